@@ -1,0 +1,22 @@
+#pragma once
+// The one float-to-integer conversion of the project: truncation toward zero,
+// NaN to 0, values beyond the target type's range saturate at its limits.
+// A raw cast of an out-of-range float is undefined behaviour; this is not.
+#include <cmath>
+#include <concepts>
+#include <limits>
+
+namespace vorlane {
+
+template <std::integral Int, std::floating_point Real>
+constexpr Int truncate_to(Real value) noexcept {
+    if (value != value) return 0;  // NaN
+    constexpr Real lo = static_cast<Real>(std::numeric_limits<Int>::min());
+    // max() + 1 is a power of two and therefore exact in every floating type.
+    constexpr Real hi_exclusive = (static_cast<Real>(std::numeric_limits<Int>::max() / 2 + 1)) * Real(2);
+    if (value <= lo) return std::numeric_limits<Int>::min();
+    if (value >= hi_exclusive) return std::numeric_limits<Int>::max();
+    return static_cast<Int>(value);
+}
+
+}  // namespace vorlane

@@ -1,0 +1,26 @@
+#pragma once
+// Folders derived from well-known path tails: the data folder is a "Datas Path" without
+// its last 9 characters (a separator and "data.qzw"); the generator's folder is a path to
+// QzTonecaster.exe without its last 16 characters (the program's file name).
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vorlane {
+
+inline constexpr std::size_t kDataFileTail = 9;      // "/data.qzw"
+inline constexpr std::size_t kProgramFileTail = 16;  // "QzTonecaster.exe"
+inline constexpr const char* kProgramFileName = "QzTonecaster.exe";
+inline constexpr const char* kSettingsFileName = "QzTonecaster.ini";
+
+// The path without its last `tail` characters; nothing when it is shorter than that.
+inline std::optional<std::string> cut_tail(std::string_view path, std::size_t tail) {
+    if (path.size() < tail) return std::nullopt;
+    return std::string(path.substr(0, path.size() - tail));
+}
+
+inline std::optional<std::string> data_folder_of(std::string_view datas_path) { return cut_tail(datas_path, kDataFileTail); }
+inline std::optional<std::string> program_folder_of(std::string_view program_path) { return cut_tail(program_path, kProgramFileTail); }
+
+}  // namespace vorlane
