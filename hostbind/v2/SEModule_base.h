@@ -1,0 +1,127 @@
+#pragma once
+// Version-2 module kit: the processing-object base class a module derives from.
+//
+// A module writes its pin members, getPinProperties (one switch over the pin index, returning
+// false past the last pin), open/onPinStatusChange and its process routines, plus one
+// SE_DECLARE_MODULE line. Everything else -- the calls record the host uses, the exception
+// barrier, the host-misuse checks and the service calls -- lives here.
+//
+//   class Module : public SEModule_base {
+//   public:
+//       using SEModule_base::SEModule_base;
+//       bool getPinProperties(int index, PinDescription* pin) override;  // record arrives zeroed
+//       void open() override { SEModule_base::open(); setProcessRoutine(&Module::run); }
+//       void run(int start_offset, int sample_count);
+//   private:
+//       float* in = nullptr; float* out = nullptr; short mode = 0;
+//   };
+//   SE_DECLARE_MODULE(Module, "QZ MM", "QZ MM v1.0")
+//
+// Pin variables: the host writes into the members whose addresses getPinProperties hands out.
+// Audio (DT_FSAMPLE): a float* member that receives the buffer address; a process routine
+// reads/writes buffer[start_offset .. start_offset + sample_count). Enum (DT_ENUM): a short.
+// Float (DT_FLOAT): a float. Text (DT_TEXT): a char* (inputs: host-owned text, valid until
+// the next change; outputs: point it at the module's own NUL-terminated text).
+// Control outputs (enum, float, text) reach their peers when the module announces them with
+// transmitPinStatus: the host reads the member at that moment.
+//
+// Every host call is [processing thread], except construction, open, close and destruction
+// ([main thread]); our host never calls one object from two threads at once.
+#include <cstdint>
+
+#include "hostbind/v2/se_abi.h"
+
+class SEModule_base {
+public:
+    SEModule_base(seaudioMasterCallback2 callback, void* host_handle);
+    SEModule_base(const SEModule_base&) = delete;
+    SEModule_base& operator=(const SEModule_base&) = delete;
+
+    // Operations, in the interface's slot order.
+    virtual ~SEModule_base();
+    virtual void onPinStatusChange(int pin);                   // an input's status/value changed
+    virtual intptr_t event(int32_t code, intptr_t value, void* ptr);  // unused slot, kept for order
+    virtual intptr_t dispatch(int32_t code, int32_t index, intptr_t value, void* ptr, float opt);  // unused slot
+    virtual void open();                                       // pins are bound when this runs
+    virtual void close();
+    virtual void reserved();                                   // the empty slot
+    virtual void setSampleRate(float rate);
+    virtual void setBlockSize(int size);
+    virtual float sampleRate() const;                          // default 44100
+    virtual int blockSize() const;                             // default 1024
+    virtual bool getPinProperties(int index, PinDescription* pin) = 0;
+
+    // The record the host calls through (makeModule hands out its address).
+    SEModuleCalls2* calls() { return &calls_; }
+
+protected:
+    // The routine the host calls with (start offset into every buffer, sample count).
+    // The default routine, until a module picks one, writes nothing.
+    template <class T>
+    void setProcessRoutine(void (T::*routine)(int start_offset, int sample_count)) {
+        routine_ = static_cast<Routine>(routine);
+    }
+
+    // Host services.
+    void transmitPinStatus(int pin, int status, int64_t clock);                 // 0
+    int64_t sampleClock();                                                      // 3
+    float pinValueNow(int pin);                                                 // 8: audio: buffer[now - C]
+    int pinStatus(int pin);                                                     // present status of an input
+    void requestSleep();                                                        // 10
+    void sendToPanel(int byte_count, int32_t tag, const void* data);            // 17
+    // 20: *address_variable gets the block shared under `name` (sample_rate -1: any rate);
+    // nonzero when the block is new (zero-filled), and the caller fills it.
+    int allocateSharedTable(float** address_variable, int float_count, const char* name, float sample_rate);
+
+    intptr_t callHost(int32_t code, int32_t index = 0, intptr_t value = 0, void* ptr = nullptr, float opt = 0.0f);
+
+private:
+    using Routine = void (SEModule_base::*)(int, int);
+    void writeNothing(int start_offset, int sample_count);
+
+    static int32_t destroyCall(SEModuleCalls2*);
+    static int32_t getPinPropertiesCall(SEModuleCalls2*, int32_t, PinDescription*);
+    static int32_t setSampleRateCall(SEModuleCalls2*, float);
+    static int32_t setBlockSizeCall(SEModuleCalls2*, int32_t);
+    static int32_t openCall(SEModuleCalls2*);
+    static int32_t closeCall(SEModuleCalls2*);
+    static int32_t pinStatusChangeCall(SEModuleCalls2*, int32_t);
+    static int32_t processCall(SEModuleCalls2*, int32_t, int32_t);
+
+    seaudioMasterCallback2 callback_;
+    void* host_handle_;
+    SEModuleCalls2 calls_{};
+    Routine routine_ = &SEModule_base::writeNothing;
+    float sample_rate_ = 44100.0f;
+    int block_size_ = 1024;
+    bool opened_ = false;
+};
+
+// Registration: defines the C exports of a module without a panel. Once per plug-in .cpp.
+#define SE_DECLARE_MODULE(ModuleClass, module_name, about_text)                                        \
+    extern "C" __attribute__((visibility("default"))) int32_t getModuleProperties(                      \
+        int32_t index, ModuleProperties* properties) {                                                 \
+        return se_kit::fillProperties(index, properties, module_name, about_text, false);             \
+    }                                                                                                   \
+    extern "C" __attribute__((visibility("default"))) void* makeModule(                                \
+        int32_t index, int32_t kind, seaudioMasterCallback2 callback, void* host_handle) {             \
+        if (index != 0 || kind != kMakeProcessing) return nullptr;                                     \
+        return se_kit::makeProcessing([&]() -> SEModule_base* { return new ModuleClass(callback, host_handle); }); \
+    }
+
+namespace se_kit {
+
+int32_t fillProperties(int32_t index, ModuleProperties* properties, const char* name, const char* about,
+                       bool has_panel) noexcept;
+
+// Runs the construction behind the exception barrier: null when it throws.
+template <class Make>
+void* makeProcessing(Make make) noexcept {
+    try {
+        return make()->calls();
+    } catch (...) {
+        return nullptr;
+    }
+}
+
+}  // namespace se_kit
