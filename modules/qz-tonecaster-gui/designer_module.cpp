@@ -1,0 +1,168 @@
+#include "designer_module.h"
+
+#include <cstdlib>
+#include <string>
+
+#include "common/float_to_int.h"
+#include "common/paths.h"
+#include "common/quality.h"
+#include "common/wave_names.h"
+#include "float_file.h"
+#include "generator_settings.h"
+
+namespace tonecaster_gui {
+namespace {
+
+constexpr std::array<int, 5> kPinsThatRefreshWhenPcOn{kMode, kWaveQuality, kType, kWaveNbr, kWaveNbrOff};
+
+bool form_name(TextLine& name, int mode, int quality, int waveform, short number) {
+    if (vorlane::format_wave_name(name.data(), name.size(), mode, quality, waveform, static_cast<unsigned short>(number))) return true;
+    name[0] = '\0';  // settings that name no file of the wave set form no name
+    return false;
+}
+
+}  // namespace
+
+Module::Module(seaudioMasterCallback2 callback, void* host_handle) : SEModule_base(callback, host_handle) {
+    // Start from the defaults the pins report, until the host delivers values.
+    for (int i = 0; i < kPinCount; ++i) {
+        const PinRow& row = kPins[i];
+        if (row.default_value == nullptr) continue;
+        if (row.datatype == DT_ENUM) enum_pins_[i] = static_cast<short>(std::strtol(row.default_value, nullptr, 10));
+        if (row.datatype == DT_FLOAT) float_pins_[i] = std::strtof(row.default_value, nullptr);
+    }
+}
+
+bool Module::getPinProperties(int index, PinDescription* pin) {
+    if (index < 0 || index >= kPinCount) return false;
+    const PinRow& row = kPins[index];
+    pin->direction = row.direction;
+    pin->datatype = row.datatype;
+    pin->name = row.name;
+    pin->default_value = row.default_value;
+    pin->datatype_extra = row.datatype_extra;
+    pin->flags = row.flags;
+    switch (row.datatype) {
+        case DT_TEXT: pin->variable_address = index == kDatasPath ? &datas_path_ : &exe_path_; break;
+        case DT_FSAMPLE: pin->variable_address = &save_datas_; break;
+        case DT_ENUM: pin->variable_address = &enum_pins_[index]; break;
+        case DT_FLOAT: pin->variable_address = (row.flags & IO_PANEL_ONLY) != 0 ? nullptr : &float_pins_[index]; break;
+        default: break;
+    }
+    return true;
+}
+
+void Module::open() {
+    setProcessRoutine(&Module::saveTrigger);
+    SEModule_base::open();
+    save_latch_ = 0.0f;
+    first_event_ = true;
+}
+
+void Module::saveTrigger(int start_offset, int sample_count) {
+    if (save_datas_ == nullptr) return;
+    const float* save = save_datas_ + start_offset;
+    for (int i = 0; i < sample_count; ++i) {
+        if (save[i] == 1.0f && save_latch_ == 0.0f) {
+            save_latch_ = 1.0f;
+            exportSettings();
+        } else if (save[i] == 0.0f && save_latch_ == 1.0f) {
+            save_latch_ = 0.0f;
+        }
+    }
+}
+
+// The one place a process routine touches files: on the trigger, never per sample.
+void Module::exportSettings() {
+    const std::string datas_path(datasPath());
+    if (!can_open_for_reading(datas_path)) return;  // the data file must already exist
+    const auto data_folder = vorlane::data_folder_of(datas_path);
+    if (!data_folder) return;
+
+    if (const auto quality = vorlane::quality_for(enumPin(kWaveQuality))) {
+        osc_length_ = quality->osc_length;
+        lfo_length_ = quality->lfo_length;
+        table_count_ = quality->table_count;
+    }
+    fillSettingsBlock();
+    if (!replace_with_floats(datas_path, block_.data(), vorlane::kSettingsCount)) return;
+
+    vorlane::SettingsBlock stored{};
+    if (read_floats(datas_path, stored.data(), vorlane::kSettingsCount) == vorlane::kSettingsCount) takeSettingsBlock(stored);
+
+    buildNames();
+    write_generator_files({datas_path, exePath(), *data_folder, target_name_.data(), mix2_name_.data(), mix1_name_.data()});
+}
+
+void Module::fillSettingsBlock() {
+    block_.fill(0.0f);
+    for (int i = 0; i < kPinCount; ++i) {
+        const PinRow& row = kPins[i];
+        if (row.settings_index == kNoSetting) continue;
+        block_[row.settings_index] = row.datatype == DT_ENUM ? static_cast<float>(enum_pins_[i]) : float_pins_[i];
+    }
+    namespace s = vorlane::settings;
+    block_[s::kTableCount] = static_cast<float>(table_count_);
+    block_[s::kTableLength] = static_cast<float>(enumPin(kMode) == 0 ? osc_length_ : lfo_length_);
+    block_[s::kWaveNumber] = static_cast<float>(wave_number_);
+    block_[s::kMarker254] = vorlane::kMarker254Value;
+    block_[s::kMarker255] = vorlane::kMarker255Value;
+}
+
+// Sets the pins, lengths and wave number from a stored block; a healthy file changes nothing.
+void Module::takeSettingsBlock(const vorlane::SettingsBlock& block) {
+    for (int i = 0; i < kPinCount; ++i) {
+        const PinRow& row = kPins[i];
+        if (row.settings_index == kNoSetting) continue;
+        const float value = block[row.settings_index];
+        if (row.datatype == DT_ENUM) {
+            enum_pins_[i] = vorlane::truncate_to<short>(value);
+        } else {
+            float_pins_[i] = value;
+        }
+    }
+    namespace s = vorlane::settings;
+    table_count_ = vorlane::truncate_to<int>(block[s::kTableCount]);
+    (enumPin(kMode) == 0 ? osc_length_ : lfo_length_) = vorlane::truncate_to<int>(block[s::kTableLength]);
+    wave_number_ = vorlane::truncate_to<short>(block[s::kWaveNumber]);
+}
+
+void Module::buildNames() {
+    const int mode = enumPin(kMode);
+    const int quality = enumPin(kWaveQuality);
+    form_name(target_name_, mode, quality, enumPin(kType), wave_number_);
+    form_name(mix2_name_, mode, quality, enumPin(kType2), enumPin(kWaveNbr2));
+    form_name(mix1_name_, mode, quality, enumPin(kType3), enumPin(kWaveNbr3));
+}
+
+void Module::onPinStatusChange(int pin) {
+    if (first_event_) {
+        first_event_ = false;
+        refreshPreview();
+        return;
+    }
+    if (sampleClock() == last_refresh_clock_) return;
+    const bool see_and_listen_on = pin == kSeeAndListen && enumPin(kSeeAndListen) == 1;
+    const float pc_on = float_pins_[kPcOn];
+    if (pc_on == 0.0f) {
+        if (see_and_listen_on) refreshPreview();
+    } else if (pc_on == 1.0f) {
+        bool naming_pin = false;
+        for (int p : kPinsThatRefreshWhenPcOn) naming_pin = naming_pin || pin == p;
+        if (see_and_listen_on || naming_pin) refreshPreview();
+    }
+}
+
+void Module::refreshPreview() {
+    const short preset = enumPin(kWaveNbrOff);
+    wave_number_ = preset != -1 ? preset : enumPin(kWaveNbr);
+    preview_.read({datasPath(), enumPin(kMode), enumPin(kWaveQuality), enumPin(kType), static_cast<unsigned short>(wave_number_),
+                   float_pins_[kVoltDisp]},
+                  target_name_);
+    sendToPanel(kPreviewByteCount, fourcc("draw"), preview_.bytes().data());
+    sendToPanel(kTextLineBytes, fourcc("text"), preview_.status().data());
+    sendToPanel(kTextLineBytes, fourcc("texa"), target_name_.data());
+    last_refresh_clock_ = sampleClock();
+}
+
+}  // namespace tonecaster_gui

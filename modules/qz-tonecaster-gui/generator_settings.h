@@ -1,0 +1,25 @@
+#pragma once
+// The generator's settings file (QzTonecaster.ini, eight lines) beside the generator program,
+// and the check file "test-ini.txt" that echoes what the settings file holds.
+#include <string>
+#include <string_view>
+
+namespace tonecaster_gui {
+
+inline constexpr const char* kTestFileName = "test-ini.txt";
+
+struct GeneratorFiles {
+    std::string_view datas_path;   // line 1, as the user gave it
+    std::string_view exe_path;     // path of QzTonecaster.exe; the files go in its folder
+    std::string_view data_folder;  // prefix of lines 2-4
+    std::string_view target_name;  // relative names of the wave set ("/osc-med/osc-saw-42.qzw")
+    std::string_view mix2_name;
+    std::string_view mix1_name;
+};
+
+// Writes the settings file, reads its first four lines back and writes the check file.
+// A file that cannot be written is skipped; an "Exe Path" too short to hold the program's
+// file name places nothing.
+void write_generator_files(const GeneratorFiles& files);
+
+}  // namespace tonecaster_gui

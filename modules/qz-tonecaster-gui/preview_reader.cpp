@@ -1,0 +1,148 @@
+#include "preview_reader.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+#include "common/float_to_int.h"
+#include "common/paths.h"
+#include "common/wave_file.h"
+#include "common/wave_names.h"
+#include "float_file.h"
+
+namespace tonecaster_gui {
+namespace {
+
+constexpr float kLargestVoltage = 9.999999f;  // the largest float below 10
+constexpr int kLastByteIndex = kPreviewByteCount - 1;
+
+short osc_step_for(int length, short previous) {
+    switch (length) {
+        case 512: return 1;
+        case 2048: return 4;
+        case 4096: return 8;
+        default: return previous;
+    }
+}
+
+short lfo_step_for(int length, short previous) {
+    switch (length) {
+        case 2048: return 4;
+        case 4096: return 8;
+        case 8192: return 16;
+        default: return previous;
+    }
+}
+
+// Samples the preview touches past the table start: the whole table for the extremes and
+// every step-th sample for the 512 bytes.
+long samples_touched(int length, short step) { return std::max<long>(length, static_cast<long>(kLastByteIndex) * step + 1); }
+
+void set_text(TextLine& line, const char* text) { std::snprintf(line.data(), line.size(), "%s", text); }
+
+}  // namespace
+
+PreviewReader::PreviewReader()
+    : osc_image_(vorlane::kSharedWaveBlockFloats, 0.0f), lfo_image_(vorlane::kLfoFileMaxFloats, 0.0f) {
+    bytes_.fill(kFlatByte);
+}
+
+void PreviewReader::showFlat(const char* status) {
+    bytes_.fill(kFlatByte);
+    set_text(status_, status);
+}
+
+void PreviewReader::read(const PreviewSettings& settings, TextLine& target_name) {
+    const std::string datas_path(settings.datas_path);
+    const auto data_folder = vorlane::data_folder_of(datas_path);
+    if (!can_open_for_reading(datas_path) || !data_folder) {
+        showFlat(kDataPathError);
+        return;
+    }
+    if (!vorlane::format_wave_name(target_name.data(), target_name.size(), settings.mode, settings.quality,
+                                   settings.waveform, settings.wave_number)) {
+        target_name[0] = '\0';
+        showFlat(kNoFile);
+        return;
+    }
+    const std::string target_path = *data_folder + target_name.data();
+
+    largest_ = 0.0f;
+    smallest_ = 0.0f;
+    const float* table = settings.mode == 1 ? readLfo(target_path.c_str(), settings) : readOsc(target_path.c_str(), settings);
+    if (table == nullptr) {
+        showFlat(kNoFile);
+        return;
+    }
+    showTable(table);
+}
+
+const float* PreviewReader::readOsc(const char* path, const PreviewSettings& settings) {
+    const long header_read = read_floats(path, osc_header_.data(), vorlane::kHeaderFloats);
+    const int count = vorlane::truncate_to<int>(osc_header_[vorlane::settings::kTableCount]);
+    const int length = vorlane::truncate_to<int>(osc_header_[vorlane::settings::kTableLength]);
+    const int quality = vorlane::truncate_to<int>(osc_header_[vorlane::settings::kQuality]);
+
+    float voltage = settings.volt_disp;
+    if (voltage < 0.0f) voltage = 0.0f;
+    if (voltage >= 10.0f) voltage = kLargestVoltage;
+    display_voltage_ = voltage;
+    // Band width and table index in single precision, as the oscillator's bands are laid out.
+    long table_index = 0;
+    if (count > 0) {
+        const float band_width = 1.0f / (12.0f / (120.0f / static_cast<float>(count)));
+        table_index = vorlane::truncate_to<int>(voltage / band_width);
+    }
+
+    if (header_read != vorlane::kHeaderFloats || quality != settings.quality) return nullptr;
+    // A header whose sizes would run past the image, or a table outside what is read, shows nothing.
+    if (count <= 0 || length <= 0) return nullptr;
+    const long file_floats = vorlane::osc_file_floats(length, count);
+    if (file_floats > static_cast<long>(osc_image_.size())) return nullptr;
+    const short step = osc_step_for(length, step_);
+    const long table_start = vorlane::kOscTablesStart + table_index * length;
+    if (table_index < 0 || table_start + samples_touched(length, step) > file_floats) return nullptr;
+
+    if (read_floats(path, osc_image_.data(), file_floats) != file_floats) return nullptr;
+    step_ = step;
+    shown_length_ = length;
+    return osc_image_.data() + table_start;
+}
+
+const float* PreviewReader::readLfo(const char* path, const PreviewSettings& settings) {
+    const long header_read = read_floats(path, lfo_header_.data(), vorlane::kHeaderFloats);
+    const int length = vorlane::truncate_to<int>(lfo_header_[vorlane::settings::kTableLength]);
+    const int quality = vorlane::truncate_to<int>(lfo_header_[vorlane::settings::kQuality]);
+
+    if (header_read != vorlane::kHeaderFloats || quality != settings.quality) return nullptr;
+    if (length <= 0) return nullptr;
+    const long file_floats = vorlane::lfo_file_floats(length);
+    if (file_floats > static_cast<long>(lfo_image_.size())) return nullptr;
+    const short step = lfo_step_for(length, step_);
+    if (vorlane::kLfoTableStart + samples_touched(length, step) > file_floats) return nullptr;
+
+    if (read_floats(path, lfo_image_.data(), file_floats) != file_floats) return nullptr;
+    step_ = step;
+    shown_length_ = length;
+    return lfo_image_.data() + vorlane::kLfoTableStart;
+}
+
+void PreviewReader::showTable(const float* table) {
+    for (int i = 0; i < shown_length_; ++i) {
+        if (table[i] > largest_) largest_ = table[i];
+        if (table[i] < smallest_) smallest_ = table[i];
+    }
+    for (int j = 0; j < kPreviewByteCount; ++j) {
+        // Kept as the low 8 bits: values beyond [-1, 1] wrap around.
+        const unsigned scaled = static_cast<unsigned>(vorlane::truncate_to<int>(table[j * step_] * 127.0f));
+        bytes_[j] = static_cast<unsigned char>((scaled + 127u) & 0xFFu);
+    }
+    const float multiplier = largest_ == 0.0f ? 0.0f : 0.5f / largest_;
+    const int starts_off_zero = table[0] != 0.0f ? 1 : 0;
+    std::snprintf(status_.data(), status_.size(), "%2.1fv=%2.5f %2.5f Mul=%2.5f %i", static_cast<double>(display_voltage_),
+                  static_cast<double>(largest_ * 10.0f), static_cast<double>(smallest_ * 10.0f),
+                  static_cast<double>(multiplier), starts_off_zero);
+}
+
+}  // namespace tonecaster_gui

@@ -1,0 +1,6 @@
+// Registration of "TonecasterGUI-DRAW": the processing object and its panel.
+#include "designer_module.h"
+#include "designer_panel.h"
+
+SE_DECLARE_MODULE_WITH_PANEL(tonecaster_gui::Module, tonecaster_gui::GuiModule, "TonecasterGUI-DRAW",
+                             "TonecasterGUI-DRAW: wavetable designer for QzTonecaster, settings export and preview")
