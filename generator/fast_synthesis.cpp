@@ -1,0 +1,176 @@
+#include "generator/fast_synthesis.h"
+
+#include <algorithm>
+#include <atomic>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "generator/harmonic_terms.h"
+#include "generator/osc_band.h"
+
+namespace qz {
+
+namespace {
+
+constexpr int kChunk = 128;  // samples per unit of work
+
+// What one table does with harmonic k, apart from the harmonic's value itself.
+struct TableTerms {
+    float sigma;
+    float gibbs_factor;
+    float window[2];
+};
+
+struct TablePlan {
+    int harmonics = 0;
+    std::vector<TableTerms> terms;  // entry k - 1
+};
+
+// Per-harmonic terms that no table changes: E and the phase base.
+struct HarmonicTerms {
+    std::vector<float> power;
+    std::vector<double> base;
+};
+
+HarmonicTerms harmonic_terms(const SynthesisSetup& setup, int harmonics) {
+    HarmonicTerms h{std::vector<float>(harmonics), std::vector<double>(harmonics)};
+    for (int n = 0; n < harmonics; ++n) {
+        h.power[n] = terms::amplitude_power(setup.list->amplitude[n], setup.settings.k);
+        h.base[n] = terms::phase_base(setup.list->phase[n], setup.phase_shift);
+    }
+    return h;
+}
+
+// y of harmonic k (1-based) for `count` samples from `first`.
+void harmonic_values(const HarmonicTerms& h, int k, int first, int count, float omega, float level, float* y) {
+    const double base = h.base[k - 1];
+    const float e = h.power[k - 1];
+    for (int j = 0; j < count; ++j) {
+        const double x = (first + j) * static_cast<double>(omega);
+        y[j] = terms::harmonic_value(base, x, k, e, level);
+    }
+}
+
+void add_osc_harmonic(float* acc, const float* y, int count, const TableTerms& t, double gibbs, double level1, double level2) {
+    const float sigma = t.sigma;
+    const double g = t.gibbs_factor;
+    const float w1 = t.window[0];
+    const float w2 = t.window[1];
+    for (int j = 0; j < count; ++j) {
+        const float v = y[j];
+        const float smoothed = v * sigma;
+        const float yg = static_cast<float>(v - g * (static_cast<double>(v) - smoothed) * gibbs);
+        const float p1 = yg * w1;
+        const float y1 = static_cast<float>(yg - (static_cast<double>(yg) - p1) * level1);
+        const float p2 = y1 * w2;
+        const float y2 = static_cast<float>(y1 - (static_cast<double>(y1) - p2) * level2);
+        acc[j] += y2;
+    }
+}
+
+void add_lfo_harmonic(float* acc, const float* y, int count, float sigma, double gibbs) {
+    for (int j = 0; j < count; ++j) {
+        const float v = y[j];
+        const float d = v - v * sigma;
+        acc[j] += static_cast<float>(v - d * gibbs);
+    }
+}
+
+unsigned thread_count(unsigned wanted, int chunks) {
+    unsigned n = wanted != 0 ? wanted : std::max(1u, std::thread::hardware_concurrency());
+    n = std::min(n, 8u);
+    return std::max(1u, std::min(n, static_cast<unsigned>(chunks)));
+}
+
+// Shares the chunks of [0, length) out between threads. work(first, count, y) fills one chunk
+// with the help of a scratch buffer y of kChunk floats; marks follow the finished chunks.
+template <class Work>
+void run_chunks(int length, unsigned wanted_threads, ProgressMarks& marks, long total_marks, const Work& work) {
+    const int chunks = (length + kChunk - 1) / kChunk;
+    std::atomic<int> next{0};
+    std::mutex progress;
+    int done = 0;
+    long written = 0;
+    auto worker = [&] {
+        std::vector<float> y(kChunk);
+        for (int c = next++; c < chunks; c = next++) {
+            const int first = c * kChunk;
+            work(first, std::min(kChunk, length - first), y.data());
+            std::lock_guard<std::mutex> lock(progress);
+            ++done;
+            const long due = total_marks * done / chunks;
+            marks.write(due - written);
+            written = due;
+        }
+    };
+    const unsigned n = thread_count(wanted_threads, chunks);
+    std::vector<std::thread> helpers;
+    for (unsigned i = 1; i < n; ++i) helpers.emplace_back(worker);
+    worker();
+    for (auto& h : helpers) h.join();
+}
+
+}  // namespace
+
+void FastSynthesizer::osc_tables(const SynthesisSetup& setup, FilterMemory& memory, float* tables, ProgressMarks& marks) const {
+    const SynthesisSettings& s = setup.settings;
+    const int n = setup.table_count;
+    const int length = setup.osc_length;
+    const float omega = static_cast<float>(kTwoPi / static_cast<double>(length));
+
+    // Table by table, in order: the notch filters remember their harmonic across tables.
+    std::vector<TablePlan> plans(n);
+    int most = 0;
+    for (int t = 0; t < n; ++t) {
+        const OscBand band = osc_band(setup, t);
+        TablePlan& plan = plans[t];
+        plan.harmonics = std::max(0, band.harmonics);
+        plan.terms.resize(plan.harmonics);
+        for (int k = 1; k <= plan.harmonics; ++k) {
+            TableTerms& terms = plan.terms[k - 1];
+            terms.sigma = terms::sigma(k, band.np, s.m);
+            terms.gibbs_factor = terms::gibbs_factor(k, band.np, s.gibbs_mode);
+            for (int j = 0; j < 2; ++j)
+                terms.window[j] = terms::filter_window(s.filter[j].kind, k, band.corner[j], band.step[j], memory.remembered[j]);
+        }
+        most = std::max(most, plan.harmonics);
+    }
+
+    const HarmonicTerms h = harmonic_terms(setup, most);
+    const double gibbs = s.gibbs;
+    const double level1 = s.filter[0].level;
+    const double level2 = s.filter[1].level;
+    const long total_marks = static_cast<long>(n) * marks.per_table(length);
+    run_chunks(length, threads_, marks, total_marks, [&](int first, int count, float* y) {
+        for (int k = 1; k <= most; ++k) {
+            harmonic_values(h, k, first, count, omega, s.level, y);
+            for (int t = 0; t < n; ++t) {
+                if (plans[t].harmonics < k) continue;
+                float* acc = tables + static_cast<long>(t) * length + first;
+                add_osc_harmonic(acc, y, count, plans[t].terms[k - 1], gibbs, level1, level2);
+            }
+        }
+    });
+}
+
+void FastSynthesizer::lfo_table(const SynthesisSetup& setup, float* table, ProgressMarks& marks) const {
+    const SynthesisSettings& s = setup.settings;
+    const int length = setup.lfo_length;
+    const float omega = static_cast<float>(kTwoPi / static_cast<double>(length));
+    const int harmonics = std::min(lfo_harmonics(s), kHarmonicListSize);
+    const float np = static_cast<float>(static_cast<double>(harmonics) + 1.0);
+
+    std::vector<float> sigma(std::max(0, harmonics));
+    for (int k = 1; k <= harmonics; ++k) sigma[k - 1] = terms::sigma(k, np, s.m);
+    const HarmonicTerms h = harmonic_terms(setup, std::max(0, harmonics));
+    const double gibbs = s.gibbs;
+    run_chunks(length, threads_, marks, marks.per_table(length), [&](int first, int count, float* y) {
+        for (int k = 1; k <= harmonics; ++k) {
+            harmonic_values(h, k, first, count, omega, s.level, y);
+            add_lfo_harmonic(table + first, y, count, sigma[k - 1], gibbs);
+        }
+    });
+}
+
+}  // namespace qz

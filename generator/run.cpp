@@ -1,0 +1,220 @@
+#include "generator/run.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "common/paths.h"
+#include "common/settings_block.h"
+#include "common/wave_file.h"
+#include "generator/angles.h"
+#include "generator/harmonic_list.h"
+#include "generator/mixing.h"
+#include "generator/run_settings.h"
+#include "generator/settings_file.h"
+#include "generator/table_finishing.h"
+#include "generator/wave_writer.h"
+
+namespace qz {
+
+namespace {
+
+constexpr long kOscBufferFloats = vorlane::kSharedWaveBlockFloats;  // 4368 + 120 x 4096
+constexpr long kLfoBufferFloats = vorlane::kLfoFileMaxFloats;       // 264 + 8192
+constexpr int kOscMaxLength = 4096;
+constexpr int kLfoMaxLength = 8192;
+
+// The working storage of one run, allocated once before anything is computed.
+struct Buffers {
+    explicit Buffers(bool osc)
+        : output(osc ? kOscBufferFloats : kLfoBufferFloats, 0.0f),
+          mix(output.size(), 0.0f),
+          rotation(osc ? kOscMaxLength + 2 : kLfoMaxLength + 2, 0.0f) {}
+    std::vector<float> output;
+    std::vector<float> mix;
+    std::vector<float> rotation;
+};
+
+class Console {
+public:
+    explicit Console(std::FILE* out) : out_(out) {}
+    void line(const std::string& text) { std::fprintf(out_, "%s\n", text.c_str()); }
+    void blank_line() { std::fputs("\n\n", out_); }  // "\n" followed by an end of line
+    void raw(const char* text) { std::fputs(text, out_); }
+    void flush() { std::fflush(out_); }
+
+private:
+    std::FILE* out_;
+};
+
+// Reads up to `count` floats from the start of a file; false when it cannot be opened.
+bool read_floats(const std::string& path, float* into, long count) {
+    std::FILE* file = std::fopen(path.c_str(), "rb");
+    if (file == nullptr) return false;
+    if (count > 0) (void)std::fread(into, sizeof(float), static_cast<std::size_t>(count), file);
+    std::fclose(file);
+    return true;
+}
+
+long clamp_count(long count, long capacity) { return std::clamp(count, 0L, capacity); }
+
+void load_mix_sources(const vorlane::SettingsBlock& block, const BlockSizes& sizes, const MixSettings& mix,
+                      const RunPaths& paths, Buffers& buffers, Console& console) {
+    std::fill(buffers.mix.begin(), buffers.mix.end(), 0.0f);
+    auto copy = [&](int from, int to) {
+        for (int i = from; i <= to; ++i) buffers.output[i] = block[i];
+    };
+    copy(0, 5);
+    copy(103, 121);
+    copy(254, 255);
+
+    // The counts follow the block's own N and L; the buffers bound them.
+    const long wanted = sizes.osc_family ? vorlane::kOscTablesStart + static_cast<long>(sizes.table_count) * sizes.length
+                                         : vorlane::kLfoTableStart + static_cast<long>(sizes.length) + 8;
+    const long count = clamp_count(wanted, static_cast<long>(buffers.output.size()));
+    if (mix.read_file) {
+        if (read_floats(paths.mix_wave1, buffers.output.data(), count))
+            console.line("MIX WF ON -> Mix WF waveform 1 loaded!");
+        else
+            console.line("MIX WF ON -> ERROR: Mix WF waveform 1, no file");
+    } else {
+        console.line("MIX WF ON -> Mix WF waveform 1 = current setting");
+    }
+    if (read_floats(paths.mix_wave2, buffers.mix.data(), count))
+        console.line("MIX WF ON -> Mix WF waveform 2 loaded!");
+    else
+        console.line("MIX-WF ON -> ERROR: Mix WF waveform 2, no file");
+}
+
+void write_reference_sine(float* out, int length, float omega, float level) {
+    for (int i = 0; i < length; ++i)
+        out[i] = static_cast<float>(std::sin(i * static_cast<double>(omega)) * level);
+}
+
+bool sizes_fit(bool osc, const RunSizes& sizes) {
+    if (osc)
+        return sizes.table_count >= 1 && sizes.osc_length >= 1 && sizes.osc_length <= kOscMaxLength &&
+               static_cast<long>(sizes.table_count) * sizes.osc_length <= 120L * kOscMaxLength;
+    return sizes.lfo_length >= 1 && sizes.lfo_length <= kLfoMaxLength;
+}
+
+int finish_with_file(const std::string& target, const float* data, long count, Console& console) {
+    if (!write_wave_file(target, data, count)) {
+        console.line("ERROR -> cannot write the wave file " + target);
+        return 1;
+    }
+    console.blank_line();
+    console.line("*** OK ! ***");
+    console.line("Your file is ready for use!");
+    return 0;
+}
+
+}  // namespace
+
+int run_generator(std::string_view program_path, std::FILE* out, const Synthesizer& synthesizer) {
+    Console console(out);
+    console.line("Qz-Tonecaster - TALVERNA");
+    console.line("Version 2.1 SSE2 - 03 2014");
+    std::fprintf(out, "%s \n", std::string(program_path).c_str());
+
+    const auto program_folder = vorlane::program_folder_of(program_path);
+    if (!program_folder) {
+        console.line("ERROR -> program path shorter than QzTonecaster.exe, cannot find QzTonecaster.ini!");
+        return 1;
+    }
+    const std::string settings_path = *program_folder + vorlane::kSettingsFileName;
+    console.line(settings_path);
+
+    RunPaths paths;
+    if (read_settings_file(settings_path, paths)) {
+        console.line(paths.data);
+        console.line(paths.target);
+        console.line(paths.mix_wave2);
+        console.line(paths.mix_wave1);
+    }
+
+    vorlane::SettingsBlock block{};
+    if (!read_floats(paths.data, block.data(), vorlane::kSettingsCount)) {
+        console.blank_line();
+        console.line("ERROR -> bad data.qzw path!");
+        return 1;
+    }
+
+    const BlockSizes block_sizes = read_block_sizes(block);
+    const MixSettings mix = read_mix_settings(block);
+    console.blank_line();
+
+    Buffers buffers(block_sizes.osc_family);
+    if (mix.mode == 0) {
+        std::copy(block.begin(), block.end(), buffers.output.begin());
+        console.line("MIX WF OFF -> Off or Mix WF levels=0");
+    } else {
+        load_mix_sources(block, block_sizes, mix, paths, buffers, console);
+    }
+
+    console.blank_line();
+    console.line("Please wait !");
+    console.flush();
+
+    const SynthesisSettings synthesis = read_synthesis_settings(block);
+    const FinishSettings finish = read_finish_settings(block);
+    const RunSizes sizes = resolve_sizes(block_sizes);
+    const HarmonicList list = build_harmonic_list(block, synthesis);
+
+    if (block_sizes.mode != 0 && block_sizes.mode != 1) return 1;  // no synthesis path for this mode
+    const bool osc = block_sizes.mode == 0;
+    if (!sizes_fit(osc, sizes)) {
+        console.line("ERROR -> table sizes in data.qzw do not fit the wave buffers!");
+        return 1;
+    }
+
+    const SynthesisSetup setup{&list, synthesis, mix.phase_shift, sizes.table_count, sizes.osc_length, sizes.lfo_length};
+    ProgressMarks marks(out, sizes.osc_length);
+    MixRamp ramp(mix);
+
+    if (osc) {
+        const int n = sizes.table_count;
+        const int length = sizes.osc_length;
+        const float omega = static_cast<float>(kTwoPi / static_cast<double>(length));
+        float* tables = buffers.output.data() + vorlane::kOscTablesStart;
+        float* mix_tables = buffers.mix.data() + vorlane::kOscTablesStart;
+        write_reference_sine(buffers.output.data() + vorlane::kReferenceSineStart, length, omega, synthesis.level);
+        if (mix.read_file) {
+            if (mix.phase_shift != 0.0f)
+                for (int t = 0; t < n; ++t) rotate_table(tables + static_cast<long>(t) * length, buffers.rotation.data(), length, omega, mix.phase_shift);
+        } else {
+            FilterMemory memory;
+            synthesizer.osc_tables(setup, memory, tables, marks);
+        }
+        for (int t = 0; t < n; ++t) {
+            float* table = tables + static_cast<long>(t) * length;
+            blend_table(table, mix_tables + static_cast<long>(t) * length, length, mix, ramp.level_for_osc_table(t));
+            finish_table(table, buffers.rotation.data(), length, finish);
+        }
+        if (tables[static_cast<long>(n - 1) * length] != 0.0f) {
+            console.blank_line();
+            console.line("*** ? ***");
+            console.line("Bad offset value! The OSC waveform must be positive and negative...");
+            return 1;
+        }
+        return finish_with_file(paths.target, buffers.output.data(), vorlane::osc_file_floats(length, n), console);
+    }
+
+    const int length = sizes.lfo_length;
+    float* table = buffers.output.data() + vorlane::kLfoTableStart;
+    if (mix.read_file) {
+        if (mix.phase_shift != 0.0f) {
+            const float omega = static_cast<float>(kTwoPi / static_cast<double>(length));
+            rotate_table(table, buffers.rotation.data(), length, omega, mix.phase_shift);
+        }
+    } else {
+        synthesizer.lfo_table(setup, table, marks);
+    }
+    blend_table(table, buffers.mix.data() + vorlane::kLfoTableStart, length, mix, ramp.level_for_lfo());
+    finish_table(table, buffers.rotation.data(), length, finish);
+    return finish_with_file(paths.target, buffers.output.data(), vorlane::lfo_file_floats(length), console);
+}
+
+}  // namespace qz
