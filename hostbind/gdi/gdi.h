@@ -16,6 +16,7 @@
 #include <windows.h>
 #else
 
+#include <stddef.h> /* NULL, as <windows.h> provides it */
 #include <stdint.h>
 
 #if defined(__GNUC__)
