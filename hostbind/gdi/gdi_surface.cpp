@@ -1,7 +1,11 @@
 // Device contexts over Cairo image surfaces: creation, pixel read-back, PNG.
 #include "hostbind/gdi/gdi_surface.h"
 
+#include <fcntl.h>
 #include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
 
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +29,18 @@ void free_context(Context* context) {
 cairo_status_t write_to_file(void* closure, const unsigned char* data, unsigned int length) {
     return std::fwrite(data, 1, length, static_cast<std::FILE*>(closure)) == length ? CAIRO_STATUS_SUCCESS
                                                                                     : CAIRO_STATUS_WRITE_ERROR;
+}
+
+// A new file "<path>.tmp-<pid>-<n>", created with the usual permissions
+// (0666 less the umask); its name goes to `name`. -1 when none can be made.
+int create_temporary_beside(const char* path, std::string& name) {
+    static std::atomic<unsigned> counter{0};
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        name = std::string(path) + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+        const int descriptor = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (descriptor >= 0 || errno != EEXIST) return descriptor;
+    }
+    return -1;
 }
 
 }  // namespace
@@ -77,8 +93,8 @@ extern "C" COLORREF gdi_surface_pixel(HDC dc, int x, int y) {
 extern "C" BOOL gdi_surface_write_png(HDC dc, const char* path) {
     Context* context = find_context(dc);
     if (context == nullptr || path == nullptr || *path == '\0') return FALSE;
-    std::string temporary = std::string(path) + ".XXXXXX";
-    const int descriptor = mkstemp(temporary.data());
+    std::string temporary;
+    const int descriptor = create_temporary_beside(path, temporary);
     if (descriptor < 0) return FALSE;
     std::FILE* file = fdopen(descriptor, "wb");
     if (file == nullptr) {

@@ -1,4 +1,5 @@
 #include <cairo.h>
+#include <sys/stat.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -53,8 +54,11 @@ TEST_F(GdiPng, WritesTheImageThatCairoReadsBack) {
     DeleteObject(pen);
 
     const fs::path file = folder / "panel.png";
+    const mode_t saved_umask = umask(022);
     ASSERT_TRUE(gdi_surface_write_png(surface.dc, file.c_str()));
+    umask(saved_umask);
     EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}), 1) << "no temporary file left";
+    EXPECT_EQ(fs::status(file).permissions(), fs::perms(0644)) << "readable like any other file written here";
 
     cairo_surface_t* image = cairo_image_surface_create_from_png(file.c_str());
     ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
