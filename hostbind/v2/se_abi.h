@@ -80,8 +80,8 @@ enum SEHostService : int32_t {
 };
 
 // Request record of SE_ALLOCATE_SHARED_TABLE. Same name: same memory; a new block is zero-filled.
-// The sample rate is part of the block's identity (the same name at another rate is another block);
-// -1 means "not tied to a rate". A request for more floats than an existing block holds fails:
+// The name alone identifies a block (one host runs at one rate); the sample rate is a tag,
+// -1 meaning "not tied to a rate". A request for more floats than an existing block holds fails:
 // the variable is set to null and the call returns 0.
 struct SESharedTableRequest {
     int32_t struct_size;

@@ -1,0 +1,91 @@
+#pragma once
+// The engine: instances in wiring order, wires, block scheduling, shared tables, panels.
+// Single-threaded: blocks, pin events and panel hand-over all run on the thread that calls
+// run(), which sets flush-to-zero and denormals-are-zero while it works.
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/instance.h"
+#include "host/shared_tables.h"
+
+namespace vorlane::host {
+
+struct EngineSettings {
+    double sample_rate = 44100.0;
+    int block_size = 1024;
+    std::filesystem::path data_root;   // relative module path names resolve against it
+};
+
+struct Wire {
+    Instance* from = nullptr;
+    int out_pin = 0;
+    Instance* to = nullptr;
+    int in_pin = 0;
+};
+
+class Engine {
+public:
+    explicit Engine(EngineSettings settings);
+    ~Engine();
+    Engine(const Engine&) = delete;
+    Engine& operator=(const Engine&) = delete;
+
+    float sampleRate() const { return static_cast<float>(settings_.sample_rate); }
+    int blockSize() const { return settings_.block_size; }
+    int64_t clock() const { return clock_; }
+    bool started() const { return started_; }
+    const EngineSettings& settings() const { return settings_; }
+
+    Instance& add(std::unique_ptr<Instance> instance);
+    Instance* find(const std::string& name) const;
+    const std::vector<std::unique_ptr<Instance>>& instances() const { return instances_; }
+
+    // Wires an output to an input (checked by the caller for kinds and direction).
+    // Throws HostError when the wire would close a cycle or the input is wired already.
+    void connect(Instance& from, int out_pin, Instance& to, int in_pin);
+
+    // Opens every instance in wiring order and delivers the first values.
+    void start();
+    // Runs `samples` samples in blocks; `on_block` (optional) after each block.
+    void run(int64_t samples, const std::function<void(int64_t clock)>& on_block = {});
+    void stop();
+
+    // Called by instances: a value/status leaving an output at a clock reaches every wired input.
+    void route(Instance& from, int out_pin, const PinEvent& event);
+    // Called for every block an audio output produced: the recorders see it.
+    using Recorder = std::function<void(const float* samples, int count)>;
+    void record(Instance& instance, int out_pin, Recorder recorder);
+
+    SharedTables& sharedTables() { return shared_tables_; }
+    // Relative names against the data root (backslash accepted as separator); absolute as they are.
+    std::string resolvePath(const std::string& name) const;
+
+    // A problem met while running (a module that failed); kept and printed to stderr.
+    void warn(const std::string& text);
+    const std::vector<std::string>& warnings() const { return warnings_; }
+
+private:
+    bool reaches(const Instance* from, const Instance* to) const;
+    void sortByWiring();
+
+    EngineSettings settings_;
+    std::vector<std::unique_ptr<Instance>> instances_;   // in wiring order once started
+    std::vector<Wire> wires_;
+    struct RecorderEntry {
+        Instance* instance;
+        int pin;
+        Recorder recorder;
+    };
+    std::vector<RecorderEntry> recorders_;
+    SharedTables shared_tables_;
+    std::vector<std::string> warnings_;
+    int64_t clock_ = 0;
+    bool started_ = false;
+    bool stopped_ = false;
+};
+
+}  // namespace vorlane::host

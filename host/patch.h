@@ -1,0 +1,76 @@
+#pragma once
+// A patch file (JSON) and how it becomes a running host.
+//
+//   { "sample_rate": 44100, "block_size": 1024, "duration": 2.0, "data_root": "data",
+//     "modules": [ { "name": "osc", "module": "QZ Oscillator 2", "pins": { "Wave Quality": 3 } } ],
+//     "connections": [ [ "src.Out", "osc.Volt in" ] ],
+//     "events": [ { "time": 0.5, "pin": "osc.Gate", "value": 1 } ],
+//     "outputs": { "wav": [ { "file": "out.wav", "pins": [ "osc.Mix out" ] } ],
+//                  "png": [ { "file": "panel.png", "instance": "d", "time": 1.0, "width": 384, "height": 66 } ] } }
+//
+// Relative paths (data_root, output files, wav-in files, file-name pins) are relative to the
+// patch file's folder. Every problem is reported before anything runs, as one HostError whose
+// message names the culprit.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+#include "host/host.h"
+
+namespace vorlane::host {
+
+struct PatchModule {
+    std::string name;
+    std::string module;
+    nlohmann::json pins = nlohmann::json::object();
+};
+
+struct PatchEvent {
+    double time = 0.0;
+    std::string pin;
+    nlohmann::json value;
+};
+
+struct WavOutput {
+    std::filesystem::path file;
+    std::vector<std::string> pins;
+};
+
+struct PngOutput {
+    std::filesystem::path file;
+    std::string instance;
+    double time = 0.0;
+    int width = 0;
+    int height = 0;
+};
+
+struct Patch {
+    std::filesystem::path folder;      // relative paths start here
+    double sample_rate = 44100.0;
+    int block_size = 1024;
+    double duration = 0.0;
+    std::filesystem::path data_root;
+    std::vector<PatchModule> modules;
+    std::vector<std::pair<std::string, std::string>> connections;
+    std::vector<PatchEvent> events;
+    std::vector<WavOutput> wav_outputs;
+    std::vector<PngOutput> png_outputs;
+
+    int64_t durationSamples() const;
+    int64_t sampleAt(double seconds) const;
+};
+
+// Reads and checks the file's shape; names the file and the key at fault.
+Patch readPatch(const std::filesystem::path& file);
+Patch parsePatch(const nlohmann::json& document, const std::filesystem::path& folder);
+
+// Adds the patch's instances, first values, wires and events to a host that has not started.
+void buildPatch(const Patch& patch, Host& host);
+
+// A JSON value as the value of a pin (number, text, list of bytes).
+PinValue pinValueFromJson(const nlohmann::json& value, const PinInfo& pin, const std::string& where,
+                          const std::filesystem::path& folder);
+
+}  // namespace vorlane::host

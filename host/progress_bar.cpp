@@ -1,0 +1,34 @@
+#include "host/progress_bar.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace vorlane::host {
+
+bool standardErrorIsTerminal() { return isatty(STDERR_FILENO) != 0; }
+
+ProgressBar::ProgressBar(int64_t total, bool shown) : total_(std::max<int64_t>(total, 1)), shown_(shown) {}
+
+ProgressBar::~ProgressBar() { finish(); }
+
+void ProgressBar::update(int64_t done) {
+    if (!shown_) return;
+    const int percent = static_cast<int>(std::clamp<int64_t>(done * 100 / total_, 0, 100));
+    if (percent == last_percent_) return;
+    last_percent_ = percent;
+    constexpr int kWidth = 40;
+    const int filled = percent * kWidth / 100;
+    std::fprintf(stderr, "\rrendering [");
+    for (int i = 0; i < kWidth; ++i) std::fputc(i < filled ? '#' : '.', stderr);
+    std::fprintf(stderr, "] %3d%%", percent);
+    std::fflush(stderr);
+}
+
+void ProgressBar::finish() {
+    if (!shown_) return;
+    std::fputc('\n', stderr);
+    shown_ = false;
+}
+
+}  // namespace vorlane::host

@@ -1,0 +1,18 @@
+#pragma once
+// `vorlane render`: runs a patch offline and writes its outputs.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace vorlane::host {
+
+struct RenderOptions {
+    std::filesystem::path plugin_folder;   // empty: the build's plug-in folder
+    bool progress = true;                  // a bar on a terminal for renders longer than ~1 s
+};
+
+// Throws HostError (naming the culprit) when the patch is bad; nothing is written then.
+// Returns the files written.
+std::vector<std::filesystem::path> renderPatch(const std::filesystem::path& patch_file, const RenderOptions& options);
+
+}  // namespace vorlane::host

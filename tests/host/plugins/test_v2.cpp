@@ -1,0 +1,139 @@
+// "Vorlane Test V2": a small version-2 module that uses every host service, for the host's
+// tests. It reports what it sees to its panel as tagged blocks:
+//   "stat" {pin, status, clock low 32 bits, pinValueNow(pin)} on each status change
+//   "proc" {start offset, count, clock low 32 bits}             on each process call
+//   "tabl" {new?, table[0]}                                     at open
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "hostbind/v2/SEGUI_base.h"
+
+namespace {
+
+enum Pin { kIn, kOut, kGain, kMode, kText, kLevelOut, kNameOut, kFile, kPanelOnly, kPinCount };
+
+class Module : public SEModule_base {
+public:
+    using SEModule_base::SEModule_base;
+
+    bool getPinProperties(int index, PinDescription* pin) override {
+        switch (index) {
+            case kIn: *pin = {&in_, DR_IN, DT_FSAMPLE, "In", "0", "", 0, 0}; return true;
+            case kOut: *pin = {&out_, DR_OUT, DT_FSAMPLE, "Out", "0", "", 0, 0}; return true;
+            case kGain: *pin = {&gain_, DR_IN, DT_FLOAT, "Gain", "1", "", 0, 0}; return true;
+            case kMode: *pin = {&mode_, DR_IN, DT_ENUM, "Mode", "0", "copy=0,sleep=1,throw=2", 0, 0}; return true;
+            case kText: *pin = {&text_, DR_IN, DT_TEXT, "Text", "hello", "", 0, 0}; return true;
+            case kLevelOut: *pin = {&level_out_, DR_OUT, DT_FLOAT, "Level out", "0", "", 0, 0}; return true;
+            case kNameOut: *pin = {&name_out_, DR_OUT, DT_TEXT, "Name out", "", "", 0, 0}; return true;
+            case kFile: *pin = {&file_, DR_IN, DT_TEXT, "File", "", "wav", 16, 0}; return true;
+            case kPanelOnly: *pin = {nullptr, DR_IN, DT_FLOAT, "Val from DSP", "", "", 66816, 0}; return true;
+            default: return false;
+        }
+    }
+
+    void open() override {
+        SEModule_base::open();
+        setProcessRoutine(&Module::copy);
+        const int is_new = allocateSharedTable(&table_, 16, "vorlane-test-table", -1.0f);
+        if (table_ != nullptr) table_[0] += 1.0f;
+        const float report[2] = {static_cast<float>(is_new), table_ != nullptr ? table_[0] : -1.0f};
+        sendToPanel(sizeof report, fourcc("tabl"), report);
+    }
+
+    void onPinStatusChange(int pin) override {
+        const int32_t report[4] = {pin, pinStatus(pin), static_cast<int32_t>(sampleClock()), 0};
+        int32_t copy[4];
+        std::memcpy(copy, report, sizeof copy);
+        const float now = pinValueNow(pin);
+        std::memcpy(&copy[3], &now, sizeof now);
+        sendToPanel(sizeof copy, fourcc("stat"), copy);
+        if (pin == kIn) transmitPinStatus(kOut, pinStatus(kIn) == ST_RUN ? ST_RUN : ST_ONE_OFF, sampleClock());
+        if (pin == kGain) {
+            level_out_ = gain_ * 2.0f;
+            transmitPinStatus(kLevelOut, ST_ONE_OFF, sampleClock());
+        }
+        if (pin == kText) {
+            name_ = std::string("got:") + (text_ != nullptr ? text_ : "");
+            name_out_ = name_.data();
+            transmitPinStatus(kNameOut, ST_ONE_OFF, sampleClock());
+        }
+        if (pin == kMode) {
+            if (mode_ == 1) setProcessRoutine(&Module::sleep);
+            else if (mode_ == 2) setProcessRoutine(&Module::fault);
+            else setProcessRoutine(&Module::copy);
+        }
+    }
+
+    void copy(int start, int count) {
+        report(start, count);
+        for (int i = start; i < start + count; ++i) out_[i] = in_[i] * gain_;
+    }
+    void sleep(int start, int count) {
+        report(start, count);
+        for (int i = start; i < start + count; ++i) out_[i] = 0.0f;
+        requestSleep();
+    }
+    void fault(int, int) { throw std::runtime_error("a module fault"); }
+
+private:
+    void report(int start, int count) {
+        const int32_t values[3] = {start, count, static_cast<int32_t>(sampleClock())};
+        sendToPanel(sizeof values, fourcc("proc"), values);
+    }
+
+    float* in_ = nullptr;
+    float* out_ = nullptr;
+    float gain_ = 0.0f;
+    short mode_ = 0;
+    char* text_ = nullptr;
+    char* file_ = nullptr;
+    float level_out_ = 0.0f;
+    char* name_out_ = nullptr;
+    std::string name_;
+    float* table_ = nullptr;
+};
+
+// Counts what arrives and paints a fixed picture: background from the host's font record,
+// one line in the text colour along row 1, and the number of messages received as text.
+class GuiModule : public SEGUI_base {
+public:
+    GuiModule(seGuiCallback callback, void* host_handle) : SEGUI_base(callback, host_handle) {
+        callHost(11, 0, 0);
+        callHost(13, 1);
+        callHost(3, 512, 255);
+    }
+    void receiveFromDsp(int32_t tag, int, const void*) override {
+        ++received_;
+        last_tag_ = tag;
+        if (tag == fourcc("stat")) callHost(0);
+    }
+    void paint(HDC dc, SEWndInfo* info) override {
+        SEFontInfo font{};
+        HFONT host_font = fontInfo(info->context_handle, "tty", &font);
+        if (font.color_background >= 0) {
+            HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(font.color_background));
+            RECT all{0, 0, info->width + 1, info->height + 1};
+            FillRect(dc, &all, brush);
+            DeleteObject(brush);
+        }
+        HPEN pen = CreatePen(PS_SOLID, 1, static_cast<COLORREF>(font.color));
+        HGDIOBJ old_pen = SelectObject(dc, pen);
+        MoveToEx(dc, 0, 1, nullptr);
+        LineTo(dc, info->width, 1);
+        HGDIOBJ old_font = SelectObject(dc, host_font);
+        const std::string count = std::to_string(received_);
+        TextOutA(dc, 2, 4, count.c_str(), static_cast<int>(count.size()));
+        SelectObject(dc, old_font);
+        SelectObject(dc, old_pen);
+        DeleteObject(pen);
+    }
+
+private:
+    int received_ = 0;
+    int32_t last_tag_ = 0;
+};
+
+}  // namespace
+
+SE_DECLARE_MODULE_WITH_PANEL(Module, GuiModule, "Vorlane Test V2", "Vorlane Test V2 v1.0")
