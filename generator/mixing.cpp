@@ -18,6 +18,12 @@ float MixRamp::level_for_osc_table(int t) {
             if (level_ <= mix_.start) level_ = mix_.start;
             ++counter_;
         }
+        // The cap above only guards one direction; a ramp toward the lower of the two
+        // levels would run past it (down to negative levels). Keep it between the two.
+        const float low = mix_.level < mix_.start ? mix_.level : mix_.start;
+        const float high = mix_.level < mix_.start ? mix_.start : mix_.level;
+        if (level_ < low) level_ = low;
+        if (level_ > high) level_ = high;
     } else if (mix_.mode == 2) {
         level_ = mix_.level;
     }

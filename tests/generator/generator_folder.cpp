@@ -1,0 +1,110 @@
+#include "tests/generator/generator_folder.h"
+
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+#include <stdexcept>
+
+#include "generator/run.h"
+#include "tests/generator/reference/reference_synthesis.h"
+
+namespace fs = std::filesystem;
+
+namespace qz::testing {
+
+namespace {
+std::string quoted(const std::string& s) { return "'" + s + "'"; }
+
+int exit_status(int raw) { return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1; }
+}  // namespace
+
+GeneratorFolder::GeneratorFolder() {
+    std::string pattern = (fs::temp_directory_path() / "qz-generator-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot create a temporary folder");
+    root_ = pattern;
+    fs::create_directories(root_ / "prog");
+    for (const char* folder : {"osc-low", "osc-med", "osc-hi", "lfo-low", "lfo-med", "lfo-hi"})
+        fs::create_directories(root_ / "data" / folder);
+}
+
+GeneratorFolder::~GeneratorFolder() {
+    std::error_code ignored;
+    fs::remove_all(root_, ignored);
+}
+
+void GeneratorFolder::write_block(const vorlane::SettingsBlock& block) const {
+    write_floats(data_file(), std::vector<float>(block.begin(), block.end()));
+}
+
+void GeneratorFolder::write_settings(const std::string& target, const std::string& mix2, const std::string& mix1,
+                                     const std::string& line_end) const {
+    write_settings_lines(data_file() + line_end + wave_path(target) + line_end + wave_path(mix2) + line_end +
+                         wave_path(mix1) + line_end + "DO NOT ERASE:data.qzw" + line_end + "File infos:" + line_end +
+                         "Tonecaster SE GUI" + line_end + "Version 2.1" + line_end);
+}
+
+void GeneratorFolder::write_settings_lines(const std::string& text) const {
+    std::ofstream out(root_ / "prog" / "QzTonecaster.ini", std::ios::binary);
+    out << text;
+}
+
+RunResult GeneratorFolder::run_program(const std::string& program_name) const {
+    return run_program_as(program_path(program_name), program_name);
+}
+
+RunResult GeneratorFolder::run_program_as(const std::string& argv0, const std::string& program_name) const {
+    const fs::path program = root_ / "prog" / program_name;
+    if (!fs::exists(fs::symlink_status(program))) fs::create_symlink(QZ_TONECASTER_EXE, program);
+    const std::string console = (root_ / "console.txt").string();
+    const std::string command = "cd " + quoted(root_.string()) + " && exec -a " + quoted(argv0) + " " +
+                                quoted(program.string()) + " > " + quoted(console) + " 2>&1";
+    RunResult result;
+    result.status = exit_status(std::system(("bash -c " + quoted(command)).c_str()));
+    result.console = read_text(console);
+    return result;
+}
+
+RunResult GeneratorFolder::run_reference() const {
+    std::FILE* console = std::tmpfile();
+    if (console == nullptr) throw std::runtime_error("no temporary file");
+    const reference::ReferenceSynthesizer reference;
+    RunResult result;
+    result.status = run_generator(program_path(), console, reference);
+    std::fflush(console);
+    std::rewind(console);
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, console)) > 0;) result.console.append(buffer, n);
+    std::fclose(console);
+    return result;
+}
+
+std::vector<char> read_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<float> read_floats(const std::string& path) {
+    const std::vector<char> bytes = read_bytes(path);
+    std::vector<float> floats(bytes.size() / sizeof(float));
+    std::memcpy(floats.data(), bytes.data(), floats.size() * sizeof(float));
+    return floats;
+}
+
+void write_floats(const std::string& path, const std::vector<float>& floats) {
+    std::ofstream out(path, std::ios::binary);
+    out.write(reinterpret_cast<const char*>(floats.data()), static_cast<std::streamsize>(floats.size() * sizeof(float)));
+}
+
+std::string read_text(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+}  // namespace qz::testing

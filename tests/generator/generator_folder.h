@@ -1,0 +1,57 @@
+#pragma once
+// A throw-away installation of the generator: a program folder holding QzTonecaster.exe (a
+// link to the built program) and QzTonecaster.ini, and a data folder holding data.qzw and the
+// six wave-set folders. Runs the real program, or the reference loops in-process.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "common/settings_block.h"
+
+namespace qz::testing {
+
+struct RunResult {
+    int status = -1;
+    std::string console;
+};
+
+class GeneratorFolder {
+public:
+    GeneratorFolder();
+    ~GeneratorFolder();
+    GeneratorFolder(const GeneratorFolder&) = delete;
+    GeneratorFolder& operator=(const GeneratorFolder&) = delete;
+
+    const std::filesystem::path& root() const { return root_; }
+    std::string data_folder() const { return (root_ / "data").string(); }
+    std::string data_file() const { return data_folder() + "/data.qzw"; }
+    // A path inside the data folder from a relative wave name such as "/osc-low/osc-sine-1.qzw".
+    std::string wave_path(const std::string& name) const { return data_folder() + name; }
+
+    void write_block(const vorlane::SettingsBlock& block) const;
+    // Writes the eight lines the designer writes; line_end "\r\n" imitates a Windows file.
+    void write_settings(const std::string& target, const std::string& mix2, const std::string& mix1,
+                        const std::string& line_end = "\n") const;
+    void write_settings_lines(const std::string& text) const;
+
+    // Installs the program under another file name (default: QzTonecaster.exe) and runs it.
+    RunResult run_program(const std::string& program_name = "QzTonecaster.exe") const;
+    // Runs the program with argv[0] set to `argv0`.
+    RunResult run_program_as(const std::string& argv0, const std::string& program_name = "QzTonecaster.exe") const;
+    // The same run in-process with the reference synthesis loops.
+    RunResult run_reference() const;
+
+    std::string program_path(const std::string& program_name = "QzTonecaster.exe") const {
+        return (root_ / "prog" / program_name).string();
+    }
+
+private:
+    std::filesystem::path root_;
+};
+
+std::vector<char> read_bytes(const std::string& path);
+std::vector<float> read_floats(const std::string& path);
+void write_floats(const std::string& path, const std::vector<float>& floats);
+std::string read_text(const std::string& path);
+
+}  // namespace qz::testing
