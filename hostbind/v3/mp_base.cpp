@@ -1,0 +1,189 @@
+#include "hostbind/v3/mp_base.h"
+
+#include <algorithm>
+
+namespace gmpi {
+
+MpBase::MpBase(IMpUnknown* host) {
+    void* answer = nullptr;
+    if (host != nullptr && host->queryInterface(MP_IID_PLUGIN_HOST, &answer) == MP_OK)
+        host_ = static_cast<IMpPluginHost*>(answer);
+    scratch_.reserve(256);
+}
+
+MpBase::~MpBase() {
+    if (host_ != nullptr) host_->release();
+}
+
+int32_t MpBase::openPlugin() { return MP_OK; }
+
+void MpBase::receiveMidi(int, const unsigned char*, int) {}
+
+void MpBase::graphStarted() {
+    for (MpPinBase* pin : pins_)
+        if (pin->direction() == MP_OUT && pin->kind() != MP_PIN_MIDI) sendPin(*pin, 0);
+}
+
+int32_t MpBase::queryInterface(const MpGuid& iid, void** object) {
+    if (object == nullptr) return MP_FAIL;
+    *object = nullptr;
+    if (iid == MP_IID_UNKNOWN || iid == MP_IID_PLUGIN) {
+        *object = static_cast<IMpPlugin*>(this);
+        addRef();
+        return MP_OK;
+    }
+    return MP_NOSUPPORT;
+}
+
+int32_t MpBase::addRef() { return ++references_; }
+
+int32_t MpBase::release() {
+    const int32_t left = --references_;
+    if (left == 0) delete this;
+    return left;
+}
+
+int32_t MpBase::open() {
+    if (opened_) return MP_FAIL;   // open twice
+    opened_ = true;
+    try {
+        return openPlugin();
+    } catch (...) {
+        return MP_FAIL;
+    }
+}
+
+int32_t MpBase::setBuffer(int32_t pin, float* buffer) {
+    if (pin < 0 || static_cast<std::size_t>(pin) >= pins_.size()) return MP_FAIL;
+    MpPinBase* bound = pins_[static_cast<std::size_t>(pin)];
+    if (auto* in = dynamic_cast<AudioInPin*>(bound)) {
+        in->setBuffer(buffer);
+        return MP_OK;
+    }
+    if (auto* out = dynamic_cast<AudioOutPin*>(bound)) {
+        out->setBuffer(buffer);
+        return MP_OK;
+    }
+    return MP_FAIL;
+}
+
+void MpBase::initializePin(MpPinBase& pin) {
+    pin.bind(static_cast<int>(pins_.size()), this);
+    pins_.push_back(&pin);
+}
+
+bool MpBase::pinsMatch(const MpPinSpec* table, int count) const {
+    if (static_cast<std::size_t>(count) != pins_.size()) return false;
+    for (int i = 0; i < count; ++i)
+        if (table[i].kind != pins_[static_cast<std::size_t>(i)]->kind() ||
+            table[i].direction != pins_[static_cast<std::size_t>(i)]->direction())
+            return false;
+    return true;
+}
+
+void MpBase::applyEvent(const MpEvent& event, bool& values_came) {
+    const bool known = event.parm1 >= 0 && static_cast<std::size_t>(event.parm1) < pins_.size();
+    MpPinBase* pin = known ? pins_[static_cast<std::size_t>(event.parm1)] : nullptr;
+    switch (event.eventType) {
+        case EVENT_GRAPH_START: graphStarted(); break;
+        case EVENT_PIN_SET:
+            if (pin == nullptr || pin->direction() != MP_IN) break;
+            pin->setRaw(event.parm2, event.data());
+            pin->setUpdated(true);
+            values_came = true;
+            break;
+        case EVENT_PIN_STREAMING_START:
+        case EVENT_PIN_STREAMING_STOP:
+            if (auto* audio = dynamic_cast<AudioInPin*>(pin)) {
+                audio->setStreamingFromHost(event.eventType == EVENT_PIN_STREAMING_START);
+                audio->setUpdated(true);
+                values_came = true;
+            }
+            break;
+        case EVENT_MIDI:
+            if (pin != nullptr && pin->kind() == MP_PIN_MIDI)
+                receiveMidi(event.parm1, static_cast<const unsigned char*>(event.data()), event.parm2);
+            break;
+        default: break;
+    }
+}
+
+void MpBase::runRoutine(int from, int to) {
+    if (from >= to || routine_ == nullptr) return;
+    block_position_ = from;
+    (this->*routine_)(from, to - from);
+}
+
+void MpBase::process(int32_t count, const MpEvent* events) {
+    try {
+        int position = 0;
+        while (events != nullptr) {
+            const int at = std::clamp(events->timeDelta, position, std::max(count, position));
+            runRoutine(position, at);
+            position = at;
+            block_position_ = at;
+            bool values_came = false;
+            while (events != nullptr && events->timeDelta <= at) {
+                applyEvent(*events, values_came);
+                events = events->next;
+            }
+            if (values_came) {
+                pinsUpdated();
+                for (MpPinBase* pin : pins_) pin->setUpdated(false);
+            }
+        }
+        runRoutine(position, count);
+        if (sleep_allowed_) {
+            const bool streaming = std::any_of(pins_.begin(), pins_.end(), [](const MpPinBase* pin) {
+                const auto* audio = dynamic_cast<const AudioInPin*>(pin);
+                return audio != nullptr && audio->isStreaming();
+            });
+            if (!streaming) hostSleep();
+        }
+    } catch (...) {
+        // Nothing crosses the boundary; the object stops producing and asks to sleep.
+        routine_ = nullptr;
+        hostSleep();
+    }
+}
+
+int32_t MpBase::receiveMessageFromGui(int32_t, int32_t, const void*) { return MP_OK; }
+
+void MpBase::hostSleep() {
+    if (host_ != nullptr) host_->sleep();
+}
+
+float MpBase::hostSampleRate() {
+    float rate = 44100.0f;
+    if (host_ != nullptr) host_->getSampleRate(&rate);
+    return rate;
+}
+
+int32_t MpBase::hostBlockSize() {
+    int32_t size = 1024;
+    if (host_ != nullptr) host_->getBlockSize(&size);
+    return size;
+}
+
+std::u16string MpBase::hostResolvePath(const std::u16string& name) {
+    char16_t full[260] = {};
+    if (host_ == nullptr || host_->resolveFilename(name.c_str(), 260, full) != MP_OK) return {};
+    return full;
+}
+
+void MpBase::hostSetPin(int32_t time, int32_t pin, int32_t size, const void* data) {
+    if (host_ != nullptr) host_->setPin(time < 0 ? block_position_ : time, pin, size, data);
+}
+
+void MpBase::sendPin(MpPinBase& pin, int32_t block_position) {
+    if (host_ == nullptr) return;
+    const int32_t time = block_position < 0 ? block_position_ : block_position;
+    if (auto* audio = dynamic_cast<AudioOutPin*>(&pin)) {
+        host_->setPinStreaming(time, pin.getIndex(), audio->isStreaming() ? 1 : 0);
+        return;
+    }
+    pin.getRaw(scratch_);
+    host_->setPin(time, pin.getIndex(), static_cast<int32_t>(scratch_.size()), scratch_.data());
+}
+
+}  // namespace gmpi

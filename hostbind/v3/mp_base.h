@@ -1,0 +1,92 @@
+#pragma once
+// Version-3 module kit: the DSP base class (Module / Midimodule derive from it).
+//
+//   class Module : public gmpi::MpBase {
+//   public:
+//       explicit Module(gmpi::IMpUnknown* host) : MpBase(host) {
+//           initializePin(pinWave);     // index 0
+//           initializePin(pinSignal);   // index 1 ... in the order of the pin table
+//       }
+//       int32_t openPlugin() override;  // optional; call MpBase::openPlugin() first
+//       void pinsUpdated() override;    // after the values of one event time are stored
+//       void capture(int offset, int count);  // a sample routine: selectSampleRoutine(&Module::capture)
+//   private:
+//       gmpi::BlobOutPin pinWave;
+//       gmpi::AudioInPin pinSignal;
+//   };
+//   MP_REGISTER_DSP(Module, u"TALVERNA SCOPE INFO", kDspPins)   // kDspPins: static MpPinSpec table
+//
+// process(count, events) runs the chosen sample routine between event times; at each event
+// time it sets blockPosition, stores the values (isUpdated() true), delivers MIDI through
+// receiveMidi, calls pinsUpdated once if values came, then clears the flags. With
+// allowSleep(true) the kit asks the host to sleep after a block in which no audio input
+// streamed; the host wakes the object when an event arrives for it.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "hostbind/v3/mp_pins.h"
+
+namespace gmpi {
+
+class MpBase : public IMpPlugin, public MpPinOwner {
+public:
+    explicit MpBase(IMpUnknown* host);
+    MpBase(const MpBase&) = delete;
+    MpBase& operator=(const MpBase&) = delete;
+    virtual ~MpBase();
+
+    // Overridables.
+    virtual int32_t openPlugin();
+    virtual void pinsUpdated() {}
+    virtual void receiveMidi(int pin, const unsigned char* bytes, int size);
+    virtual void graphStarted();     // default: every output sends its present value
+
+    // IMpUnknown / IMpPlugin (the host's side; each call behind an exception barrier).
+    int32_t queryInterface(const MpGuid& iid, void** object) override;
+    int32_t addRef() override;
+    int32_t release() override;
+    int32_t open() override;
+    int32_t setBuffer(int32_t pin, float* buffer) override;
+    void process(int32_t count, const MpEvent* events) override;
+    int32_t receiveMessageFromGui(int32_t id, int32_t size, const void* data) override;
+
+    // The kit's checks after construction: the bound pins against the module's table.
+    bool pinsMatch(const MpPinSpec* table, int count) const;
+    bool hasHost() const { return host_ != nullptr; }
+
+protected:
+    void initializePin(MpPinBase& pin);
+    template <class T>
+    void selectSampleRoutine(void (T::*routine)(int offset, int count)) {
+        routine_ = static_cast<Routine>(routine);
+    }
+    int32_t blockPosition() const { return block_position_; }
+    void allowSleep(bool allowed) { sleep_allowed_ = allowed; }
+    void hostSleep();
+    float hostSampleRate();
+    int32_t hostBlockSize();
+    // Full path of a name (relative names against the host's data folder); empty when it fails.
+    std::u16string hostResolvePath(const std::u16string& name);
+    // Sends a raw value of an output pin (-1: at blockPosition).
+    void hostSetPin(int32_t time, int32_t pin, int32_t size, const void* data);
+    IMpPluginHost* host() const { return host_; }
+
+    void sendPin(MpPinBase& pin, int32_t block_position) override;
+
+private:
+    using Routine = void (MpBase::*)(int, int);
+    void applyEvent(const MpEvent& event, bool& values_came);
+    void runRoutine(int from, int to);
+
+    IMpPluginHost* host_ = nullptr;
+    std::vector<MpPinBase*> pins_;
+    std::vector<uint8_t> scratch_;
+    Routine routine_ = nullptr;
+    int32_t block_position_ = 0;
+    int32_t references_ = 1;
+    bool sleep_allowed_ = false;
+    bool opened_ = false;
+};
+
+}  // namespace gmpi

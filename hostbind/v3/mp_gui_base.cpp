@@ -1,0 +1,147 @@
+#include "hostbind/v3/mp_gui_base.h"
+
+#include <algorithm>
+
+namespace gmpi {
+
+MpGuiBase::MpGuiBase(IMpUnknown* host) {
+    void* answer = nullptr;
+    if (host != nullptr && host->queryInterface(MP_IID_USER_INTERFACE_HOST, &answer) == MP_OK)
+        gui_host_ = static_cast<IMpUserInterfaceHost*>(answer);
+    answer = nullptr;
+    if (host != nullptr && host->queryInterface(MP_IID_GRAPHICS_HOST, &answer) == MP_OK)
+        graphics_host_ = static_cast<IMpGraphicsHost*>(answer);
+}
+
+MpGuiBase::~MpGuiBase() {
+    if (gui_host_ != nullptr) gui_host_->release();
+    if (graphics_host_ != nullptr) graphics_host_->release();
+}
+
+void MpGuiBase::measureDisplay(int32_t& width, int32_t& height) {
+    width = std::clamp(width, 15, 100);
+    height = std::clamp(height, 15, 100);
+}
+
+void MpGuiBase::arrangeDisplay(int32_t r0, int32_t r1, int32_t r2, int32_t r3) {
+    rect_[0] = r0;
+    rect_[1] = r1;
+    rect_[2] = r2;
+    rect_[3] = r3;
+}
+
+int32_t MpGuiBase::queryInterface(const MpGuid& iid, void** object) {
+    if (object == nullptr) return MP_FAIL;
+    *object = nullptr;
+    if (iid == MP_IID_UNKNOWN || iid == MP_IID_USER_INTERFACE) {
+        *object = static_cast<IMpUserInterface*>(this);
+    } else if (iid == MP_IID_GRAPHICS) {
+        *object = static_cast<IMpGraphics*>(this);
+    } else {
+        return MP_NOSUPPORT;
+    }
+    addRef();
+    return MP_OK;
+}
+
+int32_t MpGuiBase::addRef() { return ++references_; }
+
+int32_t MpGuiBase::release() {
+    const int32_t left = --references_;
+    if (left == 0) delete this;
+    return left;
+}
+
+int32_t MpGuiBase::initialize() {
+    try {
+        return initializeGui();
+    } catch (...) {
+        return MP_FAIL;
+    }
+}
+
+int32_t MpGuiBase::setPin(int32_t pin, int32_t, int32_t size, const void* data) {
+    if (pin < 0 || static_cast<std::size_t>(pin) >= pins_.size()) return MP_FAIL;
+    pins_[static_cast<std::size_t>(pin)].pin->setRaw(size, data);
+    return MP_OK;
+}
+
+int32_t MpGuiBase::notifyPin(int32_t pin, int32_t) {
+    if (pin < 0 || static_cast<std::size_t>(pin) >= pins_.size()) return MP_FAIL;
+    const Bound& bound = pins_[static_cast<std::size_t>(pin)];
+    if (bound.callback == nullptr) return MP_OK;
+    try {
+        (this->*bound.callback)();
+        return MP_OK;
+    } catch (...) {
+        return MP_FAIL;
+    }
+}
+
+int32_t MpGuiBase::paint(void* device_context) {
+    try {
+        return paintDisplay(static_cast<HDC>(device_context));
+    } catch (...) {
+        return MP_FAIL;
+    }
+}
+
+int32_t MpGuiBase::measure(int32_t width, int32_t height, int32_t* desired_width, int32_t* desired_height) {
+    if (desired_width == nullptr || desired_height == nullptr) return MP_FAIL;
+    try {
+        measureDisplay(width, height);
+    } catch (...) {
+        return MP_FAIL;
+    }
+    *desired_width = width;
+    *desired_height = height;
+    return MP_OK;
+}
+
+int32_t MpGuiBase::arrange(int32_t r0, int32_t r1, int32_t r2, int32_t r3) {
+    try {
+        arrangeDisplay(r0, r1, r2, r3);
+        return MP_OK;
+    } catch (...) {
+        return MP_FAIL;
+    }
+}
+
+bool MpGuiBase::pinsMatch(const MpPinSpec* table, int count) const {
+    if (static_cast<std::size_t>(count) != pins_.size()) return false;
+    for (int i = 0; i < count; ++i)
+        if (table[i].kind != pins_[static_cast<std::size_t>(i)].pin->kind()) return false;
+    return true;
+}
+
+void MpGuiBase::initializePin(MpPinBase& pin, MpGuiBaseMemberPtr callback) {
+    pin.bind(static_cast<int>(pins_.size()), this);
+    pins_.push_back({&pin, callback});
+}
+
+void MpGuiBase::guiTransmitPin(int32_t pin, int32_t size, const void* data) {
+    if (gui_host_ != nullptr) gui_host_->pinTransmit(pin, size, data, 0);
+}
+
+std::u16string MpGuiBase::guiResolvePath(const std::u16string& name) {
+    char16_t full[260] = {};
+    if (gui_host_ == nullptr || gui_host_->resolveFilename(name.c_str(), 260, full) != MP_OK) return {};
+    return full;
+}
+
+void MpGuiBase::guiInvalidate() {
+    if (graphics_host_ != nullptr) graphics_host_->invalidateRect(nullptr);
+}
+
+HFONT MpGuiBase::guiFontInfo(const char* style, MpFontInfo* record) {
+    void* font = nullptr;
+    if (graphics_host_ == nullptr || graphics_host_->getFontInfo(style, record, &font) != MP_OK) return nullptr;
+    return static_cast<HFONT>(font);
+}
+
+void MpGuiBase::sendPin(MpPinBase& pin, int32_t) {
+    pin.getRaw(scratch_);
+    guiTransmitPin(pin.getIndex(), static_cast<int32_t>(scratch_.size()), scratch_.data());
+}
+
+}  // namespace gmpi

@@ -1,0 +1,92 @@
+#pragma once
+// Version-3 module kit: the GUI base class (ModuleGui derives from it).
+//
+//   class ModuleGui : public gmpi::MpGuiBase {
+//   public:
+//       explicit ModuleGui(gmpi::IMpUnknown* host) : MpGuiBase(host) {
+//           initializePin(pinWave, static_cast<MpGuiBaseMemberPtr>(&ModuleGui::onWave));  // index 0, with callback
+//           initializePin(pinInfo);                                                   // index 1
+//       }
+//       int32_t initializeGui() override;          // once the host set the first values
+//       int32_t paintDisplay(HDC dc) override;      // drawing GUIs only
+//       void onWave() { guiInvalidate(); }
+//   private:
+//       gmpi::BlobGuiPin pinWave, pinInfo;
+//   };
+//   MP_REGISTER_GUI(ModuleGui, u"TALVERNA SCOPE INFO", kGuiPins)
+//
+// The host sets a pin with guiSetPin and then calls guiNotifyPin, which runs the pin's
+// callback. A GUI pin's setValue stores the value and transmits it (guiTransmitPin).
+// measureDisplay clamps each dimension to 15..100; arrangeDisplay(r0, r1, r2, r3) receives
+// top, bottom, left, right (height r1 - r0, width r3 - r2).
+// A drawing GUI (one that overrides paintDisplay) needs the host's drawing interface as well
+// as its GUI interface; without them creation fails with "host Interfaces not supported".
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "hostbind/gdi/gdi.h"
+#include "hostbind/v3/mp_pins.h"
+
+namespace gmpi {
+
+class MpGuiBase;
+using MpGuiBaseMemberPtr = void (MpGuiBase::*)();
+
+class MpGuiBase : public IMpUserInterface, public IMpGraphics, public MpPinOwner {
+public:
+    explicit MpGuiBase(IMpUnknown* host);
+    MpGuiBase(const MpGuiBase&) = delete;
+    MpGuiBase& operator=(const MpGuiBase&) = delete;
+    virtual ~MpGuiBase();
+
+    // Overridables.
+    virtual int32_t initializeGui() { return MP_OK; }
+    virtual int32_t paintDisplay(HDC) { return MP_OK; }
+    virtual void measureDisplay(int32_t& width, int32_t& height);
+    virtual void arrangeDisplay(int32_t r0, int32_t r1, int32_t r2, int32_t r3);
+
+    // The host's side.
+    int32_t queryInterface(const MpGuid& iid, void** object) override;
+    int32_t addRef() override;
+    int32_t release() override;
+    int32_t initialize() override;
+    int32_t setPin(int32_t pin, int32_t voice, int32_t size, const void* data) override;
+    int32_t notifyPin(int32_t pin, int32_t voice) override;
+    int32_t paint(void* device_context) override;
+    int32_t measure(int32_t width, int32_t height, int32_t* desired_width, int32_t* desired_height) override;
+    int32_t arrange(int32_t r0, int32_t r1, int32_t r2, int32_t r3) override;
+
+    // The kit's checks after construction.
+    bool pinsMatch(const MpPinSpec* table, int count) const;
+    bool hasGuiHost() const { return gui_host_ != nullptr; }
+    bool hasGraphicsHost() const { return graphics_host_ != nullptr; }
+
+protected:
+    void initializePin(MpPinBase& pin, MpGuiBaseMemberPtr callback = nullptr);
+    template <class T>
+    void initializePin(MpPinBase& pin, void (T::*callback)()) {
+        initializePin(pin, static_cast<MpGuiBaseMemberPtr>(callback));
+    }
+    void guiTransmitPin(int32_t pin, int32_t size, const void* data);
+    std::u16string guiResolvePath(const std::u16string& name);
+    void guiInvalidate();
+    HFONT guiFontInfo(const char* style, MpFontInfo* record);
+    // The rectangle of the last arrangeDisplay: top, bottom, left, right.
+    int32_t rect_[4] = {0, 0, 0, 0};
+
+    void sendPin(MpPinBase& pin, int32_t block_position) override;
+
+private:
+    struct Bound {
+        MpPinBase* pin;
+        MpGuiBaseMemberPtr callback;
+    };
+    IMpUserInterfaceHost* gui_host_ = nullptr;
+    IMpGraphicsHost* graphics_host_ = nullptr;
+    std::vector<Bound> pins_;
+    std::vector<uint8_t> scratch_;
+    int32_t references_ = 1;
+};
+
+}  // namespace gmpi
