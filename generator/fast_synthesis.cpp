@@ -2,10 +2,12 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <mutex>
 #include <thread>
 #include <vector>
 
+#include "generator/exact_sine.h"
 #include "generator/harmonic_terms.h"
 #include "generator/osc_band.h"
 
@@ -20,6 +22,7 @@ struct TableTerms {
     float sigma;
     float gibbs_factor;
     float window[2];
+    void (*add)(float*, const float*, int, const TableTerms&, double, double, double);
 };
 
 struct TablePlan {
@@ -43,15 +46,25 @@ HarmonicTerms harmonic_terms(const SynthesisSetup& setup, int harmonics) {
 }
 
 // y of harmonic k (1-based) for `count` samples from `first`.
+// The same value as terms::harmonic_value, with the sine taken through sine_to_float.
 void harmonic_values(const HarmonicTerms& h, int k, int first, int count, float omega, float level, float* y) {
     const double base = h.base[k - 1];
     const float e = h.power[k - 1];
     for (int j = 0; j < count; ++j) {
         const double x = (first + j) * static_cast<double>(omega);
-        y[j] = terms::harmonic_value(base, x, k, e, level);
+        const float arg = terms::harmonic_angle(base, x, k);
+        y[j] = static_cast<float>(static_cast<double>(e) * sine_to_float(arg) * level);
     }
 }
 
+// The full chain of one harmonic of one table: Gibbs smoothing, then the two filters.
+// Two shortcuts give the same bits and are only taken where that is certain (see plan_terms):
+//  - kSmoothedOnly: with g = 1, Gibbs = 1 and 2^-26 <= sigma <= 2^26, y - (y - y sigma) is
+//    exactly y sigma when that is not zero: two floats whose exponents lie at most 27 apart
+//    differ exactly in double. When y sigma is zero the chain gives y - y: +0, or y if y is zero;
+//  - kFiltersOff: with both filter levels +0, finite values and finite windows >= 0,
+//    y - (y - y W) x 0 is y itself (signed zeros included).
+template <bool kSmoothedOnly, bool kFiltersOff>
 void add_osc_harmonic(float* acc, const float* y, int count, const TableTerms& t, double gibbs, double level1, double level2) {
     const float sigma = t.sigma;
     const double g = t.gibbs_factor;
@@ -60,13 +73,40 @@ void add_osc_harmonic(float* acc, const float* y, int count, const TableTerms& t
     for (int j = 0; j < count; ++j) {
         const float v = y[j];
         const float smoothed = v * sigma;
-        const float yg = static_cast<float>(v - g * (static_cast<double>(v) - smoothed) * gibbs);
-        const float p1 = yg * w1;
-        const float y1 = static_cast<float>(yg - (static_cast<double>(yg) - p1) * level1);
-        const float p2 = y1 * w2;
-        const float y2 = static_cast<float>(y1 - (static_cast<double>(y1) - p2) * level2);
-        acc[j] += y2;
+        float yg;
+        if constexpr (kSmoothedOnly)
+            yg = smoothed != 0.0f ? smoothed : (v == 0.0f ? v : 0.0f);
+        else
+            yg = static_cast<float>(v - g * (static_cast<double>(v) - smoothed) * gibbs);
+        if constexpr (kFiltersOff) {
+            acc[j] += yg;
+        } else {
+            const float p1 = yg * w1;
+            const float y1 = static_cast<float>(yg - (static_cast<double>(yg) - p1) * level1);
+            const float p2 = y1 * w2;
+            const float y2 = static_cast<float>(y1 - (static_cast<double>(y1) - p2) * level2);
+            acc[j] += y2;
+        }
     }
+}
+
+using HarmonicAdder = void (*)(float*, const float*, int, const TableTerms&, double, double, double);
+
+// The cheapest chain that gives the full chain's bits for this (table, harmonic).
+HarmonicAdder choose_adder(const TableTerms& t, float power, double phase_base, const SynthesisSettings& s) {
+    // |y| <= |E x Level|; with the Gibbs stage growing it at most 1 + 2 |g Gibbs| times, every
+    // value stays finite below this bound.
+    const double largest = std::fabs(static_cast<double>(power) * s.level) *
+                           (1.0 + 2.0 * std::fabs(static_cast<double>(t.gibbs_factor) * s.gibbs));
+    const bool finite = largest < 1e37 && std::isfinite(phase_base) && std::isfinite(t.sigma);
+    const bool smoothed_only = finite && t.gibbs_factor == 1.0f && s.gibbs == 1.0f && t.sigma >= 0x1p-26f &&
+                               t.sigma <= 0x1p26f;
+    const auto plus_zero = [](float level) { return level == 0.0f && !std::signbit(level); };
+    const bool filters_off = finite && plus_zero(s.filter[0].level) && plus_zero(s.filter[1].level) &&
+                             std::isfinite(t.window[0]) && std::isfinite(t.window[1]) && t.window[0] >= 0.0f &&
+                             t.window[1] >= 0.0f;
+    if (smoothed_only) return filters_off ? add_osc_harmonic<true, true> : add_osc_harmonic<true, false>;
+    return filters_off ? add_osc_harmonic<false, true> : add_osc_harmonic<false, false>;
 }
 
 void add_lfo_harmonic(float* acc, const float* y, int count, float sigma, double gibbs) {
@@ -119,6 +159,10 @@ void FastSynthesizer::osc_tables(const SynthesisSetup& setup, FilterMemory& memo
     const int length = setup.osc_length;
     const float omega = static_cast<float>(kTwoPi / static_cast<double>(length));
 
+    int bands_most = 0;
+    for (int t = 0; t < n; ++t) bands_most = std::max(bands_most, osc_band(setup, t).harmonics);
+    const HarmonicTerms h = harmonic_terms(setup, bands_most);
+
     // Table by table, in order: the notch filters remember their harmonic across tables.
     std::vector<TablePlan> plans(n);
     int most = 0;
@@ -133,11 +177,11 @@ void FastSynthesizer::osc_tables(const SynthesisSetup& setup, FilterMemory& memo
             terms.gibbs_factor = terms::gibbs_factor(k, band.np, s.gibbs_mode);
             for (int j = 0; j < 2; ++j)
                 terms.window[j] = terms::filter_window(s.filter[j].kind, k, band.corner[j], band.step[j], memory.remembered[j]);
+            terms.add = choose_adder(terms, h.power[k - 1], h.base[k - 1], s);
         }
         most = std::max(most, plan.harmonics);
     }
 
-    const HarmonicTerms h = harmonic_terms(setup, most);
     const double gibbs = s.gibbs;
     const double level1 = s.filter[0].level;
     const double level2 = s.filter[1].level;
@@ -148,7 +192,8 @@ void FastSynthesizer::osc_tables(const SynthesisSetup& setup, FilterMemory& memo
             for (int t = 0; t < n; ++t) {
                 if (plans[t].harmonics < k) continue;
                 float* acc = tables + static_cast<long>(t) * length + first;
-                add_osc_harmonic(acc, y, count, plans[t].terms[k - 1], gibbs, level1, level2);
+                const TableTerms& terms = plans[t].terms[k - 1];
+                terms.add(acc, y, count, terms, gibbs, level1, level2);
             }
         }
     });

@@ -28,13 +28,18 @@ inline double phase_base(float phase, float phase_shift) {
     return (static_cast<double>(phase) + static_cast<double>(phase_shift)) * kPi;
 }
 
-// y = E x sin(phi x k) x Level, with phi = phase base + x folded once into [0, 2pi).
-inline float harmonic_value(double base, double x, int k, float e, float level) {
+// The sine's angle phi x k, rounded to single, with phi = phase base + x rounded to single
+// and folded once into [0, 2pi).
+inline float harmonic_angle(double base, double x, int k) {
     float phi = static_cast<float>(base + x);
     if (phi >= kTwoPi) phi = static_cast<float>(phi - static_cast<double>(kTwoPi));
     if (phi < 0.0f) phi = static_cast<float>(phi + static_cast<double>(kTwoPi));
-    const float arg = static_cast<float>(static_cast<double>(phi) * k);
-    const float s = static_cast<float>(std::sin(static_cast<double>(arg)));
+    return static_cast<float>(static_cast<double>(phi) * k);
+}
+
+// y = E x sin(phi x k) x Level.
+inline float harmonic_value(double base, double x, int k, float e, float level) {
+    const float s = static_cast<float>(std::sin(static_cast<double>(harmonic_angle(base, x, k))));
     return static_cast<float>(static_cast<double>(e) * s * level);
 }
 

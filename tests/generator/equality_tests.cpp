@@ -67,7 +67,12 @@ void write_sources(const GeneratorFolder& folder, bool lfo) {
 const EqualityCase kCases[] = {
     {"designer default", 1, [](vorlane::SettingsBlock&) {}},
     {"N1 in Hz, N2 in harmonics", 1, [](vorlane::SettingsBlock& b) { filters(b, 1, 4); }},
-    {"Ser N1 and LP2", 1, [](vorlane::SettingsBlock& b) { filters(b, 0, 5); }},
+    {"Ser N1 and LP2, steep sigma", 1,
+     [](vorlane::SettingsBlock& b) {
+         filters(b, 0, 5);
+         b[idx::kM] = 4.0f;  // sigma falls below 2^-26 on the top harmonics
+     }},
+    {"steep sigma, filters off", 1, [](vorlane::SettingsBlock& b) { b[idx::kM] = 4.0f; }},
     {"LP1 and Ser N2", 1, [](vorlane::SettingsBlock& b) { filters(b, 2, 3); }},
     {"N2 N1 and an unknown kind", 1, [](vorlane::SettingsBlock& b) { filters(b, 6, 9); }},
     {"Gibbs Att, loop off, looped phases", 1,

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "generator/exact_sine.h"
 #include "generator/harmonic_list.h"
 #include "generator/harmonic_terms.h"
 #include "generator/osc_band.h"
@@ -160,6 +161,37 @@ TEST(ProgressMarks, TenPerOscTableAndTwentyToFortyPerLfoTable) {
     EXPECT_EQ(ProgressMarks(nullptr, 2048).per_table(4096), 20);
     EXPECT_EQ(ProgressMarks(nullptr, 4096).per_table(8192), 20);
     EXPECT_EQ(ProgressMarks(nullptr, 0).step(), 1);  // an LFO run of a quality outside the table
+}
+
+}  // namespace
+}  // namespace qz::testing
+
+namespace qz::testing {
+namespace {
+
+TEST(ExactSine, MatchesTheLibrarySineRoundedToFloat) {
+    // Every angle the HI default run meets at the first harmonics and sample steps, plus a
+    // sweep of consecutive floats near multiples of pi/2, where the fallback must take over.
+    long mismatches = 0;
+    long checked = 0;
+    auto check = [&](float a) {
+        ++checked;
+        if (sine_to_float(a) != static_cast<float>(std::sin(static_cast<double>(a)))) ++mismatches;
+    };
+    const float omega = static_cast<float>(6.2831855f / 4096.0);
+    for (int k = 1; k <= 4039; k += 7)
+        for (int i = 0; i < 4096; i += 3) check(terms::harmonic_angle(0.0, i * static_cast<double>(omega), k));
+    for (int n = 1; n < 16000; n += 97) {
+        float a = static_cast<float>(n * M_PI / 2);
+        for (int step = 0; step < 64; ++step) a = std::nextafter(a, 0.0f);
+        for (int step = 0; step < 128; ++step, a = std::nextafter(a, 1e9f)) check(a);
+    }
+    for (float a : {0.0f, 1e-30f, 3.1415927f, 1e5f, 2e5f, NAN, INFINITY}) {
+        const float expected = static_cast<float>(std::sin(static_cast<double>(a)));
+        const float got = sine_to_float(a);
+        EXPECT_TRUE(got == expected || (std::isnan(got) && std::isnan(expected))) << a;
+    }
+    EXPECT_EQ(mismatches, 0) << "of " << checked;
 }
 
 }  // namespace

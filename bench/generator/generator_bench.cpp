@@ -1,0 +1,87 @@
+// A whole generator run (settings, synthesis, finishing, file) with the designer's default
+// settings at HI quality (OSC, 120 tables of 4096 samples): the reference loops once, then the
+// program's fast synthesis, whose "speedup" counter is the ratio of the two wall-clock times.
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "generator/fast_synthesis.h"
+#include "generator/run.h"
+#include "tests/generator/reference/default_settings.h"
+#include "tests/generator/reference/reference_synthesis.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// A data folder with the default HI settings and the settings file beside a program path.
+class BenchFolder {
+public:
+    explicit BenchFolder(int quality) {
+        std::string pattern = (fs::temp_directory_path() / "qz-bench-XXXXXX").string();
+        if (mkdtemp(pattern.data()) == nullptr) std::abort();
+        root_ = pattern;
+        fs::create_directories(root_ / "data" / "osc-hi");
+        fs::create_directories(root_ / "data" / "osc-med");
+        const vorlane::SettingsBlock block = qz::reference::designer_default_block(quality);
+        std::ofstream(root_ / "data" / "data.qzw", std::ios::binary)
+            .write(reinterpret_cast<const char*>(block.data()), sizeof(float) * block.size());
+        const std::string data = (root_ / "data").string();
+        const std::string target = data + (quality == 3 ? "/osc-hi/osc-sine-255.qzw" : "/osc-med/osc-sine-255.qzw");
+        std::ofstream(root_ / "QzTonecaster.ini") << data << "/data.qzw\n" << target << "\n" << target << "\n" << target << "\n";
+    }
+    ~BenchFolder() {
+        std::error_code ignored;
+        fs::remove_all(root_, ignored);
+    }
+    std::string program() const { return (root_ / "QzTonecaster.exe").string(); }
+
+private:
+    fs::path root_;
+};
+
+double g_reference_seconds[4] = {};  // by quality
+
+double timed_run(const BenchFolder& folder, const qz::Synthesizer& synthesizer, benchmark::State& state) {
+    std::FILE* console = std::tmpfile();
+    const auto start = std::chrono::steady_clock::now();
+    const int status = qz::run_generator(folder.program(), console, synthesizer);
+    const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
+    std::fclose(console);
+    if (status != 0) state.SkipWithError("the run wrote no wave file");
+    return elapsed.count();
+}
+
+void reference_run(benchmark::State& state) {
+    const int quality = static_cast<int>(state.range(0));
+    const BenchFolder folder(quality);
+    const qz::reference::ReferenceSynthesizer reference;
+    double total = 0.0;
+    for (auto _ : state) total += timed_run(folder, reference, state);
+    g_reference_seconds[quality] = total / static_cast<double>(state.iterations());
+}
+
+void fast_run(benchmark::State& state) {
+    const int quality = static_cast<int>(state.range(0));
+    const unsigned threads = static_cast<unsigned>(state.range(1));
+    const BenchFolder folder(quality);
+    const qz::FastSynthesizer fast(threads);
+    double total = 0.0;
+    for (auto _ : state) total += timed_run(folder, fast, state);
+    const double seconds = total / static_cast<double>(state.iterations());
+    if (g_reference_seconds[quality] > 0.0) state.counters["speedup"] = g_reference_seconds[quality] / seconds;
+}
+
+// Args: quality (2 MED, 3 HI); for the fast runs also the thread count (0: every core).
+BENCHMARK(reference_run)->Arg(3)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(fast_run)->Args({3, 0})->Args({3, 1})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+
+}  // namespace
+
+BENCHMARK_MAIN();
