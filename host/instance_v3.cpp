@@ -350,7 +350,7 @@ void InstanceV3::setPinFromDsp(int32_t time, int32_t pin, int32_t size, const vo
     event.clock = block_clock_ + std::max(time, 0);
     event.status = 1;
     event.value = valueOf(*state.info, size, data);
-    if (state.info->kind != PinKind::Midi) state.value = event.value;
+    state.value = event.value;   // MIDI: the last message sent
     mirrorToGui(pin, event.value);
     engine_.route(*this, pin, event);
 }
