@@ -34,8 +34,10 @@ inline float wrapPhaseFar(float phase, float length) {
 }
 
 // Brings a phase into (0, L]: a phase >= L loses L, a phase <= 0 gains L; that is all the work for
-// ordinary phases, anything still outside goes the far way.
+// ordinary phases, anything still outside goes the far way. (A phase already in (0, L] comes out
+// as it went in either way -- L itself loses L and gains it back -- so it is let through first.)
 inline float wrapPhase(float phase, float length) {
+    if (phase > 0.0f && phase <= length) return phase;
     if (phase >= length) phase -= length;
     if (phase <= 0.0f) phase += length;
     if (phase > 0.0f && phase <= length) return phase;
@@ -58,17 +60,33 @@ inline float subIncrement(float delta, float sub_pitch) {
     return divisor != 0.0f ? delta / divisor : 0.0f;
 }
 
+// The sub increment of the last inputs, computed again only when Δ or "Sub Pitch" changes.
+struct SubIncrement {
+    float delta = NAN;
+    float sub_pitch = NAN;
+    float value = 0.0f;
+    float of(float new_delta, float new_sub_pitch) {
+        if (new_delta != delta || new_sub_pitch != sub_pitch) {
+            delta = new_delta;
+            sub_pitch = new_sub_pitch;
+            value = subIncrement(new_delta, new_sub_pitch);
+        }
+        return value;
+    }
+};
+
 // Where in the block a table read lands: integer index and fraction.
 struct Tap {
     int index;
     float fraction;
 };
 
-// P = B + φ as a float sum, then in double: i = trunc(P), f = P - i.
+// P = B + φ as a float sum; i = trunc(P), f = P - i. (Taking P to double first, as the arithmetic is
+// stated, gives the same bits: P - i is a multiple of P's last place below 1, exact in float.)
 inline Tap tapAt(float base, float phase) {
-    const double position = static_cast<double>(base + phase);
+    const float position = base + phase;
     const int index = vorlane::truncate_to<int>(position);
-    return {index, static_cast<float>(position - index)};
+    return {index, position - static_cast<float>(index)};
 }
 
 inline float readAt(const float* t, int index, float fraction) {
@@ -149,6 +167,17 @@ struct Pitch {
     // Recomputes v, band fraction, B and Δ when "Volt in" changed and is at least -1 (-10 V).
     void step(float input, const Geometry& g) {
         if (input == cached_input || !(input >= -1.0f)) return;
+        *this = computed(input, g);
+    }
+
+    // Out of line and by value: the routines' state stays in registers (nothing takes its address).
+    [[gnu::noinline]] static Pitch computed(float input, const Geometry& g) {
+        Pitch result;
+        result.recompute(input, g);
+        return result;
+    }
+
+    void recompute(float input, const Geometry& g) {
         cached_input = input;
         float v = 10.0f * input;
         if (v >= kTopVolts) v = kTopVolts;

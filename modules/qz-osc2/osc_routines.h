@@ -73,6 +73,7 @@ struct OscState {
     Offset wide_mod;
     float main_phase = 0.0f;
     float sub_phase = 0.0f;
+    SubIncrement sub_increment;
     Crossfade fade;
     bool gate_trigger = false;
     int samples_per_ms = 0;
@@ -151,14 +152,14 @@ inline void writeMix(const Frame& f, int n, float w1, float w2, float s) {
 
 // Free-running routine (kGate false) and gate routine (kGate true).
 template <bool kGate, Order kOrder>
-void runFree(OscState& state, const Geometry& g, const Blocks& blocks, const Frame& f, int count) {
+void runFree(OscState& state, const Geometry& g, const Blocks blocks, const Frame f, int count) {
     OscState s = state;
     const float length = g.length_f;
     for (int n = 0; n < count; ++n) {
         s.pitch.step(f.volt[n], g);
         if constexpr (kGate) detail::consumeGateTrigger(s, f.gate_on);
         const float delta = s.pitch.delta;
-        const float sub_delta = subIncrement(delta, f.sub_pitch[n]);
+        const float sub_delta = s.sub_increment.of(delta, f.sub_pitch[n]);
         s.phase_mod.step(f.phase_mod[n], length);
         s.wide_mod.step(f.wide_mod[n], length);
         const float pm = s.phase_mod.value;
@@ -212,7 +213,7 @@ void runFree(OscState& state, const Geometry& g, const Blocks& blocks, const Fra
 // Sync routine of qz-osc2: the free-running routine with the master link (sub at the master's
 // frequency and table, restart at the master's wraps, hard or crossfaded) and the blend into an
 // unsynced copy played at the master's pitch.
-inline void runSync(OscState& state, const Geometry& g, const Blocks& blocks, const Frame& f, const SyncFrame& m,
+inline void runSync(OscState& state, const Geometry& g, const Blocks blocks, const Frame f, const SyncFrame m,
                     int count) {
     OscState s = state;
     const float length = g.length_f;
@@ -227,7 +228,7 @@ inline void runSync(OscState& state, const Geometry& g, const Blocks& blocks, co
         float sub_fraction;
         const float vh = m.vh_in[n];
         if (vh == 0.0f) {  // no master
-            sub_delta = subIncrement(delta, f.sub_pitch[n]);
+            sub_delta = s.sub_increment.of(delta, f.sub_pitch[n]);
             sub_base = s.pitch.base;
             sub_next = s.pitch.next_offset;
             sub_fraction = s.pitch.band_fraction;
@@ -253,7 +254,7 @@ inline void runSync(OscState& state, const Geometry& g, const Blocks& blocks, co
                 s.sync.copy1 = readTable(blocks.wav, master_base, copy_phase1);
                 s.sync.copy2 = readTable(blocks.wav2, master_base, copy_phase2);
             }
-            sub_delta = subIncrement(master_delta, f.sub_pitch[n]);
+            sub_delta = s.sub_increment.of(master_delta, f.sub_pitch[n]);
             sub_base = master_base;
             sub_next = s.sync.vh_next;
             sub_fraction = m.kw_in[n];
