@@ -1,7 +1,6 @@
 #include "host/render.h"
 
 #include <algorithm>
-#include <chrono>
 #include <memory>
 
 #include "host/output_files.h"
@@ -29,6 +28,31 @@ void drawPanel(Host& host, const PngOutput& png, const std::filesystem::path& pa
     if (!saved) throw HostError("cannot write \"" + png.file.string() + "\"");
 }
 
+// Checks every output and reserves its temporary file, before anything runs.
+void planOutputs(const Patch& patch, Host& host, PendingFiles& files, std::vector<std::filesystem::path>& written,
+                 std::vector<std::pair<std::filesystem::path, std::vector<PinRef>>>& wav_plans,
+                 std::vector<std::pair<PngOutput, std::filesystem::path>>& pngs) {
+    for (const WavOutput& wav : patch.wav_outputs) {
+        std::vector<PinRef> pins;
+        for (const std::string& reference : wav.pins) {
+            const PinRef pin = host.pin(reference);
+            if (pin.gui || pin.info->kind != PinKind::Audio)
+                throw HostError("outputs.wav pin \"" + reference + "\" is not an audio pin");
+            pins.push_back(pin);
+        }
+        wav_plans.emplace_back(files.reserve(wav.file), std::move(pins));
+        written.push_back(wav.file);
+    }
+    for (const PngOutput& png : patch.png_outputs) {
+        Instance& instance = host.instance(png.instance);
+        if (!instance.info().has_panel)
+            throw HostError("outputs.png instance \"" + png.instance + "\" (" +
+                            instance.info().name + ") has no panel");
+        pngs.emplace_back(png, files.reserve(png.file));
+        written.push_back(png.file);
+    }
+}
+
 }  // namespace
 
 std::vector<std::filesystem::path> renderPatch(const std::filesystem::path& patch_file, const RenderOptions& options) {
@@ -39,38 +63,17 @@ std::vector<std::filesystem::path> renderPatch(const std::filesystem::path& patc
     host_options.block_size = patch.block_size;
     host_options.data_root = patch.data_root;
     Host host(host_options);
-    try {
-        buildPatch(patch, host);
-    } catch (const HostError& problem) {
-        throw HostError("patch \"" + patch_file.string() + "\": " + problem.what());
-    }
-
-    // Every output is checked and reserved before anything runs.
     PendingFiles files;
     std::vector<std::filesystem::path> written;
     std::vector<std::pair<std::filesystem::path, std::vector<PinRef>>> wav_plans;
-    for (const WavOutput& wav : patch.wav_outputs) {
-        std::vector<PinRef> pins;
-        for (const std::string& reference : wav.pins) {
-            const PinRef pin = host.pin(reference);
-            if (pin.gui || pin.info->kind != PinKind::Audio)
-                throw HostError("patch \"" + patch_file.string() + "\": outputs.wav pin \"" + reference + "\" is not an audio pin");
-            pins.push_back(pin);
-        }
-        wav_plans.emplace_back(files.reserve(wav.file), std::move(pins));
-        written.push_back(wav.file);
-    }
     std::vector<std::pair<PngOutput, std::filesystem::path>> pngs;
-    for (const PngOutput& png : patch.png_outputs) {
-        Instance& instance = host.instance(png.instance);
-        if (!instance.info().has_panel)
-            throw HostError("patch \"" + patch_file.string() + "\": outputs.png instance \"" + png.instance + "\" (" +
-                            instance.info().name + ") has no panel");
-        pngs.emplace_back(png, files.reserve(png.file));
-        written.push_back(png.file);
+    try {
+        buildPatch(patch, host);
+        planOutputs(patch, host, files, written, wav_plans, pngs);
+    } catch (const HostError& problem) {
+        throw HostError("patch \"" + patch_file.string() + "\": " + problem.what());
     }
     std::stable_sort(pngs.begin(), pngs.end(), [](const auto& a, const auto& b) { return a.first.time < b.first.time; });
-
     host.start();
     for (const auto& [png, path] : pngs)
         if (!host.instance(png.instance).hasPanelObject())
