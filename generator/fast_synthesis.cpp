@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -146,7 +147,13 @@ void run_chunks(int length, unsigned wanted_threads, ProgressMarks& marks, long 
     };
     const unsigned n = thread_count(wanted_threads, chunks);
     std::vector<std::thread> helpers;
-    for (unsigned i = 1; i < n; ++i) helpers.emplace_back(worker);
+    for (unsigned i = 1; i < n; ++i) {
+        try {
+            helpers.emplace_back(worker);
+        } catch (const std::system_error&) {
+            break;  // no more threads to be had: the ones running share the rest
+        }
+    }
     worker();
     for (auto& h : helpers) h.join();
 }
