@@ -1,0 +1,50 @@
+// Processing side of "QZ Folder Recall": when `File Name` or `Default File` receives a value,
+// resolves the name, falls back to the chosen default file when the result does not open,
+// and sends the full path on `Full Path` when it changed.
+#include "hostbind/v3/mp_sdk.h"
+#include "modules/folder-recall/path_check.h"
+
+namespace vorlane::folder_recall {
+namespace {
+
+using namespace gmpi;
+
+const MpPinSpec kDspPins[] = {
+    {"File Name", MP_PIN_TEXT, MP_IN, ""},
+    {"Default File", MP_PIN_INT, MP_IN, "0"},
+    {"Full Path", MP_PIN_TEXT, MP_OUT, ""},
+};
+
+class Module : public MpBase {
+public:
+    explicit Module(IMpUnknown* host) : MpBase(host) {
+        initializePin(file_name_);
+        initializePin(default_file_);
+        initializePin(full_path_);
+    }
+
+    void pinsUpdated() override {
+        if (file_name_.isUpdated() || default_file_.isUpdated()) update();
+    }
+
+private:
+    std::u16string resolve(const std::u16string& name) { return resolved_or_given(hostResolvePath(name), name); }
+
+    void update() {
+        std::u16string path = resolve(file_name_.getValue());
+        if (!opens_as_file(path)) {
+            if (const auto fallback = default_file_name(default_file_.getValue())) path = resolve(*fallback);
+        }
+        // Peers hear of the path only when it changed.
+        if (path != full_path_.getValue()) full_path_.setValue(path, blockPosition());
+    }
+
+    TextInPin file_name_;
+    IntInPin default_file_;
+    TextOutPin full_path_;
+};
+
+}  // namespace
+}  // namespace vorlane::folder_recall
+
+MP_REGISTER_DSP(vorlane::folder_recall::Module, u"QZ Folder Recall", vorlane::folder_recall::kDspPins)

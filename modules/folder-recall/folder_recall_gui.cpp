@@ -1,0 +1,93 @@
+// GUI side of "QZ Folder Recall": the same resolution on its own pins when it starts and when
+// a file name or default choice arrives, plus two linked text pins that copy each other.
+#include "hostbind/v3/mp_sdk.h"
+#include "modules/folder-recall/path_check.h"
+
+namespace vorlane::folder_recall {
+namespace {
+
+using namespace gmpi;
+
+const MpPinSpec kGuiPins[] = {
+    {"File Name", MP_PIN_TEXT, MP_BOTH, ""},
+    {"Default File", MP_PIN_INT, MP_BOTH, "0"},
+    {"Link A", MP_PIN_TEXT, MP_BOTH, ""},
+    {"Link B", MP_PIN_TEXT, MP_BOTH, ""},
+    {"Full Path", MP_PIN_TEXT, MP_BOTH, ""},
+    {"File Name In", MP_PIN_TEXT, MP_BOTH, ""},
+    {"File Name Echo", MP_PIN_TEXT, MP_BOTH, ""},
+    {"Default File In", MP_PIN_INT, MP_BOTH, "0"},
+};
+
+class ModuleGui : public MpGuiBase {
+public:
+    explicit ModuleGui(IMpUnknown* host) : MpGuiBase(host) {
+        initializePin(file_name_);
+        initializePin(default_file_);
+        initializePin(link_a_, &ModuleGui::onLinkA);
+        initializePin(link_b_, &ModuleGui::onLinkB);
+        initializePin(full_path_);
+        initializePin(file_name_in_, &ModuleGui::onFileNameIn);
+        initializePin(file_name_echo_);
+        initializePin(default_file_in_, &ModuleGui::onDefaultFileIn);
+    }
+
+    int32_t initializeGui() override {
+        update();
+        return MP_OK;
+    }
+
+    void onLinkA() { assign(link_b_, link_a_.getValue()); }
+    void onLinkB() { assign(link_a_, link_b_.getValue()); }
+
+    void onFileNameIn() {
+        const std::u16string name = file_name_in_.getValue();
+        assign(file_name_, name);
+        assign(file_name_echo_, name);
+        update();
+    }
+
+    void onDefaultFileIn() {
+        assign(default_file_, default_file_in_.getValue());
+        update();
+    }
+
+private:
+    // A pin is written, and so sent, only when its value changes.
+    template <class Pin, class Value>
+    static void assign(Pin& pin, const Value& value) {
+        if (pin.getValue() != value) pin.setValue(value);
+    }
+
+    std::u16string resolve(const std::u16string& name) { return resolved_or_given(guiResolvePath(name), name); }
+
+    void update() {
+        const std::u16string name = file_name_.getValue();
+        assign(file_name_echo_, name);
+        assign(file_name_in_, name);
+        std::u16string path = resolve(name);
+        if (!opens_as_file(path)) {
+            if (const auto fallback = default_file_name(default_file_.getValue())) {
+                path = resolve(*fallback);
+                assign(file_name_echo_, *fallback);
+                assign(file_name_, *fallback);
+                assign(file_name_in_, *fallback);
+            }
+        }
+        assign(full_path_, path);
+    }
+
+    TextGuiPin file_name_;
+    IntGuiPin default_file_;
+    TextGuiPin link_a_;
+    TextGuiPin link_b_;
+    TextGuiPin full_path_;
+    TextGuiPin file_name_in_;
+    TextGuiPin file_name_echo_;
+    IntGuiPin default_file_in_;
+};
+
+}  // namespace
+}  // namespace vorlane::folder_recall
+
+MP_REGISTER_GUI(vorlane::folder_recall::ModuleGui, u"QZ Folder Recall", vorlane::folder_recall::kGuiPins)

@@ -1,0 +1,59 @@
+#include "modules/folder-recall/path_check.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <system_error>
+
+namespace vorlane::folder_recall {
+
+std::optional<std::u16string> default_file_name(int choice) {
+    switch (choice) {
+        case 0: return u"QZDATAS\\Qz-Vorlane-Datas\\data.qzw";
+        case 1: return u"QZDATAS\\QzTonecaster.exe";
+        case 2: return u"Vorlane-Help\\Qz-Vorlane-Help.htm";
+        default: return std::nullopt;
+    }
+}
+
+std::string to_utf8(std::u16string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        char32_t c = text[i];
+        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
+            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
+            ++i;
+        } else if (c >= 0xD800 && c <= 0xDFFF) {
+            c = 0xFFFD;  // a lone surrogate
+        }
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
+
+bool opens_as_file(std::u16string_view path) {
+    const std::string name = to_utf8(path);
+    if (name.empty()) return false;
+    std::error_code error;
+    if (std::filesystem::is_directory(name, error)) return false;
+    std::FILE* file = std::fopen(name.c_str(), "rb");
+    if (file == nullptr) return false;
+    std::fclose(file);
+    return true;
+}
+
+}  // namespace vorlane::folder_recall

@@ -1,0 +1,26 @@
+#pragma once
+// What both sides of "QZ Folder Recall" share: the three default files, and the test
+// "can this path be opened as a file for reading".
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vorlane::folder_recall {
+
+// `Default File` 0 the wave data file, 1 the generator program, 2 the help page; other
+// values choose no fallback.
+std::optional<std::u16string> default_file_name(int choice);
+
+// True when the path names something that opens for binary reading and is not a folder
+// (a folder opens for reading on some systems, yet it is no file).
+bool opens_as_file(std::u16string_view path);
+
+// UTF-16 pin text to the 8-bit (UTF-8) form the file functions take.
+std::string to_utf8(std::u16string_view text);
+
+// A resolved name: the host's full path, or the name as given when resolution failed.
+inline std::u16string resolved_or_given(const std::u16string& resolved, const std::u16string& name) {
+    return resolved.empty() ? name : resolved;
+}
+
+}  // namespace vorlane::folder_recall
