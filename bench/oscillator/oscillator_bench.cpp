@@ -37,6 +37,13 @@ void addVoice(vorlane::host::Host& host, const std::string& name, const std::str
     for (const char* gain : {"Test1", "Test2", "Test3"}) host.connect(std::string("ld.") + gain, name + "." + gain);
 }
 
+// "v" + std::to_string(v) trips a false -Wrestrict of GCC 12 at -O3; append instead.
+std::string voiceName(const char* prefix, int voice) {
+    std::string name(prefix);
+    name += std::to_string(voice);
+    return name;
+}
+
 void report(benchmark::State& state, int64_t voices) {
     const double voice_samples = static_cast<double>(state.iterations()) * kBlock * voices;
     // Rates are per second of CPU time; inverted, the first is seconds per 1e9 voice-samples = ns each.
@@ -55,7 +62,7 @@ void BM_FreeRunningHighQualityBandCrossfade(benchmark::State& state) {
     options.block_size = kBlock;
     vorlane::host::Host host(options);
     addLoader(host, data, "INIT QZ Oscillator 2 ns");
-    for (int v = 0; v < voices; ++v) addVoice(host, "v" + std::to_string(v), "QZ Oscillator 2 nosync", v);
+    for (int v = 0; v < voices; ++v) addVoice(host, voiceName("v", v), "QZ Oscillator 2 nosync", v);
     host.run(kBlock);
     for (auto _ : state) host.run(kBlock);
     report(state, voices);
@@ -81,7 +88,7 @@ void BM_SyncRoutine(benchmark::State& state) {
     host.set("master.Volt in", 0.3);
     addLoader(host, data, "INIT QZ Oscillator 2");
     for (int v = 1; v < voices; ++v) {
-        const std::string name = "s" + std::to_string(v);
+        const std::string name = voiceName("s", v);
         addVoice(host, name, "QZ Oscillator 2", v);
         host.set(name + ".Sync On", 1);
         host.set(name + ".Soft Sync", 1);
