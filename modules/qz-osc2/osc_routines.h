@@ -217,6 +217,9 @@ inline void runSync(OscState& state, const Geometry& g, const Blocks blocks, con
                     int count) {
     OscState s = state;
     const float length = g.length_f;
+    const bool blend_on = m.sync_blt > 0;
+    const float width = static_cast<float>(m.sync_blt);
+    const float width_inverse = blend_on ? 1.0f / width : 0.0f;  // 1 / "Sync BLT", the same every sample
     for (int n = 0; n < count; ++n) {
         s.pitch.step(f.volt[n], g);
         const float delta = s.pitch.delta;
@@ -241,11 +244,10 @@ inline void runSync(OscState& state, const Geometry& g, const Blocks blocks, con
             const float master_base = static_cast<float>(s.sync.vh_base);
             const float master_delta = m.delta_sync_in[n];
             const float rp = m.sync_rp[n];
-            if (m.sync_blt > 0 && rp >= 0.55f) {
+            if (blend_on && rp >= 0.55f) {
                 float volts = 10.0f * rp;
                 if (volts > 10.0f) volts = 10.0f;
-                const float width = static_cast<float>(m.sync_blt);
-                blend = (width + 5.5f - volts) * (1.0f / width);
+                blend = (width + 5.5f - volts) * width_inverse;
                 if (blend > 1.0f) blend = 1.0f;
                 else if (blend < 0.0f) blend = 0.0f;
                 s.sync.copy_phase = wrapPhase(s.sync.copy_phase + master_delta, length);
