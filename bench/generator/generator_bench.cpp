@@ -1,11 +1,13 @@
 // A whole generator run (settings, synthesis, finishing, file) with the designer's default
 // settings at HI quality (OSC, 120 tables of 4096 samples): the reference loops once, then the
-// program's fast synthesis, whose "speedup" counter is the ratio of the two wall-clock times.
+// program's fast synthesis, whose "speedup" counter is the ratio of the two wall-clock times
+// ("work_ratio": the ratio of processor time summed over threads).
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
 
 #include <chrono>
+#include <ctime>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -46,25 +48,40 @@ private:
     fs::path root_;
 };
 
-double g_reference_seconds[4] = {};  // by quality
+// Wall-clock seconds and processor seconds of every thread of the process, per quality.
+struct Times {
+    double wall = 0.0;
+    double processor = 0.0;
+};
+Times g_reference[4];
 
-double timed_run(const BenchFolder& folder, const qz::Synthesizer& synthesizer, benchmark::State& state) {
+Times timed_run(const BenchFolder& folder, const qz::Synthesizer& synthesizer, benchmark::State& state) {
     std::FILE* console = std::tmpfile();
     const auto start = std::chrono::steady_clock::now();
+    const std::clock_t processor_start = std::clock();
     const int status = qz::run_generator(folder.program(), console, synthesizer);
+    const std::clock_t processor_end = std::clock();
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     std::fclose(console);
     if (status != 0) state.SkipWithError("the run wrote no wave file");
-    return elapsed.count();
+    return {elapsed.count(), static_cast<double>(processor_end - processor_start) / CLOCKS_PER_SEC};
+}
+
+Times average(benchmark::State& state, const Times& total) {
+    const double n = static_cast<double>(state.iterations());
+    return {total.wall / n, total.processor / n};
 }
 
 void reference_run(benchmark::State& state) {
     const int quality = static_cast<int>(state.range(0));
     const BenchFolder folder(quality);
     const qz::reference::ReferenceSynthesizer reference;
-    double total = 0.0;
-    for (auto _ : state) total += timed_run(folder, reference, state);
-    g_reference_seconds[quality] = total / static_cast<double>(state.iterations());
+    Times total;
+    for (auto _ : state) {
+        const Times t = timed_run(folder, reference, state);
+        total = {total.wall + t.wall, total.processor + t.processor};
+    }
+    g_reference[quality] = average(state, total);
 }
 
 void fast_run(benchmark::State& state) {
@@ -72,10 +89,18 @@ void fast_run(benchmark::State& state) {
     const unsigned threads = static_cast<unsigned>(state.range(1));
     const BenchFolder folder(quality);
     const qz::FastSynthesizer fast(threads);
-    double total = 0.0;
-    for (auto _ : state) total += timed_run(folder, fast, state);
-    const double seconds = total / static_cast<double>(state.iterations());
-    if (g_reference_seconds[quality] > 0.0) state.counters["speedup"] = g_reference_seconds[quality] / seconds;
+    Times total;
+    for (auto _ : state) {
+        const Times t = timed_run(folder, fast, state);
+        total = {total.wall + t.wall, total.processor + t.processor};
+    }
+    const Times mean = average(state, total);
+    if (g_reference[quality].wall > 0.0) {
+        // speedup: wall-clock ratio; work_ratio: processor time of all threads, which other
+        // load on the machine disturbs far less.
+        state.counters["speedup"] = g_reference[quality].wall / mean.wall;
+        state.counters["work_ratio"] = g_reference[quality].processor / mean.processor;
+    }
 }
 
 // Args: quality (2 MED, 3 HI); for the fast runs also the thread count (0: every core).
