@@ -46,8 +46,8 @@ HarmonicTerms harmonic_terms(const SynthesisSetup& setup, int harmonics) {
     return h;
 }
 
-// y of harmonic k (1-based) for `count` samples from `first`.
-// The same value as terms::harmonic_value, with the sine taken through sine_to_float.
+// y of harmonic k (1-based) for `count` samples from `first`: terms::harmonic_value, with the
+// sine taken through sine_to_float.
 void harmonic_values(const HarmonicTerms& h, int k, int first, int count, float omega, float level, float* y) {
     const double base = h.base[k - 1];
     const float e = h.power[k - 1];
@@ -166,13 +166,12 @@ void FastSynthesizer::osc_tables(const SynthesisSetup& setup, FilterMemory& memo
     const int length = setup.osc_length;
     const float omega = static_cast<float>(kTwoPi / static_cast<double>(length));
 
-    int bands_most = 0;
-    for (int t = 0; t < n; ++t) bands_most = std::max(bands_most, osc_band(setup, t).harmonics);
-    const HarmonicTerms h = harmonic_terms(setup, bands_most);
+    int most = 0;  // the most harmonics any table uses
+    for (int t = 0; t < n; ++t) most = std::max(most, osc_band(setup, t).harmonics);
+    const HarmonicTerms h = harmonic_terms(setup, most);
 
     // Table by table, in order: the notch filters remember their harmonic across tables.
     std::vector<TablePlan> plans(n);
-    int most = 0;
     for (int t = 0; t < n; ++t) {
         const OscBand band = osc_band(setup, t);
         TablePlan& plan = plans[t];
@@ -186,7 +185,6 @@ void FastSynthesizer::osc_tables(const SynthesisSetup& setup, FilterMemory& memo
                 terms.window[j] = terms::filter_window(s.filter[j].kind, k, band.corner[j], band.step[j], memory.remembered[j]);
             terms.add = choose_adder(terms, h.power[k - 1], h.base[k - 1], s);
         }
-        most = std::max(most, plan.harmonics);
     }
 
     const double gibbs = s.gibbs;
