@@ -1,6 +1,7 @@
 #include "host/engine.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <iostream>
 
 #include "host/denormals.h"
@@ -86,7 +87,9 @@ void Engine::start() {
     started_ = true;
     DenormalsOff denormals_off;
     for (auto& instance : instances_) instance->start();
-    for (auto& instance : instances_) instance->servicePanel();
+    for (auto& instance : instances_)
+        if (instance->info().has_panel) with_panels_.push_back(instance.get());
+    for (Instance* instance : with_panels_) instance->servicePanel();
 }
 
 void Engine::run(int64_t samples, const std::function<void(int64_t)>& on_block) {
@@ -96,7 +99,7 @@ void Engine::run(int64_t samples, const std::function<void(int64_t)>& on_block) 
         const int count = static_cast<int>(std::min<int64_t>(samples, settings_.block_size));
         for (auto& instance : instances_) instance->runBlock(clock_, count);
         for (RecorderEntry& entry : recorders_) entry.recorder(entry.instance->audioBuffer(entry.pin), count);
-        for (auto& instance : instances_) instance->servicePanel();
+        for (Instance* instance : with_panels_) instance->servicePanel();
         clock_ += count;
         samples -= count;
         if (on_block) on_block(clock_);
@@ -107,6 +110,20 @@ void Engine::stop() {
     if (stopped_ || !started_) return;
     stopped_ = true;
     for (auto it = instances_.rbegin(); it != instances_.rend(); ++it) (*it)->stop();
+}
+
+std::span<float> Engine::newAudioBuffer() {
+    constexpr std::size_t kBuffersPerChunk = 32;
+    constexpr std::size_t kStagger = 64;   // floats: 256 bytes, also keeps 64-byte alignment
+    const std::size_t stride = static_cast<std::size_t>(settings_.block_size) + kStagger;
+    if (buffer_chunks_.empty() || buffers_in_chunk_ == kBuffersPerChunk) {
+        buffer_chunks_.push_back(std::make_unique<float[]>(stride * kBuffersPerChunk + kStagger));
+        buffers_in_chunk_ = 0;
+    }
+    float* base = buffer_chunks_.back().get();
+    const auto aligned = (reinterpret_cast<std::uintptr_t>(base) + 63) & ~std::uintptr_t{63};
+    float* start = reinterpret_cast<float*>(aligned) + stride * buffers_in_chunk_++;
+    return {start, static_cast<std::size_t>(settings_.block_size)};
 }
 
 void Engine::route(Instance& from, int out_pin, const PinEvent& event) {

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,11 @@ public:
     using Recorder = std::function<void(const float* samples, int count)>;
     void record(Instance& instance, int out_pin, Recorder recorder);
 
+    // A zeroed audio buffer of one block that lives as long as the engine. Buffers come from
+    // chunks with a stride of a block plus 64 floats, so that neighbours never sit a multiple
+    // of 4096 bytes apart (which would make the processor's store/load checks stall).
+    std::span<float> newAudioBuffer();
+
     SharedTables& sharedTables() { return shared_tables_; }
     // Relative names against the data root (backslash accepted as separator); absolute as they are.
     std::string resolvePath(const std::string& name) const;
@@ -73,6 +79,8 @@ private:
     void sortByWiring();
 
     EngineSettings settings_;
+    std::vector<std::unique_ptr<float[]>> buffer_chunks_;   // before the instances: outlives them
+    std::size_t buffers_in_chunk_ = 0;
     std::vector<std::unique_ptr<Instance>> instances_;   // in wiring order once started
     std::vector<Wire> wires_;
     struct RecorderEntry {
@@ -81,6 +89,7 @@ private:
         Recorder recorder;
     };
     std::vector<RecorderEntry> recorders_;
+    std::vector<Instance*> with_panels_;   // instances with a panel side, served between blocks
     SharedTables shared_tables_;
     std::vector<std::string> warnings_;
     int64_t clock_ = 0;

@@ -8,13 +8,12 @@ namespace vorlane::host {
 
 Instance::Instance(Engine& engine, std::string name, ModuleInfo info)
     : engine_(engine), name_(std::move(name)), info_(std::move(info)) {
-    const auto block = static_cast<std::size_t>(engine_.blockSize());
     pins_.resize(info_.pins.size());
     for (std::size_t i = 0; i < pins_.size(); ++i) {
         PinState& state = pins_[i];
         state.info = &info_.pins[i];
         if (state.info->kind == PinKind::Audio) {
-            state.own_buffer.assign(block, 0.0f);
+            state.own_buffer = engine_.newAudioBuffer();
             state.buffer = state.own_buffer.data();
         }
     }
@@ -55,7 +54,8 @@ void Instance::takeDueEvents(int64_t end_clock, std::vector<PinEvent>& due) {
     queue_.erase(queue_.begin(), end);
 }
 
-void Instance::refreshConstantInputs() {
+void Instance::refillConstants() {
+    constants_dirty_ = false;
     for (PinState& state : pins_) {
         if (!state.constant_dirty) continue;
         std::fill(state.own_buffer.begin(), state.own_buffer.end(), static_cast<float>(state.value.number));
@@ -67,6 +67,7 @@ void Instance::applyConstant(PinState& state, double number, int offset) {
     state.value.number = number;
     std::fill(state.own_buffer.begin() + offset, state.own_buffer.end(), static_cast<float>(number));
     state.constant_dirty = offset > 0;
+    constants_dirty_ = constants_dirty_ || state.constant_dirty;
 }
 
 void Instance::fail(const std::string& what) {

@@ -4,6 +4,7 @@
 // versions and the built-in sources derive from it.
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -26,7 +27,7 @@ struct PinState {
     PinValue value;                 // present value (control pins; the constant of an unwired audio input)
     int status = 0;                 // 0 static, 1 one change, 2 streaming
     bool connected = false;         // inputs: wired to an output
-    std::vector<float> own_buffer;  // audio outputs; unwired audio inputs (the constant)
+    std::span<float> own_buffer;    // audio outputs; unwired audio inputs (the constant); engine-owned
     float* buffer = nullptr;        // audio: what the module reads or writes
     bool constant_dirty = false;    // unwired audio input changed inside the last block
 };
@@ -79,7 +80,10 @@ protected:
     // Moves every queued event due before `end_clock` into `due`, in order.
     void takeDueEvents(int64_t end_clock, std::vector<PinEvent>& due);
     // Refills unwired audio inputs whose constant changed inside the previous block.
-    void refreshConstantInputs();
+    void refreshConstantInputs() {
+        if (constants_dirty_) refillConstants();
+    }
+    void refillConstants();
     // Writes an event's number into an unwired audio input from `offset` on.
     void applyConstant(PinState& state, double number, int offset);
     void fail(const std::string& what);
@@ -92,6 +96,7 @@ protected:
     std::vector<PinEvent> queue_;
     std::vector<PinEvent> due_;         // reused every block
     std::vector<PanelMessage> panel_log_;
+    bool constants_dirty_ = false;     // some unwired audio input needs a refill
     bool sleeping_ = false;
     int64_t process_calls_ = 0;
     bool failed_ = false;

@@ -131,6 +131,10 @@ void InstanceV2::deliverFirstValues() {
 void InstanceV2::runBlock(int64_t clock, int count) {
     block_clock_ = clock;
     refreshConstantInputs();
+    if (queue_.empty()) {   // the common case: no event in this block
+        processRange(0, count);
+        return;
+    }
     takeDueEvents(clock + count, due_);
     int position = 0;
     for (const PinEvent& event : due_) {
