@@ -9,7 +9,7 @@ namespace {
 
 std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
-void printPins(std::ostream& out, const std::vector<PinInfo>& pins) {
+void printPins(std::ostream& out, const std::vector<PinInfo>& pins, bool gui) {
     std::size_t name_width = 4;
     for (const PinInfo& pin : pins) name_width = std::max(name_width, pin.name.size() + 2);
     out << "  " << std::left << std::setw(6) << "index" << std::setw(static_cast<int>(name_width) + 1) << "name"
@@ -18,7 +18,7 @@ void printPins(std::ostream& out, const std::vector<PinInfo>& pins) {
     for (const PinInfo& pin : pins) {
         const std::string datatype = std::to_string(pin.datatype) + " " + kindName(pin.kind);
         out << "  " << std::left << std::setw(6) << pin.index << std::setw(static_cast<int>(name_width) + 1)
-            << quoted(pin.name) << std::setw(5) << (pin.direction == Direction::In ? "in" : "out") << std::setw(17)
+            << quoted(pin.name) << std::setw(5) << (gui ? "gui" : pin.direction == Direction::In ? "in" : "out") << std::setw(17)
             << datatype << std::setw(10) << quoted(pin.default_value) << std::setw(7) << pin.flags << pin.extra << "\n";
     }
 }
@@ -38,10 +38,10 @@ void printModuleInfo(std::ostream& out, const ModuleInfo& info) {
         out << "GUI:       yes\n";
     }
     out << "pins (" << info.pins.size() << "):\n";
-    printPins(out, info.pins);
+    printPins(out, info.pins, false);
     if (!info.gui_pins.empty()) {
         out << "GUI pins (" << info.gui_pins.size() << "):\n";
-        printPins(out, info.gui_pins);
+        printPins(out, info.gui_pins, true);
     }
 }
 
