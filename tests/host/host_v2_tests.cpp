@@ -6,6 +6,7 @@
 
 #include "host/host.h"
 #include "host/instance_v2.h"
+#include "host/plugin_library.h"
 
 namespace vorlane::host {
 namespace {
@@ -38,7 +39,7 @@ std::vector<StatusReport> statusReports(Host& host, const std::string& instance)
 }
 
 struct ProcessReport {
-    int32_t start, count, clock;
+    int32_t start, count, clock, denormals_flushed;
 };
 
 std::vector<ProcessReport> processReports(Host& host, const std::string& instance) {
@@ -133,6 +134,33 @@ TEST(HostV2, EventsSplitTheBlockAtTheirSampleAndPinValueNowReadsThatSample) {
     EXPECT_EQ(out[99], 0.25f);
     EXPECT_EQ(out[100], 0.5f);
     EXPECT_EQ(out[127], 0.5f);
+}
+
+TEST(HostV2, ProcessingRunsWithDenormalsFlushed) {
+    Host host(testOptions());
+    host.add("t", kTestModule);
+    host.run(64);
+    const auto calls = processReports(host, "t");
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front().denormals_flushed, 1);
+}
+
+TEST(HostV2, TheKitRefusesCallsOutOfOrder) {
+    auto library = PluginLibrary::load(std::filesystem::path(VORLANE_TEST_PLUGIN_DIR) / "vorlane_test_v2.so");
+    auto* calls = static_cast<SEModuleCalls2*>(library->makeModule()(0, kMakeProcessing, nullptr, nullptr));
+    ASSERT_NE(calls, nullptr);
+    EXPECT_EQ(library->makeModule()(1, kMakeProcessing, nullptr, nullptr), nullptr);
+    EXPECT_EQ(library->makeModule()(0, 3, nullptr, nullptr), nullptr);
+    EXPECT_EQ(calls->process(calls, 0, 16), kCallFailed);          // before open
+    EXPECT_EQ(calls->set_sample_rate(calls, 0.0f), kCallFailed);
+    EXPECT_EQ(calls->set_block_size(calls, -4), kCallFailed);
+    EXPECT_EQ(calls->open(calls), kCallOk);
+    EXPECT_EQ(calls->open(calls), kCallFailed);                    // open twice
+    EXPECT_EQ(calls->process(calls, 1000, 100), kCallFailed);      // beyond the block
+    PinDescription pin{};
+    EXPECT_EQ(calls->get_pin_properties(calls, 9, &pin), 0);       // past the last pin
+    EXPECT_EQ(calls->close(calls), kCallOk);
+    EXPECT_EQ(calls->destroy(calls), kCallOk);
 }
 
 TEST(HostV2, SleepStopsProcessCallsUntilAnInputChanges) {

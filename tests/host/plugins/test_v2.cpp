@@ -1,7 +1,7 @@
 // "Vorlane Test V2": a small version-2 module that uses every host service, for the host's
 // tests. It reports what it sees to its panel as tagged blocks:
 //   "stat" {pin, status, clock low 32 bits, pinValueNow(pin)} on each status change
-//   "proc" {start offset, count, clock low 32 bits}             on each process call
+//   "proc" {start offset, count, clock low 32 bits, denormals flushed?} on each process call
 //   "tabl" {new?, table[0]}                                     at open
 #include <cstring>
 #include <stdexcept>
@@ -78,7 +78,9 @@ public:
 
 private:
     void report(int start, int count) {
-        const int32_t values[3] = {start, count, static_cast<int32_t>(sampleClock())};
+        volatile float tiny = 1e-30f;
+        const float product = tiny * tiny;   // a denormal, or 0 when the thread flushes them
+        const int32_t values[4] = {start, count, static_cast<int32_t>(sampleClock()), product == 0.0f ? 1 : 0};
         sendToPanel(sizeof values, fourcc("proc"), values);
     }
 
