@@ -140,14 +140,19 @@ int32_t SEModule_base::pinStatusChangeCall(SEModuleCalls2* calls, int32_t pin) {
 }
 
 int32_t SEModule_base::processCall(SEModuleCalls2* calls, int32_t start_offset, int32_t count) {
-    return guarded([&] {
-        SEModule_base* module = objectOf(calls);
-        if (!module->opened_ || start_offset < 0 || count < 0 || start_offset + count > module->block_size_)
-            return kCallFailed;
-        (module->*(module->routine_))(start_offset, count);
-        return kCallOk;
-    });
+    SEModule_base* module = objectOf(calls);
+    if (module == nullptr || !module->opened_ || start_offset < 0 || count < 0 ||
+        start_offset + count > module->block_size_)
+        return kCallFailed;
+    try {
+        module->runRoutine(start_offset, count);
+    } catch (...) {
+        return kCallFailed;
+    }
+    return kCallOk;
 }
+
+void SEModule_base::runRoutine(int start_offset, int sample_count) { (this->*routine_)(start_offset, sample_count); }
 
 namespace se_kit {
 

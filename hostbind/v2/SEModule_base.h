@@ -78,6 +78,7 @@ protected:
 private:
     using Routine = void (SEModule_base::*)(int, int);
     void writeNothing(int start_offset, int sample_count);
+    void runRoutine(int start_offset, int sample_count);
 
     static int32_t destroyCall(SEModuleCalls2*);
     static int32_t getPinPropertiesCall(SEModuleCalls2*, int32_t, PinDescription*);
