@@ -107,6 +107,11 @@ std::vector<std::filesystem::path> renderPatch(const std::filesystem::path& patc
     }
     paintDue(total);   // a time at the very end
     bar.finish();
+    // A module that failed (threw) makes the render fail: its outputs would be silently wrong.
+    for (const auto& instance : host.engine().instances())
+        if (instance->failed())
+            throw HostError("instance \"" + instance->name() + "\" (" + instance->info().name + ") failed: " +
+                            instance->failure() + "; nothing written");
     for (WavTarget& wav : wavs) wav.writer->close();
     files.commit();
     return written;

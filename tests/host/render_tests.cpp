@@ -156,6 +156,20 @@ TEST_F(RenderTest, BadPatchesAreRefusedBeforeAnythingRuns) {
     }
 }
 
+TEST_F(RenderTest, AModuleThatFailsFailsTheRenderAndNothingIsWritten) {
+    const auto patch = write("patch.json", R"({ "duration": 0.1,
+        "modules": [ { "name": "t", "module": "Vorlane Test V2", "pins": { "Mode": 2 } } ],
+        "outputs": { "wav": [ { "file": "out.wav", "pins": [ "t.Out" ] } ] } })");
+    try {
+        render(patch);
+        ADD_FAILURE() << "a failed module went unnoticed";
+    } catch (const HostError& problem) {
+        EXPECT_NE(std::string(problem.what()).find("instance \"t\""), std::string::npos) << problem.what();
+    }
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "out.wav"));
+    for (const auto& entry : std::filesystem::directory_iterator(folder_)) EXPECT_EQ(entry.path().filename(), "patch.json");
+}
+
 TEST_F(RenderTest, TheCommandExitsNonZeroWithOneMessageLine) {
     const auto patch = write("bad.json", R"({ "duration": 1, "modules": [ { "name": "x", "module": "Nope" } ] })");
     const std::string command = std::string(VORLANE_BINARY) + " --plugin-dir " + VORLANE_TEST_PLUGIN_DIR + " render " +
