@@ -124,6 +124,12 @@ void Host::at(int64_t sample, const std::string& reference, double number) {
     at(sample, reference, value);
 }
 
+void Host::at(int64_t sample, const std::string& reference, const std::string& text) {
+    PinValue value;
+    value.text = text;
+    at(sample, reference, value);
+}
+
 void Host::record(const std::string& output) {
     const PinRef source = pin(output);
     if (source.gui || source.info->kind != PinKind::Audio) throw HostError("\"" + output + "\" is not an audio pin");

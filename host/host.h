@@ -55,12 +55,15 @@ public:
     // Before start: the pin's first value. After start: an event at the present clock.
     void set(const std::string& pin, const PinValue& value);
     void set(const std::string& pin, double number);
+    void set(const std::string& pin, int number) { set(pin, static_cast<double>(number)); }   // so that 0 is a number
     void set(const std::string& pin, const std::string& text);
     void set(const std::string& pin, const char* text) { set(pin, std::string(text)); }
     void setBytes(const std::string& pin, std::vector<uint8_t> bytes);
     // An event at a sample clock (not earlier than the present clock once running).
     void at(int64_t sample, const std::string& pin, const PinValue& value);
     void at(int64_t sample, const std::string& pin, double number);
+    void at(int64_t sample, const std::string& pin, int number) { at(sample, pin, static_cast<double>(number)); }
+    void at(int64_t sample, const std::string& pin, const std::string& text);
     void record(const std::string& output);
 
     void start();

@@ -166,7 +166,7 @@ TEST(HostV2, TheKitRefusesCallsOutOfOrder) {
 TEST(HostV2, SleepStopsProcessCallsUntilAnInputChanges) {
     Host host(testOptions(64));
     host.add("t", kTestModule);
-    host.set("t.Mode", 1.0);
+    host.set("t.Mode", 1);
     host.run(64 * 4);
     EXPECT_TRUE(host.instance("t").sleeping());
     EXPECT_EQ(host.instance("t").processCalls(), 1);
