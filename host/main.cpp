@@ -25,6 +25,10 @@ int main(int argc, char** argv) {
     render->add_option("PATCH", patch, "patch file")->required();
     render->add_flag("-q,--quiet", quiet, "no progress bar, no list of files written");
 
+    std::string checked_patch;
+    CLI::App* validate = app.add_subcommand("validate", "check a patch as render would, without running it");
+    validate->add_option("PATCH", checked_patch, "patch file")->required();
+
     CLI11_PARSE(app, argc, argv);
     try {
         if (info->parsed()) {
@@ -35,6 +39,12 @@ int main(int argc, char** argv) {
                 first = false;
                 printModuleInfo(std::cout, folder.find(plugin)->info());
             }
+        } else if (validate->parsed()) {
+            RenderOptions options;
+            options.plugin_folder = plugin_folder;
+            options.check_only = true;
+            renderPatch(checked_patch, options);
+            std::cout << checked_patch << ": ok\n";
         } else if (render->parsed()) {
             RenderOptions options;
             options.plugin_folder = plugin_folder;

@@ -73,6 +73,7 @@ std::vector<std::filesystem::path> renderPatch(const std::filesystem::path& patc
     } catch (const HostError& problem) {
         throw HostError("patch \"" + patch_file.string() + "\": " + problem.what());
     }
+    if (options.check_only) return written;
     std::stable_sort(pngs.begin(), pngs.end(), [](const auto& a, const auto& b) { return a.first.time < b.first.time; });
     host.start();
     for (const auto& [png, path] : pngs)

@@ -75,6 +75,17 @@ TEST_F(RenderTest, WritesA32BitFloatWavWithEventsAtTheirSample) {
         EXPECT_EQ(entry.path().filename(), "render.wav");   // no temporary file left behind
 }
 
+TEST_F(RenderTest, ValidateChecksWithoutRunningOrWriting) {
+    const auto patch = write("patch.json", R"({ "duration": 1,
+        "modules": [ { "name": "t", "module": "Vorlane Test V2" } ],
+        "outputs": { "wav": [ { "file": "out.wav", "pins": [ "t.Out" ] } ] } })");
+    RenderOptions options;
+    options.plugin_folder = VORLANE_TEST_PLUGIN_DIR;
+    options.check_only = true;
+    EXPECT_EQ(renderPatch(patch, options), (std::vector<std::filesystem::path>{folder_ / "out.wav"}));
+    EXPECT_FALSE(std::filesystem::exists(folder_ / "out.wav"));
+}
+
 TEST_F(RenderTest, RelativePathsStartAtThePatchFolder) {
     SF_INFO format{};
     format.samplerate = 44100;
