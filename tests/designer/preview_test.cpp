@@ -101,25 +101,60 @@ TEST(DesignerPreview, BytesWrapAroundOutsideMinusOneToOne) {
     for (int j = 0; j < 512; ++j) ASSERT_EQ(refresh.bytes[static_cast<std::size_t>(j)], expected[j % 7]) << "byte " << j;
 }
 
-// An LFO file shows its one table from float 256, every 4th sample at L = 2048; its status
-// shows the voltage of the last OSC preview.
-TEST(DesignerPreview, LfoShowsItsTableDecimated) {
+// Every table is a ramp i / L; byte j shows sample j * step, the step following the length.
+// An LFO file's table starts at float 256, an OSC file's at 4360 + table * L.
+TEST(DesignerPreview, DecimationStepFollowsTheLength) {
+    struct Case {
+        int mode;
+        int quality;
+        int length;
+        int step;
+        const char* name;
+    };
+    const Case cases[] = {
+        {0, 1, 512, 1, "/osc-low/osc-sine-20.qzw"},  {0, 2, 2048, 4, "/osc-med/osc-sine-20.qzw"},
+        {0, 3, 4096, 8, "/osc-hi/osc-sine-20.qzw"},  {1, 1, 2048, 4, "/lfo-low/lfo-sine-20.qzw"},
+        {1, 2, 4096, 8, "/lfo-med/lfo-sine-20.qzw"}, {1, 3, 8192, 16, "/lfo-hi/lfo-sine-20.qzw"},
+    };
+    for (const Case& c : cases) {
+        DesignerFolder folder;
+        const float length = static_cast<float>(c.length);
+        folder.writeWave({.mode = c.mode, .quality = c.quality, .sample = [&](int, int i) { return static_cast<float>(i) / length; }});
+        Designer designer(folder);
+        designer.set("Mode", c.mode);
+        designer.set("Wave Quality", c.quality);
+        designer.set("Wave Nbr", 20);
+        designer.run(100);
+        const Refresh refresh = designer.lastRefresh();
+        EXPECT_EQ(refresh.name, c.name);
+        for (int j = 0; j < 512; ++j) {
+            const int scaled = static_cast<int>(static_cast<float>(c.step * j) / length * 127.0f);
+            ASSERT_EQ(refresh.bytes[static_cast<std::size_t>(j)], scaled + 127) << c.name << " byte " << j;
+        }
+    }
+}
+
+// An LFO preview's status shows the voltage of the last OSC preview (0.0 before any).
+TEST(DesignerPreview, LfoStatusKeepsTheLastOscVoltage) {
     DesignerFolder folder;
-    folder.writeWave({.mode = 1, .quality = 1, .number = 20, .sample = [](int, int i) { return static_cast<float>(i) / 2048.0f; }});
+    folder.writeWave({.mode = 1, .quality = 1, .sample = [](int, int i) { return static_cast<float>(i) / 2048.0f; }});
+    folder.writeWave({.mode = 0, .quality = 1});
     Designer designer(folder);
     designer.set("Mode", 1);
     designer.set("Wave Quality", 1);
     designer.set("Wave Nbr", 20);
     designer.set("Volt Disp", 3.0);
+    designer.set("PC On", 1.0);
     designer.run(100);
-    const Refresh refresh = designer.lastRefresh();
-    EXPECT_EQ(refresh.name, "/lfo-low/lfo-sine-20.qzw");
-    for (int j = 0; j < 512; ++j) {
-        const int scaled = static_cast<int>(static_cast<float>(4 * j) / 2048.0f * 127.0f);
-        ASSERT_EQ(refresh.bytes[static_cast<std::size_t>(j)], scaled + 127) << "byte " << j;
-    }
-    // Largest 2047/2048; the voltage stays 0.0 until an OSC preview sets it.
-    EXPECT_EQ(refresh.status, "0.0v=9.99512 0.00000 Mul=0.50024 0");
+    // Largest 2047/2048.
+    EXPECT_EQ(designer.lastRefresh().status, "0.0v=9.99512 0.00000 Mul=0.50024 0");
+    designer.at(200, "Mode", 0);
+    designer.at(300, "Mode", 1);
+    designer.run(300);
+    const auto refreshes = designer.refreshes();
+    ASSERT_EQ(refreshes.size(), 3u);
+    EXPECT_EQ(refreshes[1].status, "3.0v=0.00000 0.00000 Mul=0.00000 0");
+    EXPECT_EQ(refreshes[2].status, "3.0v=9.99512 0.00000 Mul=0.50024 0");
 }
 
 TEST(DesignerPreview, StatusTexts) {
