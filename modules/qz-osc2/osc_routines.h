@@ -65,6 +65,9 @@ struct SyncState {
     float cached_vh = NAN;                 // "vh in" the bounded base below was made from
     int vh_base = kTablesStart;
     int vh_next = 0;
+    float blend_rp = NAN;                  // "Sync RP" and "Sync BLT" the blend factor J was made from
+    float blend_width = NAN;
+    float blend = 1.0f;
 };
 
 struct OscState {
@@ -245,11 +248,17 @@ inline void runSync(OscState& state, const Geometry& g, const Blocks blocks, con
             const float master_delta = m.delta_sync_in[n];
             const float rp = m.sync_rp[n];
             if (blend_on && rp >= 0.55f) {
-                float volts = 10.0f * rp;
-                if (volts > 10.0f) volts = 10.0f;
-                blend = (width + 5.5f - volts) * width_inverse;
-                if (blend > 1.0f) blend = 1.0f;
-                else if (blend < 0.0f) blend = 0.0f;
+                if (!(rp == s.sync.blend_rp && width == s.sync.blend_width)) {  // J of a new "Sync RP"
+                    float volts = 10.0f * rp;
+                    if (volts > 10.0f) volts = 10.0f;
+                    float j = (width + 5.5f - volts) * width_inverse;
+                    if (j > 1.0f) j = 1.0f;
+                    else if (j < 0.0f) j = 0.0f;
+                    s.sync.blend_rp = rp;
+                    s.sync.blend_width = width;
+                    s.sync.blend = j;
+                }
+                blend = s.sync.blend;
                 s.sync.copy_phase = wrapPhase(s.sync.copy_phase + master_delta, length);
                 const float copy_phase1 = wrapPhase(s.sync.copy_phase + s.phase_mod.value, length);
                 const float copy_phase2 = wrapPhase((s.sync.copy_phase + s.wide_mod.value) + s.phase_mod.value, length);
