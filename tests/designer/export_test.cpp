@@ -51,6 +51,9 @@ TEST(DesignerExport, LfoHiSawNumber33WritesTheBlockAndTheEightLines) {
     designer.set("TYPE 3", 4);
     designer.set("Wave Nbr 3", 0);
 
+    // "Max/n\xB0" by its index: its name ends in the byte 0xB0 (checked in pins_test.cpp).
+    const std::string max_n = designer.host.instance("d").info().pins[11].name;
+
     // Pins with their settings index and a value that tells them apart.
     struct Mapping {
         std::string pin;
@@ -59,7 +62,7 @@ TEST(DesignerExport, LfoHiSawNumber33WritesTheBlockAndTheEightLines) {
     };
     std::vector<Mapping> mappings = {
         {"Gibbs", 6, 0.25},        {"Level", 7, 0.75},          {"M", 8, 1.5},
-        {"K", 9, 2.5},             {"Max/n\xB0", 10, 16},        {"Limit freq", 11, 18000},
+        {"K", 9, 2.5},             {max_n, 10, 16},        {"Limit freq", 11, 18000},
         {"Gibbs mode", 12, -1},    {"Int F1", 13, 3000},        {"Int F2", 14, 9000},
         {"Int F1 Level", 15, 0.3}, {"Int F2 Level", 16, 0.6},   {"Loop Grp = 1>2>3>4", 17, 3},
         {"Loop Grp", 18, 1},       {"No loop GRP", 19, 2},      {"Loop Phase", 20, 1},
