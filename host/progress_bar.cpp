@@ -8,12 +8,14 @@ namespace vorlane::host {
 
 bool standardErrorIsTerminal() { return isatty(STDERR_FILENO) != 0; }
 
-ProgressBar::ProgressBar(int64_t total, bool shown) : total_(std::max<int64_t>(total, 1)), shown_(shown) {}
+ProgressBar::ProgressBar(int64_t total, bool allowed) : total_(std::max<int64_t>(total, 1)), allowed_(allowed) {}
 
 ProgressBar::~ProgressBar() { finish(); }
 
 void ProgressBar::update(int64_t done) {
-    if (!shown_) return;
+    if (!allowed_) return;
+    if (!drawn_ && std::chrono::steady_clock::now() - started_ < std::chrono::seconds(1)) return;
+    drawn_ = true;
     const int percent = static_cast<int>(std::clamp<int64_t>(done * 100 / total_, 0, 100));
     if (percent == last_percent_) return;
     last_percent_ = percent;
@@ -26,9 +28,9 @@ void ProgressBar::update(int64_t done) {
 }
 
 void ProgressBar::finish() {
-    if (!shown_) return;
-    std::fputc('\n', stderr);
-    shown_ = false;
+    if (drawn_) std::fputc('\n', stderr);
+    drawn_ = false;
+    allowed_ = false;
 }
 
 }  // namespace vorlane::host

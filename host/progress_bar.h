@@ -1,5 +1,6 @@
 #pragma once
 // A progress bar on standard error, shown only on a terminal and only for long work.
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 
@@ -7,16 +8,19 @@ namespace vorlane::host {
 
 class ProgressBar {
 public:
-    // `shown`: whether to draw at all (the caller decides: terminal and work > ~1 s).
-    ProgressBar(int64_t total, bool shown);
+    // `allowed`: whether it may draw at all (a terminal); it appears once the work has taken
+    // more than a second, so quick renders stay quiet.
+    ProgressBar(int64_t total, bool allowed);
     ~ProgressBar();
     void update(int64_t done);
     void finish();
 
 private:
     int64_t total_;
-    bool shown_;
+    bool allowed_;
+    bool drawn_ = false;
     int last_percent_ = -1;
+    std::chrono::steady_clock::time_point started_ = std::chrono::steady_clock::now();
 };
 
 bool standardErrorIsTerminal();

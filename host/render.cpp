@@ -89,7 +89,7 @@ std::vector<std::filesystem::path> renderPatch(const std::filesystem::path& patc
     }
 
     const int64_t total = patch.durationSamples();
-    ProgressBar bar(total, options.progress && standardErrorIsTerminal() && total > static_cast<int64_t>(patch.sample_rate));
+    ProgressBar bar(total, options.progress && standardErrorIsTerminal());
     std::size_t next_png = 0;
     auto paintDue = [&](int64_t clock) {
         while (next_png < pngs.size() && patch.sampleAt(pngs[next_png].first.time) <= clock) {
