@@ -34,13 +34,13 @@ public:
     explicit MpBase(IMpUnknown* host);
     MpBase(const MpBase&) = delete;
     MpBase& operator=(const MpBase&) = delete;
+    // Overridables, after the destructor in the interface's slot order (the host reaches
+    // openPlugin through IMpPlugin::open).
     virtual ~MpBase();
-
-    // Overridables.
-    virtual int32_t openPlugin();
-    virtual void pinsUpdated() {}
     virtual void receiveMidi(int pin, const unsigned char* bytes, int size);
+    virtual void pinsUpdated() {}
     virtual void graphStarted();     // default: every output sends its present value
+    virtual int32_t openPlugin();
 
     // IMpUnknown / IMpPlugin (the host's side; each call behind an exception barrier).
     int32_t queryInterface(const MpGuid& iid, void** object) override;
