@@ -77,6 +77,16 @@ TEST_P(OscillatorGateCrossfade, FadesFromTheRunningWaveIntoTheRestartedOne) {
 
 INSTANTIATE_TEST_SUITE_P(GateOn, OscillatorGateCrossfade, ::testing::Values(10, 50, 150));
 
+TEST(OscillatorGate, ChangingGateOnWhileRunningSwitchesRoutineAtOnce) {
+    for (bool with_sync : {false, true}) {
+        GateRig rig(with_sync);
+        rig.addGated("late", 0);
+        rig.host.at(kGateAt - 300, "late.Gate On", 1);  // from Free to Gate while "On" is 1
+        rig.host.run(kRun);
+        EXPECT_EQ(rig.out("late.Mix out"), rig.out("voice.Mix out")) << rig.module;
+    }
+}
+
 TEST(OscillatorGate, TheGateStateFallsWithTheGateSoTheNextRiseRestartsAgain) {
     GateRig rig(true);
     rig.addGated("hard", 1);

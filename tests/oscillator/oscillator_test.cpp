@@ -303,7 +303,9 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileCase{"Phase Mod", kNaN}, HostileCase{"Phase Mod", kInf}, HostileCase{"Phase Mod", -1e30},
                       HostileCase{"Wide mod", kNaN}, HostileCase{"Wide mod", -kInf}, HostileCase{"Wide mod", 0.99999},
                       HostileCase{"Sub Pitch", 0.1}, HostileCase{"Sub Pitch", kNaN}, HostileCase{"Sub Pitch", 0.0999999},
-                      HostileCase{"Sub Pitch", -kInf}),
+                      HostileCase{"Sub Pitch", -kInf},
+                      HostileCase{"Wave Quality", 3},   // other than the loader's: stale or mixed data
+                      HostileCase{"Wave Quality", 1}, HostileCase{"Wave Quality", 7}),
     [](const auto& info) { return std::to_string(info.index); });
 
 }  // namespace

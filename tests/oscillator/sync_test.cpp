@@ -66,6 +66,15 @@ TEST(OscillatorSync, WithoutMasterIncrementASyncEventIsSkippedAndTheSubStands) {
     }
 }
 
+TEST(OscillatorSync, GateOnHasNoEffectWhileSyncIsOn) {
+    SyncRig rig(phaseRamp, 0.0);
+    rig.addSlave("gated", 0.0);
+    rig.host.set("gated.Gate On", 1);
+    rig.host.at(100, "gated.Gate", 1.0);
+    rig.host.run(300);
+    EXPECT_EQ(rig.out("gated.Mix out"), rig.out("Mix out"));
+}
+
 // Soft sync: the crossfade into the restarted wave lasts as many samples as the weight needs to
 // fall from 1 through 0 by the step of "Sync RP"; afterwards the slave equals a hard-synced twin.
 struct SoftCase {
