@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "host/host_error.h"
+#include "host/patch.h"
 #include "host/render.h"
 
 namespace vorlane::host {
@@ -103,6 +104,18 @@ TEST_F(RenderTest, RelativePathsStartAtThePatchFolder) {
     SF_INFO info;
     const std::vector<float> samples = readWav(folder_ / "copy.wav", info);
     ASSERT_EQ(samples.size(), 44u);
+    // A file-name pin (text, flag 16) gets its relative name from the patch folder too;
+    // the data root defaults to that folder.
+    const Patch built = parsePatch(nlohmann::json::parse(R"({ "duration": 1,
+        "modules": [ { "name": "t", "module": "Vorlane Test V2", "pins": { "File": "sub/a.wav", "Text": "sub/a.wav" } } ] })"),
+                                   folder_);
+    HostOptions host_options;
+    host_options.plugin_folder = VORLANE_TEST_PLUGIN_DIR;
+    Host host(host_options);
+    buildPatch(built, host);
+    EXPECT_EQ(host.value("t.File").text, (folder_ / "sub/a.wav").string());
+    EXPECT_EQ(host.value("t.Text").text, "sub/a.wav");
+    EXPECT_EQ(built.data_root, folder_);
     EXPECT_EQ(samples[0], -0.1f);
     EXPECT_EQ(samples[2], -0.3f);
     EXPECT_EQ(samples[3], 0.0f);
