@@ -4,6 +4,7 @@
 #include <string>
 
 #include "designer_rig.h"
+#include "host/instance_v2.h"
 #include "hostbind/gdi/gdi_surface.h"
 
 namespace designer_test {
@@ -120,6 +121,20 @@ TEST(DesignerPanel, FollowsTheLastRefresh) {
     designer.host.paint("d", after.dc, kWidth, kHeight);
     EXPECT_EQ(after.at(5, 30), tty_background());
     EXPECT_EQ(after.at(100, kCentre), tty_background());
+}
+
+// On creation the panel calls the host's services 11, 13 and 3, in that order; each "texa"
+// (the last message of a refresh) asks for a repaint.
+TEST(DesignerPanel, CreationCallsAndRepaintRequests) {
+    DesignerFolder folder;
+    Designer designer(folder);
+    designer.run(100);
+    designer.at(200, "See & Listen", 1);
+    designer.run(200);
+    ASSERT_EQ(designer.refreshes().size(), 2u);
+    const auto& instance = dynamic_cast<const vorlane::host::InstanceV2&>(designer.host.instance("d"));
+    EXPECT_EQ(instance.panelServiceLog(), (std::vector<int>{11, 13, 3}));
+    EXPECT_EQ(instance.repaintRequests(), 2);
 }
 
 }  // namespace
