@@ -53,6 +53,7 @@ std::shared_ptr<PluginLibrary> PluginFolder::find(const std::string& module) {
     std::string message = "unknown module \"" + module + "\" (no plug-in in \"" + folder_.string() + "\" has that name)";
     if (!std::filesystem::is_directory(folder_, error))
         message = "unknown module \"" + module + "\": plug-in folder \"" + folder_.string() + "\" does not exist";
+    for (const std::string& problem : scan_problems_) message += "; skipped: " + problem;   // perhaps the one meant
     throw HostError(message);
 }
 
