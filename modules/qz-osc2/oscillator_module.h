@@ -150,7 +150,9 @@ public:
     void runFree(int start, int count) { run<false>(start, count); }
     void runGate(int start, int count) { run<true>(start, count); }
 
-    void runSync(int start, int count) {
+    void runSync(int start, int count)
+        requires kWithSync
+    {
         if (!blocks().attached()) return writeZeros(start, count);
         const SyncFrame link{sync_in_ + start, delta_sync_in_ + start, kw_in_ + start, vh_in_ + start,
                              sync_rp_ + start, soft_sync_, sync_blt_};
