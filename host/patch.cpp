@@ -14,7 +14,7 @@ namespace {
 
 std::filesystem::path under(const std::filesystem::path& folder, const std::string& path) {
     const std::filesystem::path given(path);
-    return given.is_absolute() ? given : folder / given;
+    return (given.is_absolute() ? given : folder / given).lexically_normal();
 }
 
 void onlyKeys(const json& object, const std::string& where, std::initializer_list<const char*> keys) {

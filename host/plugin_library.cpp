@@ -4,6 +4,7 @@
 
 #include "host/host_error.h"
 #include "host/plugin_library_v3.h"
+#include "host/windows_1252.h"
 
 namespace vorlane::host {
 
@@ -21,7 +22,8 @@ PinKind kindOfVersion2(int datatype, const std::string& where) {
     }
 }
 
-std::string textOr(const char* text) { return text != nullptr ? text : ""; }
+// A module's own texts, in its code page, as the host shows them.
+std::string textOr(const char* text) { return text != nullptr ? windows1252ToUtf8(text) : ""; }
 
 }  // namespace
 
@@ -59,7 +61,7 @@ void PluginLibrary::readVersion2(GetModulePropertiesFunction properties) {
         throw HostError(where + ": getModuleProperties(0) gave no module");
     info_.version = 2;
     info_.name = textOr(record.name);
-    info_.id = record.id != nullptr ? record.id : info_.name;
+    info_.id = record.id != nullptr ? textOr(record.id) : info_.name;
     info_.about = textOr(record.about);
     info_.flags = record.flags;
     info_.panel_words[0] = record.panel_words[0];

@@ -51,8 +51,8 @@ TEST(DesignerExport, LfoHiSawNumber33WritesTheBlockAndTheEightLines) {
     designer.set("TYPE 3", 4);
     designer.set("Wave Nbr 3", 0);
 
-    // "Max/n\xB0" by its index: its name ends in the byte 0xB0 (checked in pins_test.cpp).
-    const std::string max_n = designer.host.instance("d").info().pins[11].name;
+    // The module names it with the byte 0xB0; the host shows and matches it as UTF-8.
+    const std::string max_n = "Max/n\xC2\xB0";
 
     // Pins with their settings index and a value that tells them apart.
     struct Mapping {

@@ -33,7 +33,7 @@ TEST(DesignerPins, TableAsReported) {
         {0, "Datas Path", 0, 1, "", "qzw", 16},
         {1, "Save Datas", 0, 5, "0", "", 0},
         {6, "Wave Nbr", 0, 0, "255", "range 20,255", 0},
-        {11, "Max/n\xB0", 0, 0, "1", "13.75=1,27.5=2,55=4,110=8,220=16,440=32", 0},  // degree sign: the byte 0xB0
+        {11, "Max/n\xC2\xB0", 0, 0, "1", "13.75=1,27.5=2,55=4,110=8,220=16,440=32", 0},  // the module's byte 0xB0, shown as UTF-8
         {13, "Gibbs mode", 0, 0, "1", "Norm=1,Att=-1,", 0},
         {22, "Grp1 H1", 0, 6, "1", "", 0},
         {61, "Grp4 H10", 0, 6, "1", "", 0},
