@@ -71,9 +71,11 @@ void BM_FreeRunningHighQualityBandCrossfade(benchmark::State& state) {
 BENCHMARK(BM_FreeRunningHighQualityBandCrossfade)->Arg(1)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 // Sync routine: one qz-osc2-ns master drives `voices` - 1 qz-osc2 slaves (soft sync at every master
-// wrap, blend into the unsynced copy on). The figure is the average over all voices, master included.
+// wrap), with the blend into the unsynced copy off ("Sync BLT" 0) or on ("Sync BLT" 4, J = 0.625:
+// two more table reads a sample). The figure is the average over all voices, master included.
 void BM_SyncRoutine(benchmark::State& state) {
     const int voices = static_cast<int>(state.range(0));
+    const int sync_blt = static_cast<int>(state.range(1));
     osc_test::DataFolder data;
     data.write(3, 0, 0, sawTable);
     vorlane::host::HostOptions options;
@@ -92,7 +94,7 @@ void BM_SyncRoutine(benchmark::State& state) {
         addVoice(host, name, "QZ Oscillator 2", v);
         host.set(name + ".Sync On", 1);
         host.set(name + ".Soft Sync", 1);
-        host.set(name + ".Sync BLT", 4);
+        host.set(name + ".Sync BLT", sync_blt);
         host.set(name + ".Sync RP", 0.7);
         host.connect("master.Sync out", name + ".Sync in");
         host.connect("master.Delta out", name + ".Delta sync in");
@@ -103,7 +105,7 @@ void BM_SyncRoutine(benchmark::State& state) {
     for (auto _ : state) host.run(kBlock);
     report(state, voices);
 }
-BENCHMARK(BM_SyncRoutine)->Arg(2)->Arg(16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_SyncRoutine)->ArgsProduct({{2, 16}, {0, 4}})->ArgNames({"voices", "blt"})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 
