@@ -75,7 +75,9 @@ extern "C" HFONT CreateFontIndirectA(const LOGFONTA* description) {
 }
 
 extern "C" HFONT gdi_tty_font(GdiFontStyle* style) {
-    constexpr int kTtyHeight = 11;
+    // Small enough for the panels' fixed text positions: the designer writes its target name
+    // 53 pixels right of "Target file:", which needs at most about 4.4 pixels per character.
+    constexpr int kTtyHeight = 7;
     static vorlane::gdi::Object* const font = [] {
         vorlane::gdi::Object* object = vorlane::gdi::make_font_of_height(kTtyHeight);
         if (object != nullptr) object->stock = true;

@@ -47,7 +47,7 @@ typedef struct GdiFontStyle {
 } GdiFontStyle;
 
 /* The host's style "tty": light grey text RGB(220, 220, 220) on
- * RGB(40, 44, 52), DejaVu Sans Mono 11 px. Fills `style` when it is not NULL
+ * RGB(40, 44, 52), DejaVu Sans Mono 7 px. Fills `style` when it is not NULL
  * and returns the font, which lives as long as the library (like a stock
  * object, DeleteObject on it does nothing). */
 VORLANE_GDI_API HFONT gdi_tty_font(GdiFontStyle* style);

@@ -32,14 +32,21 @@ struct Surface {
     HDC dc = gdi_surface_create(kWidth, kHeight, RGB(255, 0, 255));
     ~Surface() { gdi_surface_destroy(dc); }
     COLORREF at(int x, int y) const { return gdi_surface_pixel(dc, x, y); }
-    // Text is anti-aliased: its full-coverage pixels come within a step or two of its colour.
+    // Text is anti-aliased and small: a pixel counts as ink of `colour` when it lies at least
+    // halfway from the background towards that colour on every channel that differs.
     bool anyNear(int x0, int x1, int y0, int y1, COLORREF colour) const {
-        const auto near = [](int a, int b) { return a - b <= 3 && b - a <= 3; };
+        const COLORREF ground = tty_background();
+        const auto towards = [](int pixel, int from, int to) {
+            if (from == to) return pixel - to <= 3 && to - pixel <= 3;
+            const double share = static_cast<double>(pixel - from) / (to - from);
+            return share >= 0.5 && share <= 1.05;
+        };
         for (int y = y0; y < y1; ++y) {
             for (int x = x0; x < x1; ++x) {
                 const COLORREF c = at(x, y);
-                if (near(GetRValue(c), GetRValue(colour)) && near(GetGValue(c), GetGValue(colour)) &&
-                    near(GetBValue(c), GetBValue(colour)))
+                if (towards(GetRValue(c), GetRValue(ground), GetRValue(colour)) &&
+                    towards(GetGValue(c), GetGValue(ground), GetGValue(colour)) &&
+                    towards(GetBValue(c), GetBValue(ground), GetBValue(colour)))
                     return true;
             }
         }

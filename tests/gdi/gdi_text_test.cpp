@@ -91,7 +91,7 @@ TEST(GdiText, TtyStyleIsAHostFontThatSurvivesDeletion) {
     ASSERT_NE(font, nullptr);
     EXPECT_EQ(style.text_colour, RGB(220, 220, 220));
     EXPECT_EQ(style.background_colour, static_cast<int32_t>(RGB(40, 44, 52)));
-    EXPECT_EQ(style.pixel_height, 11);
+    EXPECT_EQ(style.pixel_height, 7);
     EXPECT_EQ(gdi_tty_font(nullptr), font);
 
     EXPECT_TRUE(DeleteObject(font));  // a panel deleting the host's font changes nothing
