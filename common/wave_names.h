@@ -8,6 +8,9 @@ namespace vorlane {
 
 inline constexpr int kWaveforms = 5;  // 0 sine, 1 tri, 2 saw, 3 sqr, 4 free
 
+// The waveform choice as the loaders' and oscillators' pins list it.
+inline constexpr const char* kWaveformPinList = "sine=0,tri=1,saw=2,sqr=3,free=4";
+
 inline constexpr const char* kWaveNameFormats[2][3][kWaveforms] = {
     {
         {"/osc-low/osc-sine-%i.qzw", "/osc-low/osc-tri-%i.qzw", "/osc-low/osc-saw-%i.qzw", "/osc-low/osc-sqr-%i.qzw", "/osc-low/osc-free-%i.qzw"},

@@ -52,6 +52,20 @@ struct PinDescription {
     int spare;
 };
 
+// Fills one row of a pin table in getPinProperties (the record arrives zeroed); returns true so a
+// switch case can end with `return describePin(...)`.
+inline bool describePin(PinDescription* pin, void* variable, int direction, int datatype, const char* name,
+                        const char* default_value = nullptr, const char* extra = nullptr, int flags = 0) {
+    pin->variable_address = variable;
+    pin->direction = direction;
+    pin->datatype = datatype;
+    pin->name = name;
+    pin->default_value = default_value;
+    pin->datatype_extra = extra;
+    pin->flags = flags;
+    return true;
+}
+
 // What getModuleProperties(0, ...) fills. The host sets struct_size before the call.
 struct ModuleProperties {
     int32_t struct_size;

@@ -6,72 +6,17 @@ namespace vorlane::osc_display {
 
 bool Module::getPinProperties(int index, PinDescription* pin) {
     switch (index) {
-        case kDatasPath:
-            pin->variable_address = &datas_path_;
-            pin->direction = DR_IN;
-            pin->datatype = DT_TEXT;
-            pin->name = "Datas Path";
-            pin->datatype_extra = "qzw";
-            pin->flags = IO_FILENAME;
-            break;
-        case kSeeAndListen:
-            pin->variable_address = &see_and_listen_;
-            pin->direction = DR_IN;
-            pin->datatype = DT_ENUM;
-            pin->name = "See & Listen";
-            pin->default_value = "0";
-            pin->datatype_extra = "off=0,on=1";
-            break;
-        case kMode:
-            pin->variable_address = &mode_;
-            pin->direction = DR_IN;
-            pin->datatype = DT_ENUM;
-            pin->name = "Mode";
-            pin->default_value = "0";
-            pin->datatype_extra = "OSC=0,LFO=1";
-            break;
-        case kWaveQuality:
-            pin->variable_address = &wave_quality_;
-            pin->direction = DR_IN;
-            pin->datatype = DT_ENUM;
-            pin->name = "Wave Quality";
-            pin->default_value = "2";
-            pin->datatype_extra = "LOW=1,MED=2,HI=3";
-            break;
-        case kType:
-            pin->variable_address = &type_;
-            pin->direction = DR_IN;
-            pin->datatype = DT_ENUM;
-            pin->name = "TYPE";
-            pin->default_value = "0";
-            pin->datatype_extra = "SINE=0,TRI=1,SAW=2,SQR=3,FREE=4";
-            break;
-        case kWaveNumber:
-            pin->variable_address = &wave_number_;
-            pin->direction = DR_IN;
-            pin->datatype = DT_ENUM;
-            pin->name = "Wave Nbr";
-            pin->default_value = "10";
-            pin->datatype_extra = "range 0,255";
-            break;
-        case kGuiComPin:
-            pin->variable_address = &gui_com_pin_;
-            pin->direction = DR_OUT;
-            pin->datatype = DT_FLOAT;
-            pin->name = "gui_com_pin";
-            pin->flags = 65792;
-            break;
-        case kValFromDsp:
-            // A panel-side pin: no variable on this side.
-            pin->direction = DR_IN;
-            pin->datatype = DT_FLOAT;
-            pin->name = "Val from DSP";
-            pin->flags = 66816;
-            break;
-        default:
-            return false;
+        case kDatasPath: return describePin(pin, &datas_path_, DR_IN, DT_TEXT, "Datas Path", nullptr, "qzw", IO_FILENAME);
+        case kSeeAndListen: return describePin(pin, &see_and_listen_, DR_IN, DT_ENUM, "See & Listen", "0", "off=0,on=1");
+        case kMode: return describePin(pin, &mode_, DR_IN, DT_ENUM, "Mode", "0", "OSC=0,LFO=1");
+        case kWaveQuality: return describePin(pin, &wave_quality_, DR_IN, DT_ENUM, "Wave Quality", "2", "LOW=1,MED=2,HI=3");
+        case kType: return describePin(pin, &type_, DR_IN, DT_ENUM, "TYPE", "0", "SINE=0,TRI=1,SAW=2,SQR=3,FREE=4");
+        case kWaveNumber: return describePin(pin, &wave_number_, DR_IN, DT_ENUM, "Wave Nbr", "10", "range 0,255");
+        case kGuiComPin: return describePin(pin, &gui_com_pin_, DR_OUT, DT_FLOAT, "gui_com_pin", nullptr, nullptr, 65792);
+        // A panel-side pin: no variable on this side.
+        case kValFromDsp: return describePin(pin, nullptr, DR_IN, DT_FLOAT, "Val from DSP", nullptr, nullptr, 66816);
+        default: return false;
     }
-    return true;
 }
 
 void Module::open() {

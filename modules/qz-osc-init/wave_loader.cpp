@@ -29,7 +29,7 @@ enum Pin {
     kTest1, kTest2, kTest3, kReadSend,
 };
 
-constexpr const char* kWaveformList = "sine=0,tri=1,saw=2,sqr=3,free=4";
+constexpr const char* kWaveformList = vorlane::kWaveformPinList;
 
 // A file is read whole or not at all; closed on every path out.
 struct File {
@@ -55,19 +55,19 @@ public:
 
     bool getPinProperties(int index, PinDescription* pin) override {
         switch (index) {
-            case kDatasPath: return describe(pin, &datas_path_, DR_IN, DT_TEXT, "Datas Path", nullptr, "qzw", IO_FILENAME);
-            case kUpdateWaveform: return describe(pin, &update_waveform_, DR_IN, DT_ENUM, "Update Waveform", "0", "off=0,on=1");
-            case kWaveQuality: return describe(pin, &wave_quality_, DR_IN, DT_ENUM, "Wave Quality", "2", "LOW=1,MED=2,HI=3");
-            case kWaveform1: return describe(pin, &slots_[0].waveform, DR_IN, DT_ENUM, "Waveform 1", "0", kWaveformList);
-            case kWaveNumber1: return describe(pin, &slots_[0].number, DR_IN, DT_ENUM, "Wave Number 1", "0", "range 0,255");
-            case kWaveform2: return describe(pin, &slots_[1].waveform, DR_IN, DT_ENUM, "Waveform 2", "0", kWaveformList);
-            case kWaveNumber2: return describe(pin, &slots_[1].number, DR_IN, DT_ENUM, "Wave Number 2", "0", "range 0,255");
-            case kSubWaveform: return describe(pin, &slots_[2].waveform, DR_IN, DT_ENUM, "Sub", "0", kWaveformList);
-            case kSubNumber: return describe(pin, &slots_[2].number, DR_IN, DT_ENUM, "Sub Number", "0", "range 0,255");
-            case kTest1: return describe(pin, &slots_[0].gain, DR_OUT, DT_FLOAT, "Test1", "0");
-            case kTest2: return describe(pin, &slots_[1].gain, DR_OUT, DT_FLOAT, "Test2", "0");
-            case kTest3: return describe(pin, &slots_[2].gain, DR_OUT, DT_FLOAT, "Test3", "0");
-            case kReadSend: return describe(pin, &read_send_, DR_OUT, DT_FSAMPLE, "Read Send", "0");
+            case kDatasPath: return describePin(pin, &datas_path_, DR_IN, DT_TEXT, "Datas Path", nullptr, "qzw", IO_FILENAME);
+            case kUpdateWaveform: return describePin(pin, &update_waveform_, DR_IN, DT_ENUM, "Update Waveform", "0", "off=0,on=1");
+            case kWaveQuality: return describePin(pin, &wave_quality_, DR_IN, DT_ENUM, "Wave Quality", "2", "LOW=1,MED=2,HI=3");
+            case kWaveform1: return describePin(pin, &slots_[0].waveform, DR_IN, DT_ENUM, "Waveform 1", "0", kWaveformList);
+            case kWaveNumber1: return describePin(pin, &slots_[0].number, DR_IN, DT_ENUM, "Wave Number 1", "0", "range 0,255");
+            case kWaveform2: return describePin(pin, &slots_[1].waveform, DR_IN, DT_ENUM, "Waveform 2", "0", kWaveformList);
+            case kWaveNumber2: return describePin(pin, &slots_[1].number, DR_IN, DT_ENUM, "Wave Number 2", "0", "range 0,255");
+            case kSubWaveform: return describePin(pin, &slots_[2].waveform, DR_IN, DT_ENUM, "Sub", "0", kWaveformList);
+            case kSubNumber: return describePin(pin, &slots_[2].number, DR_IN, DT_ENUM, "Sub Number", "0", "range 0,255");
+            case kTest1: return describePin(pin, &slots_[0].gain, DR_OUT, DT_FLOAT, "Test1", "0");
+            case kTest2: return describePin(pin, &slots_[1].gain, DR_OUT, DT_FLOAT, "Test2", "0");
+            case kTest3: return describePin(pin, &slots_[2].gain, DR_OUT, DT_FLOAT, "Test3", "0");
+            case kReadSend: return describePin(pin, &read_send_, DR_OUT, DT_FSAMPLE, "Read Send", "0");
             default: return false;
         }
     }
@@ -122,18 +122,6 @@ private:
         float header[kHeaderPeekFloats] = {};
         float* block = nullptr;
     };
-
-    static bool describe(PinDescription* pin, void* variable, int direction, int datatype, const char* name,
-                         const char* default_value, const char* extra = nullptr, int flags = 0) {
-        pin->variable_address = variable;
-        pin->direction = direction;
-        pin->datatype = datatype;
-        pin->name = name;
-        pin->default_value = default_value;
-        pin->datatype_extra = extra;
-        pin->flags = flags;
-        return true;
-    }
 
     static void latch(Slot& slot) {
         slot.latched_waveform = slot.waveform;

@@ -8,6 +8,7 @@
 
 #include "common/float_to_int.h"
 #include "common/wave_file.h"
+#include "common/wave_names.h"
 #include "hostbind/v2/SEModule_base.h"
 #include "modules/qz-osc2/osc_routines.h"
 
@@ -25,19 +26,7 @@ enum SyncPin { kSyncRP = 28, kKwIn, kVhIn, kSyncBLT, kVoiceSync, kTest1Sync };
 // qz-osc2-ns from pin 28.
 enum MasterPin { kKwOut = 28, kVhOut, kVoiceMaster, kTest1Master };
 
-inline constexpr const char* kWaveformList = "sine=0,tri=1,saw=2,sqr=3,free=4";
-
-inline bool describePin(PinDescription* pin, void* variable, int direction, int datatype, const char* name,
-                        const char* default_value, const char* extra = nullptr, int flags = 0) {
-    pin->variable_address = variable;
-    pin->direction = direction;
-    pin->datatype = datatype;
-    pin->name = name;
-    pin->default_value = default_value;
-    pin->datatype_extra = extra;
-    pin->flags = flags;
-    return true;
-}
+inline constexpr const char* kWaveformList = vorlane::kWaveformPinList;
 
 template <bool kWithSync>
 class OscillatorModule : public SEModule_base {
