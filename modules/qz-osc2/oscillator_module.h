@@ -179,6 +179,7 @@ private:
     void setupQuality() {
         geometry_.setup(wave_quality_, sampleRate());
         state_.pitch.invalidate();
+        state_.sync.cached_vh = NAN;  // the bounded "vh in" base and its next table depend on L and N
     }
 
     void chooseRoutine() {

@@ -202,6 +202,23 @@ INSTANTIATE_TEST_SUITE_P(Cases, OscillatorMasterTable,
                                            MasterTableCase{kNaN, 0.0, 1.0},
                                            MasterTableCase{0.0, 0.0, 16.0}));  // no master: own table
 
+// The master's table base 4360 is table 0 at every quality; after the slave's quality changes, the
+// sub's band crossfade must blend into the next table of the new length, not of the old one.
+TEST(OscillatorMasterTable, AQualityChangeMovesTheSubsNextTableToTheNewLength) {
+    OscRig rig(true, 44100, 3, tableNumber, 0.5);  // HI tables hold k + 1
+    rig.host.set("osc.Wave Quality", 1);
+    rig.host.at(100, "osc.Wave Quality", 3);
+    rig.host.set("osc.Sync On", 1);
+    rig.host.set("osc.vh in", 4360.0);
+    rig.host.set("osc.Delta sync in", 8.0);
+    rig.host.set("osc.kw in", 0.5);
+    rig.host.set("osc.Mix Sub", 1.0);
+    rig.host.set("osc.Interpolation lookup", 1);
+    rig.host.run(200);
+    EXPECT_NEAR(rig.out("Mix out")[50], 1.0, 1e-5) << "LOW: table 0 and 512 samples on, both in HI table 0";
+    EXPECT_NEAR(rig.out("Mix out")[150], 1.5, 1e-5) << "HI: tables 0 and 1, half way";
+}
+
 TEST(OscillatorSync, SubRunsAtTheMastersIncrement) {
     SyncRig rig(phaseRamp, kTable3);
     rig.host.set("osc.Mix Sub", 1.0);
