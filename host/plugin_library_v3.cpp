@@ -27,14 +27,14 @@ PinKind kindOfVersion3(int32_t kind, const std::string& where) {
 std::vector<PinInfo> pinsOf(const gmpi::MpModuleDescription& description, const std::string& where) {
     std::vector<PinInfo> pins;
     for (int32_t i = 0; i < description.pin_count; ++i) {
-        const gmpi::MpPinSpec& spec = description.pins[i];
+        const gmpi::MpPinSpec& row = description.pins[i];
         PinInfo pin;
         pin.index = i;
-        pin.name = spec.name != nullptr ? spec.name : "";
-        pin.kind = kindOfVersion3(spec.kind, where + " pin " + std::to_string(i));
-        pin.datatype = spec.kind;
-        pin.direction = spec.direction == gmpi::MP_OUT ? Direction::Out : Direction::In;
-        pin.default_value = spec.default_value != nullptr ? spec.default_value : "";
+        pin.name = row.name != nullptr ? row.name : "";
+        pin.kind = kindOfVersion3(row.kind, where + " pin " + std::to_string(i));
+        pin.datatype = row.kind;
+        pin.direction = row.direction == gmpi::MP_OUT ? Direction::Out : Direction::In;
+        pin.default_value = row.default_value != nullptr ? row.default_value : "";
         pins.push_back(std::move(pin));
     }
     return pins;

@@ -103,21 +103,21 @@ public:
         return data_.string() + name;
     }
 
-    fs::path writeWave(const WaveSpec& spec) const {
-        const vorlane::Quality q = *vorlane::quality_for(spec.quality);
+    fs::path writeWave(const WaveSpec& wave) const {
+        const vorlane::Quality q = *vorlane::quality_for(wave.quality);
         const int count = q.table_count;
-        const int length = spec.mode == 0 ? q.osc_length : q.lfo_length;
-        std::vector<float> floats(spec.mode == 0 ? vorlane::osc_file_floats(length, count) : vorlane::lfo_file_floats(length), 0.0f);
-        floats[0] = static_cast<float>(spec.mode);
-        floats[1] = spec.header_count.value_or(static_cast<float>(count));
-        floats[2] = spec.header_length.value_or(static_cast<float>(length));
-        floats[3] = spec.header_quality.value_or(static_cast<float>(spec.quality));
-        const int tables = spec.mode == 0 ? count : 1;
-        const int start = spec.mode == 0 ? vorlane::kOscTablesStart : vorlane::kLfoTableStart;
+        const int length = wave.mode == 0 ? q.osc_length : q.lfo_length;
+        std::vector<float> floats(wave.mode == 0 ? vorlane::osc_file_floats(length, count) : vorlane::lfo_file_floats(length), 0.0f);
+        floats[0] = static_cast<float>(wave.mode);
+        floats[1] = wave.header_count.value_or(static_cast<float>(count));
+        floats[2] = wave.header_length.value_or(static_cast<float>(length));
+        floats[3] = wave.header_quality.value_or(static_cast<float>(wave.quality));
+        const int tables = wave.mode == 0 ? count : 1;
+        const int start = wave.mode == 0 ? vorlane::kOscTablesStart : vorlane::kLfoTableStart;
         for (int k = 0; k < tables; ++k)
-            for (int i = 0; i < length; ++i) floats[static_cast<std::size_t>(start + k * length + i)] = spec.sample(k, i);
-        if (spec.keep_floats >= 0) floats.resize(static_cast<std::size_t>(spec.keep_floats));
-        const fs::path path = wavePath(spec.mode, spec.quality, spec.type, spec.number);
+            for (int i = 0; i < length; ++i) floats[static_cast<std::size_t>(start + k * length + i)] = wave.sample(k, i);
+        if (wave.keep_floats >= 0) floats.resize(static_cast<std::size_t>(wave.keep_floats));
+        const fs::path path = wavePath(wave.mode, wave.quality, wave.type, wave.number);
         write_floats(path, floats);
         return path;
     }

@@ -10,10 +10,10 @@
 namespace osc_display_test {
 namespace {
 
-std::vector<uint8_t> picture_of(const WaveSpec& spec) {
+std::vector<uint8_t> picture_of(const WaveSpec& wave) {
     WaveFolder folder;
-    folder.write(spec);
-    DisplayRig rig(folder.dataPath(), spec.mode, spec.quality, spec.type, spec.number);
+    folder.write(wave);
+    DisplayRig rig(folder.dataPath(), wave.mode, wave.quality, wave.type, wave.number);
     rig.host.run(1024);
     const auto loads = rig.loads();
     EXPECT_EQ(loads.size(), 1u);

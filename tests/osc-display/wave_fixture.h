@@ -56,26 +56,26 @@ public:
         return fs::path(data_folder_.string() + name);
     }
 
-    // Writes the file the spec describes; every sample of the tables after the first is 0.9,
+    // Writes the file the wave describes; every sample of the tables after the first is 0.9,
     // so a picture taken from the wrong table shows.
-    fs::path write(const WaveSpec& spec) const {
-        const vorlane::Quality row = *vorlane::quality_for(spec.quality);
-        const bool osc = spec.mode == 0;
+    fs::path write(const WaveSpec& wave) const {
+        const vorlane::Quality row = *vorlane::quality_for(wave.quality);
+        const bool osc = wave.mode == 0;
         const int length = osc ? row.osc_length : row.lfo_length;
         std::vector<float> floats(osc ? vorlane::osc_file_floats(length, row.table_count)
                                       : vorlane::lfo_file_floats(length),
                                   0.0f);
         floats[1] = static_cast<float>(row.table_count);
-        floats[2] = spec.header_length.value_or(static_cast<float>(length));
-        floats[3] = spec.header_quality.value_or(static_cast<float>(spec.quality));
+        floats[2] = wave.header_length.value_or(static_cast<float>(length));
+        floats[3] = wave.header_quality.value_or(static_cast<float>(wave.quality));
         const int start = osc ? vorlane::kOscTablesStart : vorlane::kLfoTableStart;
-        for (int i = 0; i < length; ++i) floats[static_cast<std::size_t>(start + i)] = spec.table0 ? spec.table0(i) : 0.0f;
+        for (int i = 0; i < length; ++i) floats[static_cast<std::size_t>(start + i)] = wave.table0 ? wave.table0(i) : 0.0f;
         if (osc) {
             for (long i = start + length; i < start + static_cast<long>(row.table_count) * length; ++i)
                 floats[static_cast<std::size_t>(i)] = 0.9f;
         }
-        if (spec.keep_floats >= 0) floats.resize(static_cast<std::size_t>(spec.keep_floats));
-        const fs::path path = wavePath(spec.mode, spec.quality, spec.type, spec.number);
+        if (wave.keep_floats >= 0) floats.resize(static_cast<std::size_t>(wave.keep_floats));
+        const fs::path path = wavePath(wave.mode, wave.quality, wave.type, wave.number);
         writeFloats(path.string(), floats);
         return path;
     }
