@@ -6,6 +6,7 @@
 #include <time.h>
 
 #include <cstdint>
+#include <string>
 
 #include <vector>
 
@@ -43,15 +44,36 @@ void DirectChain(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * block);
 }
 
-void HostChain(benchmark::State& state) {
-    const int block = static_cast<int>(state.range(0));
+// Instance k of the chain, or one of its pins. Built by appending: GCC 12 at -O3 warns
+// falsely (-Wrestrict) about "c" + std::to_string(k).
+std::string copyInstance(int k, const char* pin = nullptr) {
+    std::string name = "c";
+    name += std::to_string(k);
+    if (pin != nullptr) {
+        name += '.';
+        name += pin;
+    }
+    return name;
+}
+
+vorlane::host::HostOptions chainOptions(int block) {
     vorlane::host::HostOptions options;
     options.plugin_folder = VORLANE_TEST_PLUGIN_DIR;
     options.block_size = block;
-    vorlane::host::Host host(options);
-    for (int k = 0; k < kChain; ++k) host.add("c" + std::to_string(k), "Vorlane Test Copy");
-    for (int k = 0; k + 1 < kChain; ++k) host.connect("c" + std::to_string(k) + ".Out", "c" + std::to_string(k + 1) + ".In");
+    return options;
+}
+
+// kChain copy modules wired in a row, fed a constant 0.5.
+void wireCopyChain(vorlane::host::Host& host) {
+    for (int k = 0; k < kChain; ++k) host.add(copyInstance(k), "Vorlane Test Copy");
+    for (int k = 0; k + 1 < kChain; ++k) host.connect(copyInstance(k, "Out"), copyInstance(k + 1, "In"));
     host.set("c0.In", 0.5);
+}
+
+void HostChain(benchmark::State& state) {
+    const int block = static_cast<int>(state.range(0));
+    vorlane::host::Host host(chainOptions(block));
+    wireCopyChain(host);
     host.run(block);   // start, first values
     for (auto _ : state) {
         host.run(block);
@@ -73,13 +95,8 @@ double threadSeconds() {
 void HostOverDirect(benchmark::State& state) {
     constexpr int kBatch = 64;
     const int block = static_cast<int>(state.range(0));
-    vorlane::host::HostOptions options;
-    options.plugin_folder = VORLANE_TEST_PLUGIN_DIR;
-    options.block_size = block;
-    vorlane::host::Host host(options);
-    for (int k = 0; k < kChain; ++k) host.add("c" + std::to_string(k), "Vorlane Test Copy");
-    for (int k = 0; k + 1 < kChain; ++k) host.connect("c" + std::to_string(k) + ".Out", "c" + std::to_string(k + 1) + ".In");
-    host.set("c0.In", 0.5);
+    vorlane::host::Host host(chainOptions(block));
+    wireCopyChain(host);
     host.run(block);
     DirectBuffers buffers(block);
     double direct = 0.0;
