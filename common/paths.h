@@ -20,7 +20,11 @@ inline std::optional<std::string> cut_tail(std::string_view path, std::size_t ta
     return std::string(path.substr(0, path.size() - tail));
 }
 
-inline std::optional<std::string> data_folder_of(std::string_view datas_path) { return cut_tail(datas_path, kDataFileTail); }
-inline std::optional<std::string> program_folder_of(std::string_view program_path) { return cut_tail(program_path, kProgramFileTail); }
+inline std::optional<std::string> data_folder_of(std::string_view datas_path) {
+    return cut_tail(datas_path, kDataFileTail);
+}
+inline std::optional<std::string> program_folder_of(std::string_view program_path) {
+    return cut_tail(program_path, kProgramFileTail);
+}
 
 }  // namespace vorlane

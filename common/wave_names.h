@@ -1,8 +1,8 @@
 #pragma once
 // Names of the wave set: six folders under the data folder, one name format per
 // mode, quality and waveform ("/osc-low/osc-sine-%i.qzw" .. "/lfo-hi/lfo-free-%i.qzw").
-#include <cstdio>
 #include <cstddef>
+#include <cstdio>
 
 namespace vorlane {
 
@@ -13,14 +13,20 @@ inline constexpr const char* kWaveformPinList = "sine=0,tri=1,saw=2,sqr=3,free=4
 
 inline constexpr const char* kWaveNameFormats[2][3][kWaveforms] = {
     {
-        {"/osc-low/osc-sine-%i.qzw", "/osc-low/osc-tri-%i.qzw", "/osc-low/osc-saw-%i.qzw", "/osc-low/osc-sqr-%i.qzw", "/osc-low/osc-free-%i.qzw"},
-        {"/osc-med/osc-sine-%i.qzw", "/osc-med/osc-tri-%i.qzw", "/osc-med/osc-saw-%i.qzw", "/osc-med/osc-sqr-%i.qzw", "/osc-med/osc-free-%i.qzw"},
-        {"/osc-hi/osc-sine-%i.qzw", "/osc-hi/osc-tri-%i.qzw", "/osc-hi/osc-saw-%i.qzw", "/osc-hi/osc-sqr-%i.qzw", "/osc-hi/osc-free-%i.qzw"},
+        {"/osc-low/osc-sine-%i.qzw", "/osc-low/osc-tri-%i.qzw", "/osc-low/osc-saw-%i.qzw", "/osc-low/osc-sqr-%i.qzw",
+         "/osc-low/osc-free-%i.qzw"},
+        {"/osc-med/osc-sine-%i.qzw", "/osc-med/osc-tri-%i.qzw", "/osc-med/osc-saw-%i.qzw", "/osc-med/osc-sqr-%i.qzw",
+         "/osc-med/osc-free-%i.qzw"},
+        {"/osc-hi/osc-sine-%i.qzw", "/osc-hi/osc-tri-%i.qzw", "/osc-hi/osc-saw-%i.qzw", "/osc-hi/osc-sqr-%i.qzw",
+         "/osc-hi/osc-free-%i.qzw"},
     },
     {
-        {"/lfo-low/lfo-sine-%i.qzw", "/lfo-low/lfo-tri-%i.qzw", "/lfo-low/lfo-saw-%i.qzw", "/lfo-low/lfo-sqr-%i.qzw", "/lfo-low/lfo-free-%i.qzw"},
-        {"/lfo-med/lfo-sine-%i.qzw", "/lfo-med/lfo-tri-%i.qzw", "/lfo-med/lfo-saw-%i.qzw", "/lfo-med/lfo-sqr-%i.qzw", "/lfo-med/lfo-free-%i.qzw"},
-        {"/lfo-hi/lfo-sine-%i.qzw", "/lfo-hi/lfo-tri-%i.qzw", "/lfo-hi/lfo-saw-%i.qzw", "/lfo-hi/lfo-sqr-%i.qzw", "/lfo-hi/lfo-free-%i.qzw"},
+        {"/lfo-low/lfo-sine-%i.qzw", "/lfo-low/lfo-tri-%i.qzw", "/lfo-low/lfo-saw-%i.qzw", "/lfo-low/lfo-sqr-%i.qzw",
+         "/lfo-low/lfo-free-%i.qzw"},
+        {"/lfo-med/lfo-sine-%i.qzw", "/lfo-med/lfo-tri-%i.qzw", "/lfo-med/lfo-saw-%i.qzw", "/lfo-med/lfo-sqr-%i.qzw",
+         "/lfo-med/lfo-free-%i.qzw"},
+        {"/lfo-hi/lfo-sine-%i.qzw", "/lfo-hi/lfo-tri-%i.qzw", "/lfo-hi/lfo-saw-%i.qzw", "/lfo-hi/lfo-sqr-%i.qzw",
+         "/lfo-hi/lfo-free-%i.qzw"},
     },
 };
 
@@ -37,7 +43,8 @@ constexpr const char* wave_name_format(int mode, int quality, int waveform) noex
 
 // Writes the relative name ("/osc-med/osc-saw-42.qzw") into out; false (out untouched)
 // when mode, quality or waveform is outside its list. The number is an unsigned 16-bit value.
-inline bool format_wave_name(char* out, std::size_t size, int mode, int quality, int waveform, unsigned short number) noexcept {
+inline bool format_wave_name(char* out, std::size_t size, int mode, int quality, int waveform,
+                             unsigned short number) noexcept {
     const char* format = wave_name_format(mode, quality, waveform);
     if (format == nullptr || out == nullptr || size == 0) return false;
     const int n = std::snprintf(out, size, format, static_cast<int>(number));

@@ -66,7 +66,8 @@ void harmonic_values(const HarmonicTerms& h, int k, int first, int count, float 
 //  - kFiltersOff: with both filter levels +0, finite values and finite windows >= 0,
 //    y - (y - y W) x 0 is y itself (signed zeros included).
 template <bool kSmoothedOnly, bool kFiltersOff>
-void add_osc_harmonic(float* acc, const float* y, int count, const TableTerms& t, double gibbs, double level1, double level2) {
+void add_osc_harmonic(float* acc, const float* y, int count, const TableTerms& t, double gibbs, double level1,
+                      double level2) {
     const float sigma = t.sigma;
     const double g = t.gibbs_factor;
     const float w1 = t.window[0];
@@ -100,8 +101,8 @@ HarmonicAdder choose_adder(const TableTerms& t, float power, double phase_base, 
     const double largest = std::fabs(static_cast<double>(power) * s.level) *
                            (1.0 + 2.0 * std::fabs(static_cast<double>(t.gibbs_factor) * s.gibbs));
     const bool finite = largest < 1e37 && std::isfinite(phase_base) && std::isfinite(t.sigma);
-    const bool smoothed_only = finite && t.gibbs_factor == 1.0f && s.gibbs == 1.0f && t.sigma >= 0x1p-26f &&
-                               t.sigma <= 0x1p26f;
+    const bool smoothed_only =
+        finite && t.gibbs_factor == 1.0f && s.gibbs == 1.0f && t.sigma >= 0x1p-26f && t.sigma <= 0x1p26f;
     const auto plus_zero = [](float level) { return level == 0.0f && !std::signbit(level); };
     const bool filters_off = finite && plus_zero(s.filter[0].level) && plus_zero(s.filter[1].level) &&
                              std::isfinite(t.window[0]) && std::isfinite(t.window[1]) && t.window[0] >= 0.0f &&
@@ -160,7 +161,8 @@ void run_chunks(int length, unsigned wanted_threads, ProgressMarks& marks, long 
 
 }  // namespace
 
-void FastSynthesizer::osc_tables(const SynthesisSetup& setup, FilterMemory& memory, float* tables, ProgressMarks& marks) const {
+void FastSynthesizer::osc_tables(const SynthesisSetup& setup, FilterMemory& memory, float* tables,
+                                 ProgressMarks& marks) const {
     const SynthesisSettings& s = setup.settings;
     const int n = setup.table_count;
     const int length = setup.osc_length;
@@ -182,7 +184,8 @@ void FastSynthesizer::osc_tables(const SynthesisSetup& setup, FilterMemory& memo
             terms.sigma = terms::sigma(k, band.np, s.m);
             terms.gibbs_factor = terms::gibbs_factor(k, band.np, s.gibbs_mode);
             for (int j = 0; j < 2; ++j)
-                terms.window[j] = terms::filter_window(s.filter[j].kind, k, band.corner[j], band.step[j], memory.remembered[j]);
+                terms.window[j] =
+                    terms::filter_window(s.filter[j].kind, k, band.corner[j], band.step[j], memory.remembered[j]);
             terms.add = choose_adder(terms, h.power[k - 1], h.base[k - 1], s);
         }
     }

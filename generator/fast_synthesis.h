@@ -15,7 +15,8 @@ class FastSynthesizer final : public Synthesizer {
 public:
     // threads 0: one per hardware thread.
     explicit FastSynthesizer(unsigned threads = 0) : threads_(threads) {}
-    void osc_tables(const SynthesisSetup& setup, FilterMemory& memory, float* tables, ProgressMarks& marks) const override;
+    void osc_tables(const SynthesisSetup& setup, FilterMemory& memory, float* tables,
+                    ProgressMarks& marks) const override;
     void lfo_table(const SynthesisSetup& setup, float* table, ProgressMarks& marks) const override;
 
 private:

@@ -84,7 +84,8 @@ inline float filter_window(int kind, int k, float corner, float step, float& rem
                 remembered = static_cast<float>(k);
                 return kind == 1 ? linear_shape(k, corner) : quadratic_shape(k, corner);
             }
-            return notch_recovery(kind == 4 ? quadratic_shape(k, corner) : linear_shape(k, corner), k, remembered, step);
+            return notch_recovery(kind == 4 ? quadratic_shape(k, corner) : linear_shape(k, corner), k, remembered,
+                                  step);
         case 2: return below ? linear_shape(k, corner) : 0.0f;
         case 3: return quadratic_shape(k, corner);
         case 5: return below ? quadratic_shape(k, corner) : 0.0f;

@@ -9,10 +9,10 @@
 namespace qz {
 
 struct OscBand {
-    int harmonics;   // nH, capped at the harmonic list's size
-    float np;        // nH + 1
-    float corner[2]; // F1, F2: corner harmonic + 1
-    float step[2];   // c1, c2: the notch recovery per harmonic, 1.5 / F
+    int harmonics;    // nH, capped at the harmonic list's size
+    float np;         // nH + 1
+    float corner[2];  // F1, F2: corner harmonic + 1
+    float step[2];    // c1, c2: the notch recovery per harmonic, 1.5 / F
 };
 
 inline OscBand osc_band(const SynthesisSetup& setup, int t) {

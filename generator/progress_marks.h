@@ -8,7 +8,8 @@ namespace qz {
 
 class ProgressMarks {
 public:
-    ProgressMarks(std::FILE* console, int osc_length) : console_(console), step_(osc_length / 10 < 1 ? 1 : osc_length / 10) {}
+    ProgressMarks(std::FILE* console, int osc_length)
+        : console_(console), step_(osc_length / 10 < 1 ? 1 : osc_length / 10) {}
 
     int step() const { return step_; }
 

@@ -71,8 +71,9 @@ void load_mix_sources(const vorlane::SettingsBlock& block, const BlockSizes& siz
     copy(254, 255);
 
     // The counts follow the block's own N and L; the buffers bound them.
-    const long wanted = sizes.osc_family ? vorlane::kOscTablesStart + static_cast<long>(sizes.table_count) * sizes.length
-                                         : vorlane::kLfoTableStart + static_cast<long>(sizes.length) + 8;
+    const long wanted = sizes.osc_family
+                            ? vorlane::kOscTablesStart + static_cast<long>(sizes.table_count) * sizes.length
+                            : vorlane::kLfoTableStart + static_cast<long>(sizes.length) + 8;
     const long count = clamp_count(wanted, static_cast<long>(buffers.output.size()));
     if (mix.read_file) {
         if (read_floats(paths.mix_wave1, buffers.output.data(), count))
@@ -89,8 +90,7 @@ void load_mix_sources(const vorlane::SettingsBlock& block, const BlockSizes& siz
 }
 
 void write_reference_sine(float* out, int length, float omega, float level) {
-    for (int i = 0; i < length; ++i)
-        out[i] = static_cast<float>(std::sin(i * static_cast<double>(omega)) * level);
+    for (int i = 0; i < length; ++i) out[i] = static_cast<float>(std::sin(i * static_cast<double>(omega)) * level);
 }
 
 bool sizes_fit(bool osc, const RunSizes& sizes) {
@@ -170,7 +170,8 @@ int run_generator(std::string_view program_path, std::FILE* out, const Synthesiz
         return 1;
     }
 
-    const SynthesisSetup setup{&list, synthesis, mix.phase_shift, sizes.table_count, sizes.osc_length, sizes.lfo_length};
+    const SynthesisSetup setup{&list,           synthesis, mix.phase_shift, sizes.table_count, sizes.osc_length,
+                               sizes.lfo_length};
     ProgressMarks marks(out, sizes.osc_length);
     MixRamp ramp(mix);
 
@@ -183,7 +184,9 @@ int run_generator(std::string_view program_path, std::FILE* out, const Synthesiz
         write_reference_sine(buffers.output.data() + vorlane::kReferenceSineStart, length, omega, synthesis.level);
         if (mix.read_file) {
             if (mix.phase_shift != 0.0f)
-                for (int t = 0; t < n; ++t) rotate_table(tables + static_cast<long>(t) * length, buffers.rotation.data(), length, omega, mix.phase_shift);
+                for (int t = 0; t < n; ++t)
+                    rotate_table(tables + static_cast<long>(t) * length, buffers.rotation.data(), length, omega,
+                                 mix.phase_shift);
         } else {
             FilterMemory memory;
             synthesizer.osc_tables(setup, memory, tables, marks);

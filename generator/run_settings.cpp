@@ -83,8 +83,10 @@ SynthesisSettings read_synthesis_settings(const vorlane::SettingsBlock& block) {
     s.lowest_multiplier = ushort_of(block[idx::kMaxN]);
     s.limit_frequency = block[idx::kLimitFreq];
     s.gibbs_mode = static_cast<float>(short_of(block[idx::kGibbsMode]));
-    s.filter[0] = {block[idx::kIntF1], short_of(block[idx::kWF1]) != 0, block[idx::kIntF1Level], ushort_of(block[idx::kFilterType1])};
-    s.filter[1] = {block[idx::kIntF2], short_of(block[idx::kWF2]) != 0, block[idx::kIntF2Level], ushort_of(block[idx::kFilterType2])};
+    s.filter[0] = {block[idx::kIntF1], short_of(block[idx::kWF1]) != 0, block[idx::kIntF1Level],
+                   ushort_of(block[idx::kFilterType1])};
+    s.filter[1] = {block[idx::kIntF2], short_of(block[idx::kWF2]) != 0, block[idx::kIntF2Level],
+                   ushort_of(block[idx::kFilterType2])};
     s.groups = short_of(block[idx::kLoopGroups]);
     s.loop_switch = short_of(block[idx::kLoopSwitch]);
     s.excluded_groups = short_of(block[idx::kNoLoopGroups]);

@@ -48,23 +48,23 @@ struct FilterSettings {
 struct SynthesisSettings {
     float level;
     float gibbs;
-    float m;                 // exponent of the sigma factor
-    float k;                 // exponent of the amplitudes
-    int lowest_multiplier;   // "Max/n", 1..32
+    float m;                // exponent of the sigma factor
+    float k;                // exponent of the amplitudes
+    int lowest_multiplier;  // "Max/n", 1..32
     float limit_frequency;
-    float gibbs_mode;        // +1 Norm, -1 Att
+    float gibbs_mode;  // +1 Norm, -1 Att
     FilterSettings filter[2];
-    int groups;              // G
-    int loop_switch;         // 0 on, 1 off
-    int excluded_groups;     // S, 0..3 (other values read as 0)
+    int groups;           // G
+    int loop_switch;      // 0 on, 1 off
+    int excluded_groups;  // S, 0..3 (other values read as 0)
     int phase_loop;
 };
 SynthesisSettings read_synthesis_settings(const vorlane::SettingsBlock& block);
 
 struct FinishSettings {
-    bool centre;         // "COR Offset"
-    float offset;        // "All WF Offset", x 0.1
-    int zero_crossing;   // 0 rising, 1 falling, other: no alignment
+    bool centre;        // "COR Offset"
+    float offset;       // "All WF Offset", x 0.1
+    int zero_crossing;  // 0 rising, 1 falling, other: no alignment
     float multiply;
 };
 FinishSettings read_finish_settings(const vorlane::SettingsBlock& block);

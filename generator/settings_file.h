@@ -5,10 +5,10 @@
 namespace qz {
 
 struct RunPaths {
-    std::string data;      // line 1: the data file, data.qzw
-    std::string target;    // line 2: the wave file to write
-    std::string mix_wave2; // line 3: mix waveform 2
-    std::string mix_wave1; // line 4: mix waveform 1
+    std::string data;       // line 1: the data file, data.qzw
+    std::string target;     // line 2: the wave file to write
+    std::string mix_wave2;  // line 3: mix waveform 2
+    std::string mix_wave1;  // line 4: mix waveform 1
 };
 
 // Reads the first four lines; false when the file cannot be opened (paths stay empty).

@@ -26,7 +26,8 @@ class Synthesizer {
 public:
     virtual ~Synthesizer() = default;
     // tables: N consecutive tables of osc_length samples.
-    virtual void osc_tables(const SynthesisSetup& setup, FilterMemory& memory, float* tables, ProgressMarks& marks) const = 0;
+    virtual void osc_tables(const SynthesisSetup& setup, FilterMemory& memory, float* tables,
+                            ProgressMarks& marks) const = 0;
     // table: lfo_length samples.
     virtual void lfo_table(const SynthesisSetup& setup, float* table, ProgressMarks& marks) const = 0;
 };

@@ -14,7 +14,8 @@ bool write_wave_file(const std::string& target, const float* data, long count) {
     const std::string temporary = target + ".part";
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
     if (file == nullptr) return false;
-    const bool written = std::fwrite(data, sizeof(float), static_cast<std::size_t>(count), file) == static_cast<std::size_t>(count);
+    const bool written =
+        std::fwrite(data, sizeof(float), static_cast<std::size_t>(count), file) == static_cast<std::size_t>(count);
     const bool closed = std::fclose(file) == 0;
     std::error_code error;
     // filesystem::rename replaces an existing target on every platform (std::rename does not on Windows).

@@ -110,7 +110,7 @@ private:
             } else if (shape == "square") {
                 sample = phase_ < 0.5 ? level : -level;
             } else if (shape == "noise") {
-                noise_ = noise_ * 1664525u + 1013904223u;   // fixed seed: the same noise every run
+                noise_ = noise_ * 1664525u + 1013904223u;  // fixed seed: the same noise every run
                 sample = level * (static_cast<float>(noise_ >> 8) * (2.0f / 16777216.0f) - 1.0f);
             }
             buffer[i] = sample;
@@ -130,7 +130,8 @@ public:
         const std::string& file = pins_[0].value.text;
         SF_INFO format{};
         SNDFILE* sound = sf_open(file.c_str(), SFM_READ, &format);
-        if (sound == nullptr) throw HostError("wav-in \"" + name_ + "\": cannot read \"" + file + "\": " + sf_strerror(nullptr));
+        if (sound == nullptr)
+            throw HostError("wav-in \"" + name_ + "\": cannot read \"" + file + "\": " + sf_strerror(nullptr));
         std::vector<float> frames(static_cast<std::size_t>(format.frames) * static_cast<std::size_t>(format.channels));
         const sf_count_t read = sf_readf_float(sound, frames.data(), format.frames);
         sf_close(sound);

@@ -12,7 +12,7 @@ public:
     DenormalsOff() {
 #if defined(__SSE__) || defined(__x86_64__)
         saved_ = _mm_getcsr();
-        _mm_setcsr(saved_ | 0x8040u);   // FTZ (bit 15) | DAZ (bit 6)
+        _mm_setcsr(saved_ | 0x8040u);  // FTZ (bit 15) | DAZ (bit 6)
 #elif defined(__aarch64__)
         __asm__ volatile("mrs %0, fpcr" : "=r"(saved_));
         unsigned long long fz = saved_ | (1ull << 24);

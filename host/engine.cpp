@@ -74,7 +74,7 @@ void Engine::sortByWiring() {
                                    [&](const std::unique_ptr<Instance>& other) { return other.get() == wire.from; });
             });
         });
-        if (ready == left.end()) throw HostError("the wiring has a cycle");   // connect() prevents this
+        if (ready == left.end()) throw HostError("the wiring has a cycle");  // connect() prevents this
         sorted.push_back(std::move(*ready));
         left.erase(ready);
     }
@@ -114,7 +114,7 @@ void Engine::stop() {
 
 std::span<float> Engine::newAudioBuffer() {
     constexpr std::size_t kBuffersPerChunk = 32;
-    constexpr std::size_t kStagger = 64;   // floats: 256 bytes, also keeps 64-byte alignment
+    constexpr std::size_t kStagger = 64;  // floats: 256 bytes, also keeps 64-byte alignment
     const std::size_t stride = static_cast<std::size_t>(settings_.block_size) + kStagger;
     if (buffer_chunks_.empty() || buffers_in_chunk_ == kBuffersPerChunk) {
         buffer_chunks_.push_back(std::make_unique<float[]>(stride * kBuffersPerChunk + kStagger));

@@ -18,7 +18,7 @@ namespace vorlane::host {
 struct EngineSettings {
     double sample_rate = 44100.0;
     int block_size = 1024;
-    std::filesystem::path data_root;   // relative module path names resolve against it
+    std::filesystem::path data_root;  // relative module path names resolve against it
 };
 
 struct Wire {
@@ -79,9 +79,9 @@ private:
     void sortByWiring();
 
     EngineSettings settings_;
-    std::vector<std::unique_ptr<float[]>> buffer_chunks_;   // before the instances: outlives them
+    std::vector<std::unique_ptr<float[]>> buffer_chunks_;  // before the instances: outlives them
     std::size_t buffers_in_chunk_ = 0;
-    std::vector<std::unique_ptr<Instance>> instances_;   // in wiring order once started
+    std::vector<std::unique_ptr<Instance>> instances_;  // in wiring order once started
     std::vector<Wire> wires_;
     struct RecorderEntry {
         Instance* instance;
@@ -89,7 +89,7 @@ private:
         Recorder recorder;
     };
     std::vector<RecorderEntry> recorders_;
-    std::vector<Instance*> with_panels_;   // instances with a panel side, served between blocks
+    std::vector<Instance*> with_panels_;  // instances with a panel side, served between blocks
     SharedTables shared_tables_;
     std::vector<std::string> warnings_;
     int64_t clock_ = 0;

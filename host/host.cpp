@@ -47,7 +47,8 @@ void Host::connect(const std::string& output, const std::string& input) {
     const PinRef to = pin(input);
     if (from.gui || to.gui) throw HostError("\"" + (from.gui ? output : input) + "\" is a GUI pin and cannot be wired");
     if (from.info->direction != Direction::Out) throw HostError("\"" + output + "\" is not an output");
-    if (to.info->direction != Direction::In) throw HostError("\"" + input + "\" is not an input (output wired to output)");
+    if (to.info->direction != Direction::In)
+        throw HostError("\"" + input + "\" is not an input (output wired to output)");
     if (!kindsCompatible(from.info->kind, to.info->kind))
         throw HostError("cannot wire \"" + output + "\" (" + kindName(from.info->kind) + ") to \"" + input + "\" (" +
                         kindName(to.info->kind) + ")");
@@ -60,9 +61,13 @@ void Host::checkValueFits(const std::string& reference, const PinRef& pin, const
     const bool wants_bytes = kind == PinKind::Blob || kind == PinKind::Midi;
     const bool has_text = !value.text.empty();
     const bool has_bytes = !value.bytes.empty();
-    if ((wants_text && has_bytes) || (wants_bytes && has_text) || (!wants_text && !wants_bytes && (has_text || has_bytes)))
+    if ((wants_text && has_bytes) || (wants_bytes && has_text) ||
+        (!wants_text && !wants_bytes && (has_text || has_bytes)))
         throw HostError("pin \"" + reference + "\" takes " +
-                        (wants_text ? "a text" : wants_bytes ? "a list of bytes" : "a number") + " (" + kindName(kind) + ")");
+                        (wants_text    ? "a text"
+                         : wants_bytes ? "a list of bytes"
+                                       : "a number") +
+                        " (" + kindName(kind) + ")");
 }
 
 void Host::set(const std::string& reference, const PinValue& value) {
@@ -134,8 +139,9 @@ void Host::record(const std::string& output) {
     const PinRef source = pin(output);
     if (source.gui || source.info->kind != PinKind::Audio) throw HostError("\"" + output + "\" is not an audio pin");
     std::vector<float>& recording = recordings_[output];
-    engine_.record(*source.instance, source.index,
-                   [&recording](const float* samples, int count) { recording.insert(recording.end(), samples, samples + count); });
+    engine_.record(*source.instance, source.index, [&recording](const float* samples, int count) {
+        recording.insert(recording.end(), samples, samples + count);
+    });
 }
 
 void Host::start() { engine_.start(); }

@@ -35,13 +35,13 @@ struct HostOptions {
     std::filesystem::path plugin_folder = defaultPluginFolder();
     double sample_rate = 44100.0;
     int block_size = 1024;
-    std::filesystem::path data_root;   // empty: names resolve against the working folder
+    std::filesystem::path data_root;  // empty: names resolve against the working folder
 };
 
 struct PinRef {
     Instance* instance = nullptr;
     int index = 0;
-    bool gui = false;                  // a version-3 GUI-only pin
+    bool gui = false;  // a version-3 GUI-only pin
     const PinInfo* info = nullptr;
 };
 
@@ -55,7 +55,7 @@ public:
     // Before start: the pin's first value. After start: an event at the present clock.
     void set(const std::string& pin, const PinValue& value);
     void set(const std::string& pin, double number);
-    void set(const std::string& pin, int number) { set(pin, static_cast<double>(number)); }   // so that 0 is a number
+    void set(const std::string& pin, int number) { set(pin, static_cast<double>(number)); }  // so that 0 is a number
     void set(const std::string& pin, const std::string& text);
     void set(const std::string& pin, const char* text) { set(pin, std::string(text)); }
     void setBytes(const std::string& pin, std::vector<uint8_t> bytes);
@@ -71,7 +71,7 @@ public:
     int64_t clock() const { return engine_.clock(); }
 
     const std::vector<float>& recorded(const std::string& output) const;
-    const float* buffer(const std::string& pin);                  // the last block of an audio pin
+    const float* buffer(const std::string& pin);  // the last block of an audio pin
     PinValue value(const std::string& pin);
     int status(const std::string& pin);
     const std::vector<PanelMessage>& panelMessages(const std::string& instance);

@@ -11,9 +11,8 @@ std::string quoted(const std::string& text) { return "\"" + text + "\""; }
 
 // Columns count characters, not bytes: UTF-8 continuation bytes take no column.
 std::size_t columns(const std::string& text) {
-    return static_cast<std::size_t>(std::count_if(text.begin(), text.end(), [](char c) {
-        return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    }));
+    return static_cast<std::size_t>(
+        std::count_if(text.begin(), text.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }));
 }
 
 std::string padded(const std::string& text, std::size_t width) {
@@ -30,8 +29,12 @@ void printPins(std::ostream& out, const std::vector<PinInfo>& pins, bool gui) {
     for (const PinInfo& pin : pins) {
         const std::string datatype = std::to_string(pin.datatype) + " " + kindName(pin.kind);
         out << "  " << std::left << std::setw(6) << pin.index << padded(quoted(pin.name), name_width + 1)
-            << std::setw(5) << (gui ? "gui" : pin.direction == Direction::In ? "in" : "out") << std::setw(17)
-            << datatype << std::setw(10) << quoted(pin.default_value) << std::setw(7) << pin.flags << pin.extra << "\n";
+            << std::setw(5)
+            << (gui                              ? "gui"
+                : pin.direction == Direction::In ? "in"
+                                                 : "out")
+            << std::setw(17) << datatype << std::setw(10) << quoted(pin.default_value) << std::setw(7) << pin.flags
+            << pin.extra << "\n";
     }
 }
 

@@ -24,12 +24,12 @@ struct PanelMessage {
 
 struct PinState {
     const PinInfo* info = nullptr;
-    PinValue value;                 // present value (control pins; the constant of an unwired audio input)
-    int status = 0;                 // 0 static, 1 one change, 2 streaming
-    bool connected = false;         // inputs: wired to an output
-    std::span<float> own_buffer;    // audio outputs; unwired audio inputs (the constant); engine-owned
-    float* buffer = nullptr;        // audio: what the module reads or writes
-    bool constant_dirty = false;    // unwired audio input changed inside the last block
+    PinValue value;               // present value (control pins; the constant of an unwired audio input)
+    int status = 0;               // 0 static, 1 one change, 2 streaming
+    bool connected = false;       // inputs: wired to an output
+    std::span<float> own_buffer;  // audio outputs; unwired audio inputs (the constant); engine-owned
+    float* buffer = nullptr;      // audio: what the module reads or writes
+    bool constant_dirty = false;  // unwired audio input changed inside the last block
 };
 
 class Instance {
@@ -94,9 +94,9 @@ protected:
     ModuleInfo info_;
     std::vector<PinState> pins_;
     std::vector<PinEvent> queue_;
-    std::vector<PinEvent> due_;         // reused every block
+    std::vector<PinEvent> due_;  // reused every block
     std::vector<PanelMessage> panel_log_;
-    bool constants_dirty_ = false;     // some unwired audio input needs a refill
+    bool constants_dirty_ = false;  // some unwired audio input needs a refill
     bool sleeping_ = false;
     int64_t process_calls_ = 0;
     bool failed_ = false;

@@ -131,7 +131,7 @@ void InstanceV2::deliverFirstValues() {
 void InstanceV2::runBlock(int64_t clock, int count) {
     block_clock_ = clock;
     refreshConstantInputs();
-    if (queue_.empty()) {   // the common case: no event in this block
+    if (queue_.empty()) {  // the common case: no event in this block
         processRange(0, count);
         return;
     }
@@ -184,7 +184,7 @@ void InstanceV2::transmitPinStatus(int pin, int status, int64_t clock) {
     PinState& state = pins_[static_cast<std::size_t>(pin)];
     if (state.info->direction != Direction::Out) return;
     PinEvent event;
-    event.clock = std::max(clock, current_clock_);   // never into the past of the receivers
+    event.clock = std::max(clock, current_clock_);  // never into the past of the receivers
     event.status = std::clamp(status, 0, 2);
     event.carries_value = state.info->kind != PinKind::Audio;
     if (event.carries_value) {
@@ -217,8 +217,8 @@ int InstanceV2::allocateSharedTable(const SESharedTableRequest* request) {
         engine_.sharedTables().allocate(request->name, static_cast<std::size_t>(request->float_count));
     *request->address_variable = result.data;
     if (result.data == nullptr)
-        engine_.warn("instance \"" + name_ + "\": shared table \"" + std::string(request->name) + "\" exists with fewer than " +
-                     std::to_string(request->float_count) + " floats");
+        engine_.warn("instance \"" + name_ + "\": shared table \"" + std::string(request->name) +
+                     "\" exists with fewer than " + std::to_string(request->float_count) + " floats");
     return result.is_new ? 1 : 0;
 }
 

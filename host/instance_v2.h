@@ -47,7 +47,7 @@ private:
     SEModuleCalls2* calls_ = nullptr;
     SEPanelCalls2* panel_ = nullptr;
     std::vector<void*> variables_;
-    std::vector<std::string> texts_;     // host-owned text of text inputs
+    std::vector<std::string> texts_;  // host-owned text of text inputs
     int64_t block_clock_ = 0;
     int64_t current_clock_ = 0;
     std::size_t delivered_to_panel_ = 0;

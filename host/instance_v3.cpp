@@ -23,7 +23,7 @@ public:
         *object = static_cast<gmpi::IMpPluginHost*>(this);
         return gmpi::MP_OK;
     }
-    int32_t addRef() override { return 1; }    // owned by the instance, which outlives the module
+    int32_t addRef() override { return 1; }  // owned by the instance, which outlives the module
     int32_t release() override { return 1; }
     int32_t setPin(int32_t time, int32_t pin, int32_t size, const void* data) override {
         owner_.setPinFromDsp(time, pin, size, data);
@@ -183,8 +183,8 @@ void InstanceV3::start() {
     void* made = nullptr;
     const std::u16string id = utf8ToUtf16(info_.id);
     dsp_host_ = std::make_unique<DspHost>(*this);
-    const int32_t answer = library_->factory()->createModuleObject(id.c_str(), gmpi::MP_SUB_TYPE_AUDIO,
-                                                                   static_cast<gmpi::IMpPluginHost*>(dsp_host_.get()), &made);
+    const int32_t answer = library_->factory()->createModuleObject(
+        id.c_str(), gmpi::MP_SUB_TYPE_AUDIO, static_cast<gmpi::IMpPluginHost*>(dsp_host_.get()), &made);
     if (answer != gmpi::MP_OK || made == nullptr)
         throw HostError("module \"" + info_.name + "\" (instance \"" + name_ + "\") could not be made (code " +
                         std::to_string(answer) + ")");
@@ -211,17 +211,19 @@ void InstanceV3::makeGui() {
     void* made = nullptr;
     const std::u16string id = utf8ToUtf16(info_.id);
     if (library_->factory()->createModuleObject(id.c_str(), gmpi::MP_SUB_TYPE_GUI,
-                                                static_cast<gmpi::IMpUserInterfaceHost*>(gui_host_.get()), &made) !=
-            gmpi::MP_OK ||
+                                                static_cast<gmpi::IMpUserInterfaceHost*>(gui_host_.get()),
+                                                &made) != gmpi::MP_OK ||
         made == nullptr) {
         engine_.warn("the GUI of instance \"" + name_ + "\" could not be made");
         return;
     }
     auto* unknown = static_cast<gmpi::IMpUnknown*>(made);
     void* answer = nullptr;
-    if (unknown->queryInterface(gmpi::MP_IID_USER_INTERFACE, &answer) == gmpi::MP_OK) gui_ = static_cast<gmpi::IMpUserInterface*>(answer);
+    if (unknown->queryInterface(gmpi::MP_IID_USER_INTERFACE, &answer) == gmpi::MP_OK)
+        gui_ = static_cast<gmpi::IMpUserInterface*>(answer);
     answer = nullptr;
-    if (unknown->queryInterface(gmpi::MP_IID_GRAPHICS, &answer) == gmpi::MP_OK) graphics_ = static_cast<gmpi::IMpGraphics*>(answer);
+    if (unknown->queryInterface(gmpi::MP_IID_GRAPHICS, &answer) == gmpi::MP_OK)
+        graphics_ = static_cast<gmpi::IMpGraphics*>(answer);
     unknown->release();
     if (gui_ == nullptr) return;
     // First values: the DSP pins' present values for pins that follow them, else their own.
@@ -275,7 +277,8 @@ void InstanceV3::queueApplied(const PinEvent& event, int offset) {
             if (event.carries_value && !state.connected) applyConstant(state, event.value.number, offset);
             const bool streaming = event.status == 2;
             state.status = event.status == 2 ? 2 : 0;
-            addEvent(offset, streaming ? gmpi::EVENT_PIN_STREAMING_START : gmpi::EVENT_PIN_STREAMING_STOP, event.pin, {});
+            addEvent(offset, streaming ? gmpi::EVENT_PIN_STREAMING_START : gmpi::EVENT_PIN_STREAMING_STOP, event.pin,
+                     {});
             return;
         }
         case PinKind::Midi: addEvent(offset, gmpi::EVENT_MIDI, event.pin, event.value.bytes); return;
@@ -350,7 +353,7 @@ void InstanceV3::setPinFromDsp(int32_t time, int32_t pin, int32_t size, const vo
     event.clock = block_clock_ + std::max(time, 0);
     event.status = 1;
     event.value = valueOf(*state.info, size, data);
-    state.value = event.value;   // MIDI: the last message sent
+    state.value = event.value;  // MIDI: the last message sent
     mirrorToGui(pin, event.value);
     engine_.route(*this, pin, event);
 }
@@ -410,7 +413,7 @@ void InstanceV3::servicePanel() {
         gui_pending_.clear();
         return;
     }
-    for (std::size_t i = 0; i < gui_pending_.size(); ++i) {   // callbacks may add more
+    for (std::size_t i = 0; i < gui_pending_.size(); ++i) {  // callbacks may add more
         const auto [pin, value] = gui_pending_[i];
         gui_values_[static_cast<std::size_t>(pin)] = value;
         const std::vector<uint8_t> raw = rawOf(info_.gui_pins[static_cast<std::size_t>(pin)], value);

@@ -64,9 +64,9 @@ private:
     std::vector<int> gui_to_dsp_;
     std::vector<PinValue> gui_values_;
     std::vector<std::pair<int, PinValue>> gui_pending_;
-    std::vector<PinEvent> gui_events_;      // events for GUI-only pins from the patch
+    std::vector<PinEvent> gui_events_;  // events for GUI-only pins from the patch
 
-    std::vector<gmpi::MpEvent> events_;     // reused every block
+    std::vector<gmpi::MpEvent> events_;  // reused every block
     std::vector<std::vector<uint8_t>> payloads_;
     std::size_t payload_count_ = 0;
     int64_t block_clock_ = 0;

@@ -12,7 +12,7 @@ int main(int argc, char** argv) {
     using namespace vorlane::host;
     CLI::App app{"Vorlane module host: inspect plug-ins and render patches offline"};
     app.require_subcommand(1);
-    app.fallthrough();   // --plugin-dir also after the subcommand
+    app.fallthrough();  // --plugin-dir also after the subcommand
     std::string plugin_folder = defaultPluginFolder().string();
     app.add_option("--plugin-dir", plugin_folder, "folder holding the plug-in files")->capture_default_str();
 

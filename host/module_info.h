@@ -20,23 +20,23 @@ struct PinInfo {
     std::string name;
     Direction direction = Direction::In;
     PinKind kind = PinKind::Float;
-    int datatype = 0;             // the raw datatype code of the interface (v2 0/1/5/6, v3 1/2/5/8/10)
+    int datatype = 0;  // the raw datatype code of the interface (v2 0/1/5/6, v3 1/2/5/8/10)
     std::string default_value;
-    std::string extra;            // v2 extra text (enum list, range, file extension)
+    std::string extra;  // v2 extra text (enum list, range, file extension)
     int flags = 0;
-    bool has_variable = true;     // v2 panel-only pins have none
+    bool has_variable = true;  // v2 panel-only pins have none
     bool isFileName() const { return kind == PinKind::Text && (flags & 16) != 0; }
 };
 
 struct ModuleInfo {
-    int version = 0;              // 2, 3, or 0 for the host's built-in sources
+    int version = 0;  // 2, 3, or 0 for the host's built-in sources
     std::string name;
     std::string id;
     std::string about;
     std::filesystem::path file;
-    std::vector<PinInfo> pins;    // processing side
-    std::vector<PinInfo> gui_pins;// version-3 GUI side
-    bool has_panel = false;       // v2: a panel object; v3: a GUI object
+    std::vector<PinInfo> pins;      // processing side
+    std::vector<PinInfo> gui_pins;  // version-3 GUI side
+    bool has_panel = false;         // v2: a panel object; v3: a GUI object
     int flags = 0;
     int panel_words[2] = {0, 0};
 

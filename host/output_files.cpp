@@ -35,7 +35,8 @@ void PendingFiles::commit() {
     committed_ = true;
 }
 
-WavWriter::WavWriter(const std::filesystem::path& path, int channels, int sample_rate) : channels_(channels), path_(path) {
+WavWriter::WavWriter(const std::filesystem::path& path, int channels, int sample_rate)
+    : channels_(channels), path_(path) {
     SF_INFO format{};
     format.samplerate = sample_rate;
     format.channels = channels;

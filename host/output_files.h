@@ -12,7 +12,7 @@ namespace vorlane::host {
 class PendingFiles {
 public:
     PendingFiles() = default;
-    ~PendingFiles();   // removes whatever was not committed
+    ~PendingFiles();  // removes whatever was not committed
     PendingFiles(const PendingFiles&) = delete;
     PendingFiles& operator=(const PendingFiles&) = delete;
 
@@ -22,7 +22,7 @@ public:
     void commit();
 
 private:
-    std::vector<std::pair<std::filesystem::path, std::filesystem::path>> files_;   // temporary, target
+    std::vector<std::pair<std::filesystem::path, std::filesystem::path>> files_;  // temporary, target
     bool committed_ = false;
 };
 

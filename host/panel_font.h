@@ -5,9 +5,9 @@
 namespace vorlane::host {
 
 struct TtyStyle {
-    void* font = nullptr;            // an HFONT that lives as long as the drawing library
-    int32_t text_colour = 0;         // 0x00BBGGRR
-    int32_t background_colour = 0;   // negative: no background
+    void* font = nullptr;           // an HFONT that lives as long as the drawing library
+    int32_t text_colour = 0;        // 0x00BBGGRR
+    int32_t background_colour = 0;  // negative: no background
     int32_t pixel_height = 0;
 };
 

@@ -53,8 +53,9 @@ int64_t Patch::sampleAt(double seconds) const { return std::llround(seconds * sa
 
 Patch parsePatch(const json& document, const std::filesystem::path& folder) {
     if (!document.is_object()) throw HostError("the patch must be a JSON object");
-    onlyKeys(document, "patch", {"sample_rate", "block_size", "duration", "data_root", "modules", "connections", "events",
-                                 "outputs", "comment"});
+    onlyKeys(document, "patch",
+             {"sample_rate", "block_size", "duration", "data_root", "modules", "connections", "events", "outputs",
+              "comment"});
     Patch patch;
     patch.folder = folder;
     if (document.contains("sample_rate")) {
@@ -64,8 +65,10 @@ Patch parsePatch(const json& document, const std::filesystem::path& folder) {
     }
     if (document.contains("block_size")) patch.block_size = positiveInt(document["block_size"], "\"block_size\"");
     patch.duration = number(need(document, "duration", "patch"), "\"duration\"");
-    if (!(patch.duration > 0.0) || !std::isfinite(patch.duration)) throw HostError("\"duration\" must be above 0 seconds");
-    patch.data_root = document.contains("data_root") ? under(folder, text(document["data_root"], "\"data_root\"")) : folder;
+    if (!(patch.duration > 0.0) || !std::isfinite(patch.duration))
+        throw HostError("\"duration\" must be above 0 seconds");
+    patch.data_root =
+        document.contains("data_root") ? under(folder, text(document["data_root"], "\"data_root\"")) : folder;
 
     const json& modules = need(document, "modules", "patch");
     if (!modules.is_array()) throw HostError("\"modules\" must be a list");
@@ -107,7 +110,8 @@ Patch parsePatch(const json& document, const std::filesystem::path& folder) {
             event.pin = text(need(events[i], "pin", where), where + ".pin");
             event.value = need(events[i], "value", where);
             if (!(event.time >= 0.0) || event.time > patch.duration)
-                throw HostError(where + ".time must lie between 0 and the duration (" + std::to_string(patch.duration) + " s)");
+                throw HostError(where + ".time must lie between 0 and the duration (" + std::to_string(patch.duration) +
+                                " s)");
             patch.events.push_back(std::move(event));
         }
     }
@@ -126,7 +130,8 @@ Patch parsePatch(const json& document, const std::filesystem::path& folder) {
                 WavOutput wav;
                 wav.file = under(folder, text(need(entry, "file", where), where + ".file"));
                 const json& pins = need(entry, "pins", where);
-                if (!pins.is_array() || pins.empty()) throw HostError(where + ".pins must be a non-empty list of output pins");
+                if (!pins.is_array() || pins.empty())
+                    throw HostError(where + ".pins must be a non-empty list of output pins");
                 for (const json& pin : pins) wav.pins.push_back(text(pin, where + ".pins[]"));
                 patch.wav_outputs.push_back(std::move(wav));
             }
@@ -144,7 +149,8 @@ Patch parsePatch(const json& document, const std::filesystem::path& folder) {
                 png.time = number(need(entry, "time", where), where + ".time");
                 png.width = positiveInt(need(entry, "width", where), where + ".width");
                 png.height = positiveInt(need(entry, "height", where), where + ".height");
-                if (png.width > 4096 || png.height > 4096) throw HostError(where + ": width and height must be at most 4096");
+                if (png.width > 4096 || png.height > 4096)
+                    throw HostError(where + ": width and height must be at most 4096");
                 if (!(png.time >= 0.0) || png.time > patch.duration)
                     throw HostError(where + ".time must lie between 0 and the duration");
                 patch.png_outputs.push_back(std::move(png));
@@ -188,7 +194,8 @@ PinValue pinValueFromJson(const json& value, const PinInfo& pin, const std::stri
                     throw HostError(where + ": every byte must be a whole number 0..255");
                 result.bytes.push_back(static_cast<uint8_t>(byte.get<int>()));
             }
-            if (pin.kind == PinKind::Midi && result.bytes.empty()) throw HostError(where + ": a MIDI message needs bytes");
+            if (pin.kind == PinKind::Midi && result.bytes.empty())
+                throw HostError(where + ": a MIDI message needs bytes");
             return result;
         case PinKind::Enum:
         case PinKind::Integer:
@@ -216,8 +223,8 @@ void buildPatch(const Patch& patch, Host& host) {
         Instance& instance = host.add(module.name, module.module);
         if (module.module == "signal" && module.pins.contains("Shape") && module.pins["Shape"].is_string() &&
             !isSignalShape(module.pins["Shape"].get<std::string>()))
-            throw HostError("instance \"" + module.name + "\": unknown Shape \"" + module.pins["Shape"].get<std::string>() +
-                            "\" (sine, saw, square, noise or constant)");
+            throw HostError("instance \"" + module.name + "\": unknown Shape \"" +
+                            module.pins["Shape"].get<std::string>() + "\" (sine, saw, square, noise or constant)");
         if (module.module == "wav-in" && !module.pins.contains("File"))
             throw HostError("instance \"" + module.name + "\" (wav-in) needs its pin \"File\"");
         (void)instance;

@@ -47,7 +47,7 @@ struct PngOutput {
 };
 
 struct Patch {
-    std::filesystem::path folder;      // relative paths start here
+    std::filesystem::path folder;  // relative paths start here
     double sample_rate = 44100.0;
     int block_size = 1024;
     double duration = 0.0;

@@ -10,9 +10,7 @@ PinValue defaultValue(const PinInfo& pin) {
         case PinKind::Text: value.text = pin.default_value; break;
         case PinKind::Midi:
         case PinKind::Blob: break;
-        case PinKind::Audio:
-            value.number = std::strtod(pin.default_value.c_str(), nullptr) * kSamplePerVolt;
-            break;
+        case PinKind::Audio: value.number = std::strtod(pin.default_value.c_str(), nullptr) * kSamplePerVolt; break;
         default: value.number = std::strtod(pin.default_value.c_str(), nullptr); break;
     }
     return value;

@@ -23,7 +23,7 @@ struct PinEvent {
     int pin = 0;
     int status = 1;
     bool carries_value = true;
-    bool from_gui = false;   // a version-3 GUI sent it: do not mirror it back
+    bool from_gui = false;  // a version-3 GUI sent it: do not mirror it back
     PinValue value;
 };
 

@@ -50,10 +50,11 @@ std::shared_ptr<PluginLibrary> PluginFolder::find(const std::string& module) {
     scan();
     for (const auto& [file, library] : loaded_)
         if (library->info().name == module || library->info().id == module) return library;
-    std::string message = "unknown module \"" + module + "\" (no plug-in in \"" + folder_.string() + "\" has that name)";
+    std::string message =
+        "unknown module \"" + module + "\" (no plug-in in \"" + folder_.string() + "\" has that name)";
     if (!std::filesystem::is_directory(folder_, error))
         message = "unknown module \"" + module + "\": plug-in folder \"" + folder_.string() + "\" does not exist";
-    for (const std::string& problem : scan_problems_) message += "; skipped: " + problem;   // perhaps the one meant
+    for (const std::string& problem : scan_problems_) message += "; skipped: " + problem;  // perhaps the one meant
     throw HostError(message);
 }
 

@@ -42,7 +42,8 @@ std::shared_ptr<PluginLibrary> PluginLibrary::load(const std::filesystem::path& 
     } else if (dlsym(library->handle_, "MP_GetFactory") != nullptr) {
         library->readVersion3();
     } else {
-        throw HostError("\"" + file.string() + "\" is not a module: it exports neither getModuleProperties/makeModule "
+        throw HostError("\"" + file.string() +
+                        "\" is not a module: it exports neither getModuleProperties/makeModule "
                         "nor MP_GetFactory");
     }
     return library;

@@ -21,8 +21,8 @@ public:
     PluginLibrary& operator=(const PluginLibrary&) = delete;
 
     const ModuleInfo& info() const { return info_; }
-    MakeModuleFunction makeModule() const { return make_module_; }   // version 2
-    gmpi::IMpFactory* factory() const { return factory_; }           // version 3
+    MakeModuleFunction makeModule() const { return make_module_; }  // version 2
+    gmpi::IMpFactory* factory() const { return factory_; }          // version 3
 
 private:
     PluginLibrary() = default;

@@ -48,7 +48,8 @@ void PluginLibrary::readVersion3() {
     const std::string where = "plug-in \"" + info_.file.string() + "\"";
     auto get_factory = reinterpret_cast<MpGetFactoryFunction>(dlsym(handle_, "MP_GetFactory"));
     void* unknown = nullptr;
-    if (get_factory(&unknown) != gmpi::MP_OK || unknown == nullptr) throw HostError(where + ": MP_GetFactory gave no factory");
+    if (get_factory(&unknown) != gmpi::MP_OK || unknown == nullptr)
+        throw HostError(where + ": MP_GetFactory gave no factory");
     auto* base = static_cast<gmpi::IMpUnknown*>(unknown);
     void* answer = nullptr;
     if (base->queryInterface(gmpi::MP_IID_FACTORY, &answer) != gmpi::MP_OK || answer == nullptr)
@@ -65,7 +66,7 @@ void PluginLibrary::readVersion3() {
         description.struct_size = sizeof description;
         if (listing->getModule(i, &description) != gmpi::MP_OK) continue;
         const std::string id = description.id != nullptr ? utf16ToUtf8(description.id) : "";
-        if (!info_.id.empty() && id != info_.id) continue;   // one module per file: the first id
+        if (!info_.id.empty() && id != info_.id) continue;  // one module per file: the first id
         info_.id = info_.name = id;
         if (description.kind == gmpi::MP_SUB_TYPE_AUDIO) {
             info_.pins = pinsOf(description, where);

@@ -20,7 +20,8 @@ struct WavTarget {
 // Paints a panel into a fresh image and saves it under `path`.
 void drawPanel(Host& host, const PngOutput& png, const std::filesystem::path& path) {
     HDC dc = gdi_surface_create(png.width, png.height, RGB(0, 0, 0));
-    if (dc == nullptr) throw HostError("cannot make a " + std::to_string(png.width) + "x" + std::to_string(png.height) + " image");
+    if (dc == nullptr)
+        throw HostError("cannot make a " + std::to_string(png.width) + "x" + std::to_string(png.height) + " image");
     const bool painted = host.paint(png.instance, dc, png.width, png.height);
     const bool saved = painted && gdi_surface_write_png(dc, path.c_str()) != 0;
     gdi_surface_destroy(dc);
@@ -46,8 +47,8 @@ void planOutputs(const Patch& patch, Host& host, PendingFiles& files, std::vecto
     for (const PngOutput& png : patch.png_outputs) {
         Instance& instance = host.instance(png.instance);
         if (!instance.info().has_panel)
-            throw HostError("outputs.png instance \"" + png.instance + "\" (" +
-                            instance.info().name + ") has no panel");
+            throw HostError("outputs.png instance \"" + png.instance + "\" (" + instance.info().name +
+                            ") has no panel");
         pngs.emplace_back(png, files.reserve(png.file));
         written.push_back(png.file);
     }
@@ -74,7 +75,8 @@ std::vector<std::filesystem::path> renderPatch(const std::filesystem::path& patc
         throw HostError("patch \"" + patch_file.string() + "\": " + problem.what());
     }
     if (options.check_only) return written;
-    std::stable_sort(pngs.begin(), pngs.end(), [](const auto& a, const auto& b) { return a.first.time < b.first.time; });
+    std::stable_sort(pngs.begin(), pngs.end(),
+                     [](const auto& a, const auto& b) { return a.first.time < b.first.time; });
     host.start();
     for (const auto& [png, path] : pngs)
         if (!host.instance(png.instance).hasPanelObject())
@@ -83,7 +85,8 @@ std::vector<std::filesystem::path> renderPatch(const std::filesystem::path& patc
     std::vector<WavTarget> wavs;
     for (auto& [path, pins] : wav_plans) {
         WavTarget target;
-        target.writer = std::make_unique<WavWriter>(path, static_cast<int>(pins.size()), static_cast<int>(patch.sample_rate));
+        target.writer =
+            std::make_unique<WavWriter>(path, static_cast<int>(pins.size()), static_cast<int>(patch.sample_rate));
         for (const PinRef& pin : pins) target.channels.push_back(pin.instance->audioBuffer(pin.index));
         wavs.push_back(std::move(target));
     }
@@ -106,13 +109,13 @@ std::vector<std::filesystem::path> renderPatch(const std::filesystem::path& patc
         paintDue(done - 1);
         bar.update(done);
     }
-    paintDue(total);   // a time at the very end
+    paintDue(total);  // a time at the very end
     bar.finish();
     // A module that failed (threw) makes the render fail: its outputs would be silently wrong.
     for (const auto& instance : host.engine().instances())
         if (instance->failed())
-            throw HostError("instance \"" + instance->name() + "\" (" + instance->info().name + ") failed: " +
-                            instance->failure() + "; nothing written");
+            throw HostError("instance \"" + instance->name() + "\" (" + instance->info().name +
+                            ") failed: " + instance->failure() + "; nothing written");
     for (WavTarget& wav : wavs) wav.writer->close();
     files.commit();
     return written;

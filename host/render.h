@@ -7,9 +7,9 @@
 namespace vorlane::host {
 
 struct RenderOptions {
-    std::filesystem::path plugin_folder;   // empty: the build's plug-in folder
-    bool progress = true;                  // a bar on a terminal for renders longer than ~1 s
-    bool check_only = false;               // check the patch and its outputs, run nothing, write nothing
+    std::filesystem::path plugin_folder;  // empty: the build's plug-in folder
+    bool progress = true;                 // a bar on a terminal for renders longer than ~1 s
+    bool check_only = false;              // check the patch and its outputs, run nothing, write nothing
 };
 
 // Throws HostError (naming the culprit) when the patch is bad; nothing is written then.

@@ -9,7 +9,7 @@ SharedTables::Result SharedTables::allocate(const std::string& name, std::size_t
         return {found->second.data.get(), false};
     }
     Block block;
-    block.data = std::make_unique<float[]>(float_count);   // value-initialised: zeros
+    block.data = std::make_unique<float[]>(float_count);  // value-initialised: zeros
     block.count = float_count;
     float* data = block.data.get();
     blocks_.emplace(name, std::move(block));

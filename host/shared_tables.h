@@ -11,11 +11,11 @@ namespace vorlane::host {
 class SharedTables {
 public:
     struct Result {
-        float* data = nullptr;   // null: an existing block of that name is too small
+        float* data = nullptr;  // null: an existing block of that name is too small
         bool is_new = false;
     };
     Result allocate(const std::string& name, std::size_t float_count);
-    std::size_t size(const std::string& name) const;   // 0 when there is no such block
+    std::size_t size(const std::string& name) const;  // 0 when there is no such block
 
 private:
     struct Block {

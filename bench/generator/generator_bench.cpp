@@ -7,8 +7,8 @@
 #include <stdlib.h>
 
 #include <chrono>
-#include <ctime>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -36,7 +36,10 @@ public:
             .write(reinterpret_cast<const char*>(block.data()), sizeof(float) * block.size());
         const std::string data = (root_ / "data").string();
         const std::string target = data + (quality == 3 ? "/osc-hi/osc-sine-255.qzw" : "/osc-med/osc-sine-255.qzw");
-        std::ofstream(root_ / "QzTonecaster.ini") << data << "/data.qzw\n" << target << "\n" << target << "\n" << target << "\n";
+        std::ofstream(root_ / "QzTonecaster.ini") << data << "/data.qzw\n"
+                                                  << target << "\n"
+                                                  << target << "\n"
+                                                  << target << "\n";
     }
     ~BenchFolder() {
         std::error_code ignored;

@@ -19,7 +19,8 @@ constexpr int kChain = 8;
 // Buffers for the direct loops laid out as the host lays out its own (a block plus 64 floats
 // apart), so that both sides meet the same cache and store/load behaviour.
 struct DirectBuffers {
-    explicit DirectBuffers(int block) : stride(static_cast<std::size_t>(block) + 64), memory(stride * (kChain + 1) + 64, 0.5f) {}
+    explicit DirectBuffers(int block)
+        : stride(static_cast<std::size_t>(block) + 64), memory(stride * (kChain + 1) + 64, 0.5f) {}
     float* operator[](int k) {
         const auto aligned = (reinterpret_cast<std::uintptr_t>(memory.data()) + 63) & ~std::uintptr_t{63};
         return reinterpret_cast<float*>(aligned) + stride * static_cast<std::size_t>(k);
@@ -74,7 +75,7 @@ void HostChain(benchmark::State& state) {
     const int block = static_cast<int>(state.range(0));
     vorlane::host::Host host(chainOptions(block));
     wireCopyChain(host);
-    host.run(block);   // start, first values
+    host.run(block);  // start, first values
     for (auto _ : state) {
         host.run(block);
         benchmark::DoNotOptimize(host.buffer("c7.Out"));

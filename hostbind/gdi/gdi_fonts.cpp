@@ -63,9 +63,7 @@ Object* make_font(const LOGFONTA& description) {
     return font_object(requested, height > 0, description.lfWeight >= 600, description.lfItalic != 0);
 }
 
-Object* make_font_of_height(int character_height) {
-    return font_object(character_height, false, false, false);
-}
+Object* make_font_of_height(int character_height) { return font_object(character_height, false, false, false); }
 
 }  // namespace vorlane::gdi
 

@@ -26,7 +26,8 @@ extern "C" BOOL LineTo(HDC dc, int x, int y) {
     const PixelBox reach{-after, -after, context->width + before, context->height + before};
     begin_pixel_writes(*context);
     rasterise_line(from.x, from.y, x, y, reach, [&](int64_t px, int64_t py) {
-        const PixelBox stamp = clip_to_image(*context, PixelBox{px - before, py - before, px + after + 1, py + after + 1});
+        const PixelBox stamp =
+            clip_to_image(*context, PixelBox{px - before, py - before, px + after + 1, py + after + 1});
         for (int64_t sy = stamp.y0; sy < stamp.y1; ++sy) {
             for (int64_t sx = stamp.x0; sx < stamp.x1; ++sx) set_pixel(*context, sx, sy, pen.colour);
         }

@@ -103,7 +103,8 @@ extern "C" BOOL gdi_surface_write_png(HDC dc, const char* path) {
         return FALSE;
     }
     cairo_surface_flush(context->surface);
-    const bool written = cairo_surface_write_to_png_stream(context->surface, write_to_file, file) == CAIRO_STATUS_SUCCESS;
+    const bool written =
+        cairo_surface_write_to_png_stream(context->surface, write_to_file, file) == CAIRO_STATUS_SUCCESS;
     const bool closed = std::fclose(file) == 0;
     if (!written || !closed || std::rename(temporary.c_str(), path) != 0) {
         std::remove(temporary.c_str());

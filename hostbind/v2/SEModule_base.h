@@ -39,16 +39,16 @@ public:
 
     // Operations, in the interface's slot order.
     virtual ~SEModule_base();
-    virtual void onPinStatusChange(int pin);                   // an input's status/value changed
+    virtual void onPinStatusChange(int pin);                          // an input's status/value changed
     virtual intptr_t event(int32_t code, intptr_t value, void* ptr);  // unused slot, kept for order
     virtual intptr_t dispatch(int32_t code, int32_t index, intptr_t value, void* ptr, float opt);  // unused slot
-    virtual void open();                                       // pins are bound when this runs
+    virtual void open();  // pins are bound when this runs
     virtual void close();
-    virtual void reserved();                                   // the empty slot
+    virtual void reserved();  // the empty slot
     virtual void setSampleRate(float rate);
     virtual void setBlockSize(int size);
-    virtual float sampleRate() const;                          // default 44100
-    virtual int blockSize() const;                             // default 1024
+    virtual float sampleRate() const;  // default 44100
+    virtual int blockSize() const;     // default 1024
     virtual bool getPinProperties(int index, PinDescription* pin) = 0;
 
     // The record the host calls through (makeModule hands out its address).
@@ -63,12 +63,12 @@ protected:
     }
 
     // Host services.
-    void transmitPinStatus(int pin, int status, int64_t clock);                 // 0
-    int64_t sampleClock();                                                      // 3
-    float pinValueNow(int pin);                                                 // 8: audio: buffer[now - C]
-    int pinStatus(int pin);                                                     // present status of an input
-    void requestSleep();                                                        // 10
-    void sendToPanel(int byte_count, int32_t tag, const void* data);            // 17
+    void transmitPinStatus(int pin, int status, int64_t clock);       // 0
+    int64_t sampleClock();                                            // 3
+    float pinValueNow(int pin);                                       // 8: audio: buffer[now - C]
+    int pinStatus(int pin);                                           // present status of an input
+    void requestSleep();                                              // 10
+    void sendToPanel(int byte_count, int32_t tag, const void* data);  // 17
     // 20: *address_variable gets the block shared under `name` (sample_rate -1: any rate);
     // nonzero when the block is new (zero-filled), and the caller fills it.
     int allocateSharedTable(float** address_variable, int float_count, const char* name, float sample_rate);
@@ -99,14 +99,14 @@ private:
 };
 
 // Registration: defines the C exports of a module without a panel. Once per plug-in .cpp.
-#define SE_DECLARE_MODULE(ModuleClass, module_name, about_text)                                        \
-    extern "C" __attribute__((visibility("default"))) int32_t getModuleProperties(                      \
-        int32_t index, ModuleProperties* properties) {                                                 \
-        return se_kit::fillProperties(index, properties, module_name, about_text, false);             \
-    }                                                                                                   \
-    extern "C" __attribute__((visibility("default"))) void* makeModule(                                \
-        int32_t index, int32_t kind, seaudioMasterCallback2 callback, void* host_handle) {             \
-        if (index != 0 || kind != kMakeProcessing) return nullptr;                                     \
+#define SE_DECLARE_MODULE(ModuleClass, module_name, about_text)                                                    \
+    extern "C" __attribute__((visibility("default"))) int32_t getModuleProperties(int32_t index,                   \
+                                                                                  ModuleProperties* properties) {  \
+        return se_kit::fillProperties(index, properties, module_name, about_text, false);                          \
+    }                                                                                                              \
+    extern "C" __attribute__((visibility("default"))) void* makeModule(                                            \
+        int32_t index, int32_t kind, seaudioMasterCallback2 callback, void* host_handle) {                         \
+        if (index != 0 || kind != kMakeProcessing) return nullptr;                                                 \
         return se_kit::makeProcessing([&]() -> SEModule_base* { return new ModuleClass(callback, host_handle); }); \
     }
 

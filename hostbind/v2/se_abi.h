@@ -39,12 +39,12 @@ inline constexpr int32_t kPanelWord2 = 384;
 
 // One pin, as getPinProperties describes it. Zeroed by the kit before each query.
 struct PinDescription {
-    void* variable_address;      // audio: address of a float* member (host writes the buffer address)
-                                 // enum: short member; float: float member;
-                                 // text: char* member (inputs: host-owned NUL-terminated 8-bit text;
-                                 //       outputs: the module points it at its own text)
-    int direction;               // DR_IN / DR_OUT
-    int datatype;                // DT_ENUM / DT_TEXT / DT_FSAMPLE / DT_FLOAT
+    void* variable_address;  // audio: address of a float* member (host writes the buffer address)
+                             // enum: short member; float: float member;
+                             // text: char* member (inputs: host-owned NUL-terminated 8-bit text;
+                             //       outputs: the module points it at its own text)
+    int direction;           // DR_IN / DR_OUT
+    int datatype;            // DT_ENUM / DT_TEXT / DT_FSAMPLE / DT_FLOAT
     const char* name;
     const char* default_value;
     const char* datatype_extra;  // enum list, "range 0,255", file extension ...
@@ -70,27 +70,27 @@ inline bool describePin(PinDescription* pin, void* variable, int direction, int 
 struct ModuleProperties {
     int32_t struct_size;
     const char* name;
-    const char* id;              // the same text as name in this system
+    const char* id;  // the same text as name in this system
     const char* about;
-    int32_t panel_words[2];      // 66, 384 for modules with a panel; 0, 0 otherwise
-    int32_t flags;               // 2240
+    int32_t panel_words[2];  // 66, 384 for modules with a panel; 0, 0 otherwise
+    int32_t flags;           // 2240
 };
 
 // Host callback of a processing object and of a panel object (the same shape).
-using seaudioMasterCallback2 = intptr_t (*)(void* host_handle, int32_t code, int32_t index, intptr_t value,
-                                            void* ptr, float opt);
+using seaudioMasterCallback2 = intptr_t (*)(void* host_handle, int32_t code, int32_t index, intptr_t value, void* ptr,
+                                            float opt);
 using seGuiCallback = seaudioMasterCallback2;
 
 // Services a processing object asks of the host.
 enum SEHostService : int32_t {
-    SE_TRANSMIT_PIN_STATUS = 0,   // index: output pin, value: status, ptr: const int64_t* sample clock
-    SE_SAMPLE_CLOCK = 3,          // returns the clock of the current sample
-    SE_PIN_VALUE_NOW = 8,         // index: input pin, ptr: float* out; returns 1, or 0 for no such pin
-    SE_REQUEST_SLEEP = 10,        // no process calls until an input changes
-    SE_SEND_TO_PANEL = 17,        // index: byte count, value: tag, ptr: data (copied by the host)
-    SE_ALLOCATE_SHARED_TABLE = 20,// ptr: SESharedTableRequest*; returns 1 when the block is new, else 0
+    SE_TRANSMIT_PIN_STATUS = 0,     // index: output pin, value: status, ptr: const int64_t* sample clock
+    SE_SAMPLE_CLOCK = 3,            // returns the clock of the current sample
+    SE_PIN_VALUE_NOW = 8,           // index: input pin, ptr: float* out; returns 1, or 0 for no such pin
+    SE_REQUEST_SLEEP = 10,          // no process calls until an input changes
+    SE_SEND_TO_PANEL = 17,          // index: byte count, value: tag, ptr: data (copied by the host)
+    SE_ALLOCATE_SHARED_TABLE = 20,  // ptr: SESharedTableRequest*; returns 1 when the block is new, else 0
     // Our additions:
-    SE_PIN_STATUS = 1000,         // index: input pin; returns its present status 0/1/2 (-1: no such pin)
+    SE_PIN_STATUS = 1000,  // index: input pin; returns its present status 0/1/2 (-1: no such pin)
 };
 
 // Request record of SE_ALLOCATE_SHARED_TABLE. Same name: same memory; a new block is zero-filled.
@@ -107,11 +107,11 @@ struct SESharedTableRequest {
 
 // Services a panel object asks of the host.
 enum SEPanelService : int32_t {
-    SE_PANEL_REPAINT = 0,         // repaint soon
-    SE_PANEL_3 = 3,               // (512, 255) at creation; the host notes it, no result
-    SE_PANEL_FONT_INFO = 10,      // index: the paint record's word, ptr: SEFontRequest*; returns the HFONT
-    SE_PANEL_11 = 11,             // (0, 0) at creation; no result
-    SE_PANEL_13 = 13,             // (1) at creation; no result
+    SE_PANEL_REPAINT = 0,     // repaint soon
+    SE_PANEL_3 = 3,           // (512, 255) at creation; the host notes it, no result
+    SE_PANEL_FONT_INFO = 10,  // index: the paint record's word, ptr: SEFontRequest*; returns the HFONT
+    SE_PANEL_11 = 11,         // (0, 0) at creation; no result
+    SE_PANEL_13 = 13,         // (1) at creation; no result
 };
 
 // Font information for a style. Word 2 text colour, word 3 background colour (negative: none);
@@ -128,7 +128,7 @@ struct SEFontInfo {
 // Request record of SE_PANEL_FONT_INFO: the host fills *info and returns the font to select.
 struct SEFontRequest {
     int32_t struct_size;
-    const char* style;            // "tty"
+    const char* style;  // "tty"
     SEFontInfo* info;
 };
 
@@ -140,30 +140,31 @@ struct SEWndInfo {
 };
 
 inline constexpr int32_t kCallOk = 0;
-inline constexpr int32_t kCallFailed = -1;   // the object threw; the host stops using it
+inline constexpr int32_t kCallFailed = -1;  // the object threw; the host stops using it
 
 // What the host calls on a processing object.
 struct SEModuleCalls2 {
     int32_t struct_size;
-    int32_t version;                                                          // 2
+    int32_t version;  // 2
     void* object;
-    int32_t (*destroy)(SEModuleCalls2*);                                      // [main] last call
-    int32_t (*get_pin_properties)(SEModuleCalls2*, int32_t index, PinDescription*);  // [main] 1: filled, 0: past the last pin
-    int32_t (*set_sample_rate)(SEModuleCalls2*, float);                      // [main & closed]
-    int32_t (*set_block_size)(SEModuleCalls2*, int32_t);                     // [main & closed]
-    int32_t (*open)(SEModuleCalls2*);                                         // [main] once, pins bound
-    int32_t (*close)(SEModuleCalls2*);                                        // [main & open]
-    int32_t (*pin_status_change)(SEModuleCalls2*, int32_t pin);              // [processing & open]
-    int32_t (*process)(SEModuleCalls2*, int32_t start_offset, int32_t count);// [processing & open]
+    int32_t (*destroy)(SEModuleCalls2*);  // [main] last call
+    int32_t (*get_pin_properties)(SEModuleCalls2*, int32_t index,
+                                  PinDescription*);                            // [main] 1: filled, 0: past the last pin
+    int32_t (*set_sample_rate)(SEModuleCalls2*, float);                        // [main & closed]
+    int32_t (*set_block_size)(SEModuleCalls2*, int32_t);                       // [main & closed]
+    int32_t (*open)(SEModuleCalls2*);                                          // [main] once, pins bound
+    int32_t (*close)(SEModuleCalls2*);                                         // [main & open]
+    int32_t (*pin_status_change)(SEModuleCalls2*, int32_t pin);                // [processing & open]
+    int32_t (*process)(SEModuleCalls2*, int32_t start_offset, int32_t count);  // [processing & open]
 };
 
 // What the host calls on a panel object.
 struct SEPanelCalls2 {
     int32_t struct_size;
-    int32_t version;                                                          // 2
+    int32_t version;  // 2
     void* object;
-    int32_t (*destroy)(SEPanelCalls2*);                                       // [main]
-    int32_t (*paint)(SEPanelCalls2*, void* device_context, SEWndInfo*);       // [main] device_context is an HDC
+    int32_t (*destroy)(SEPanelCalls2*);                                  // [main]
+    int32_t (*paint)(SEPanelCalls2*, void* device_context, SEWndInfo*);  // [main] device_context is an HDC
     int32_t (*receive_from_dsp)(SEPanelCalls2*, int32_t tag, int32_t byte_count, const void* data);  // [main]
 };
 

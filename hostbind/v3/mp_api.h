@@ -40,18 +40,24 @@ inline constexpr MpGuid MP_IID_FACTORY = {0x9A7904B7, 0x7F7F, 0x4D61, {0xB5, 0x5
 // {2B0DFC7E-A539-49CD-B72D-32FF9DF0D9E4}
 inline constexpr MpGuid MP_IID_PLUGIN = {0x2B0DFC7E, 0xA539, 0x49CD, {0xB7, 0x2D, 0x32, 0xFF, 0x9D, 0xF0, 0xD9, 0xE4}};
 // {4F1B532F-3C46-4927-A498-614867425BE7}
-inline constexpr MpGuid MP_IID_PLUGIN_HOST = {0x4F1B532F, 0x3C46, 0x4927, {0xA4, 0x98, 0x61, 0x48, 0x67, 0x42, 0x5B, 0xE7}};
+inline constexpr MpGuid MP_IID_PLUGIN_HOST = {
+    0x4F1B532F, 0x3C46, 0x4927, {0xA4, 0x98, 0x61, 0x48, 0x67, 0x42, 0x5B, 0xE7}};
 // {CACB3203-4A57-4209-9E00-0C4B950457F6}
-inline constexpr MpGuid MP_IID_USER_INTERFACE = {0xCACB3203, 0x4A57, 0x4209, {0x9E, 0x00, 0x0C, 0x4B, 0x95, 0x04, 0x57, 0xF6}};
+inline constexpr MpGuid MP_IID_USER_INTERFACE = {
+    0xCACB3203, 0x4A57, 0x4209, {0x9E, 0x00, 0x0C, 0x4B, 0x95, 0x04, 0x57, 0xF6}};
 // {174F9DDC-1850-40DB-BAF0-E0B41D079645}
-inline constexpr MpGuid MP_IID_USER_INTERFACE_HOST = {0x174F9DDC, 0x1850, 0x40DB, {0xBA, 0xF0, 0xE0, 0xB4, 0x1D, 0x07, 0x96, 0x45}};
+inline constexpr MpGuid MP_IID_USER_INTERFACE_HOST = {
+    0x174F9DDC, 0x1850, 0x40DB, {0xBA, 0xF0, 0xE0, 0xB4, 0x1D, 0x07, 0x96, 0x45}};
 // {0157347B-3FD3-4CEE-947E-88F694349254}
-inline constexpr MpGuid MP_IID_GRAPHICS = {0x0157347B, 0x3FD3, 0x4CEE, {0x94, 0x7E, 0x88, 0xF6, 0x94, 0x34, 0x92, 0x54}};
+inline constexpr MpGuid MP_IID_GRAPHICS = {
+    0x0157347B, 0x3FD3, 0x4CEE, {0x94, 0x7E, 0x88, 0xF6, 0x94, 0x34, 0x92, 0x54}};
 // {2A3F4D28-52C5-4A31-BF85-B79853265F65}
-inline constexpr MpGuid MP_IID_GRAPHICS_HOST = {0x2A3F4D28, 0x52C5, 0x4A31, {0xBF, 0x85, 0xB7, 0x98, 0x53, 0x26, 0x5F, 0x65}};
+inline constexpr MpGuid MP_IID_GRAPHICS_HOST = {
+    0x2A3F4D28, 0x52C5, 0x4A31, {0xBF, 0x85, 0xB7, 0x98, 0x53, 0x26, 0x5F, 0x65}};
 // Ours: what a factory holds (ids, kinds, pin tables), for hosts that list modules.
 // {6E0A35C1-93B4-4D0F-8C2E-5A7B1D90F3A4}
-inline constexpr MpGuid MP_IID_FACTORY_INFO = {0x6E0A35C1, 0x93B4, 0x4D0F, {0x8C, 0x2E, 0x5A, 0x7B, 0x1D, 0x90, 0xF3, 0xA4}};
+inline constexpr MpGuid MP_IID_FACTORY_INFO = {
+    0x6E0A35C1, 0x93B4, 0x4D0F, {0x8C, 0x2E, 0x5A, 0x7B, 0x1D, 0x90, 0xF3, 0xA4}};
 
 enum : int32_t { MP_OK = 0, MP_FAIL = -1, MP_NOSUPPORT = -2 };
 
@@ -71,7 +77,7 @@ enum MpEventType : int32_t {
 };
 
 struct MpEvent {
-    int32_t timeDelta;         // sample offset in this call's block
+    int32_t timeDelta;  // sample offset in this call's block
     int32_t eventType;
     int32_t parm1;
     int32_t parm2;
@@ -79,7 +85,9 @@ struct MpEvent {
     int32_t parm4;
     const char* extraData;
     MpEvent* next;
-    const void* data() const { return parm2 <= 4 ? static_cast<const void*>(&parm3) : static_cast<const void*>(extraData); }
+    const void* data() const {
+        return parm2 <= 4 ? static_cast<const void*>(&parm3) : static_cast<const void*>(extraData);
+    }
 };
 
 class IMpUnknown {
@@ -100,15 +108,15 @@ public:
 // One row of a module's pin table (names and defaults in UTF-8).
 struct MpPinSpec {
     const char* name;
-    int32_t kind;          // MpPinKind
-    int32_t direction;     // MpPinDirection
+    int32_t kind;       // MpPinKind
+    int32_t direction;  // MpPinDirection
     const char* default_value;
 };
 
 struct MpModuleDescription {
     int32_t struct_size;
     const char16_t* id;
-    int32_t kind;          // MpKind
+    int32_t kind;  // MpKind
     const MpPinSpec* pins;
     int32_t pin_count;
 };
@@ -116,8 +124,8 @@ struct MpModuleDescription {
 class IMpFactoryInfo : public IMpUnknown {
 public:
     virtual int32_t getModuleCount() = 0;
-    virtual int32_t getModule(int32_t index, MpModuleDescription* description) = 0;   // MP_OK or MP_FAIL
-    virtual const char* lastError() = 0;   // why the last createModuleObject failed ("" if it did not)
+    virtual int32_t getModule(int32_t index, MpModuleDescription* description) = 0;  // MP_OK or MP_FAIL
+    virtual const char* lastError() = 0;  // why the last createModuleObject failed ("" if it did not)
 };
 
 // DSP object.
@@ -132,10 +140,10 @@ public:
 class IMpPluginHost : public IMpUnknown {
 public:
     // time: offset in the present block; pin: an output; the value as it travels (see above).
-    virtual int32_t setPin(int32_t time, int32_t pin, int32_t size, const void* data) = 0;    // hostSetPin
-    virtual int32_t setPinStreaming(int32_t time, int32_t pin, int32_t is_streaming) = 0;    // audio outputs
-    virtual int32_t sleep() = 0;                                                              // hostSleep
-    virtual int32_t getSampleRate(float* rate) = 0;                                           // hostSampleRate
+    virtual int32_t setPin(int32_t time, int32_t pin, int32_t size, const void* data) = 0;  // hostSetPin
+    virtual int32_t setPinStreaming(int32_t time, int32_t pin, int32_t is_streaming) = 0;   // audio outputs
+    virtual int32_t sleep() = 0;                                                            // hostSleep
+    virtual int32_t getSampleRate(float* rate) = 0;                                         // hostSampleRate
     virtual int32_t getBlockSize(int32_t* size) = 0;
     // Full path of `name` into out (max_chars UTF-16 units with the terminating zero). MP_FAIL
     // (and an empty text) when it does not fit.
@@ -145,9 +153,10 @@ public:
 // GUI object.
 class IMpUserInterface : public IMpUnknown {
 public:
-    virtual int32_t initialize() = 0;                                                  // initializeGui
-    virtual int32_t setPin(int32_t pin, int32_t voice, int32_t size, const void* data) = 0;   // guiSetPin; -1 unknown pin
-    virtual int32_t notifyPin(int32_t pin, int32_t voice) = 0;                         // guiNotifyPin; -1 unknown pin
+    virtual int32_t initialize() = 0;  // initializeGui
+    virtual int32_t setPin(int32_t pin, int32_t voice, int32_t size,
+                           const void* data) = 0;               // guiSetPin; -1 unknown pin
+    virtual int32_t notifyPin(int32_t pin, int32_t voice) = 0;  // guiNotifyPin; -1 unknown pin
 };
 
 class IMpUserInterfaceHost : public IMpUnknown {
@@ -170,15 +179,15 @@ struct MpFontInfo {
 // Drawing GUI.
 class IMpGraphics : public IMpUnknown {
 public:
-    virtual int32_t paint(void* device_context) = 0;                                   // an HDC
+    virtual int32_t paint(void* device_context) = 0;  // an HDC
     virtual int32_t measure(int32_t width, int32_t height, int32_t* desired_width, int32_t* desired_height) = 0;
-    virtual int32_t arrange(int32_t r0, int32_t r1, int32_t r2, int32_t r3) = 0;       // top, bottom, left, right
+    virtual int32_t arrange(int32_t r0, int32_t r1, int32_t r2, int32_t r3) = 0;  // top, bottom, left, right
 };
 
 class IMpGraphicsHost : public IMpUnknown {
 public:
-    virtual void invalidateRect(const int32_t* rect) = 0;                              // null: everything
-    virtual int32_t getFontInfo(const char* style, MpFontInfo* info, void** font) = 0; // font: an HFONT
+    virtual void invalidateRect(const int32_t* rect) = 0;                               // null: everything
+    virtual int32_t getFontInfo(const char* style, MpFontInfo* info, void** font) = 0;  // font: an HFONT
 };
 
 }  // namespace gmpi

@@ -44,7 +44,7 @@ int32_t MpBase::release() {
 }
 
 int32_t MpBase::open() {
-    if (opened_) return MP_FAIL;   // open twice
+    if (opened_) return MP_FAIL;  // open twice
     opened_ = true;
     try {
         return openPlugin();

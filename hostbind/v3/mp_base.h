@@ -39,7 +39,7 @@ public:
     virtual ~MpBase();
     virtual void receiveMidi(int pin, const unsigned char* bytes, int size);
     virtual void pinsUpdated() {}
-    virtual void graphStarted();     // default: every output sends its present value
+    virtual void graphStarted();  // default: every output sends its present value
     virtual int32_t openPlugin();
 
     // IMpUnknown / IMpPlugin (the host's side; each call behind an exception barrier).

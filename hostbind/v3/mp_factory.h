@@ -94,20 +94,20 @@ MpMade createGui(IMpUnknown* host, const MpPinSpec* pins, int count) {
 #define MP_KIT_JOIN2(a, b) a##b
 #define MP_KIT_JOIN(a, b) MP_KIT_JOIN2(a, b)
 
-#define MP_REGISTER_DSP(ModuleClass, id, pin_table)                                                           \
-    static const bool MP_KIT_JOIN(mp_registered_dsp_, __LINE__) = gmpi::registerModule(gmpi::MpRegistration{   \
-        id, gmpi::MP_SUB_TYPE_AUDIO,                                                                          \
-        [](gmpi::IMpUnknown* host) {                                                                          \
-            return gmpi::kit::createDsp<ModuleClass>(host, pin_table,                                         \
-                                                     static_cast<int>(sizeof(pin_table) / sizeof(pin_table[0]))); \
-        },                                                                                                     \
-        pin_table, static_cast<int32_t>(sizeof(pin_table) / sizeof(pin_table[0]))});
+#define MP_REGISTER_DSP(ModuleClass, id, pin_table)                                                                \
+    static const bool MP_KIT_JOIN(mp_registered_dsp_, __LINE__) = gmpi::registerModule(                            \
+        gmpi::MpRegistration{id, gmpi::MP_SUB_TYPE_AUDIO,                                                          \
+                             [](gmpi::IMpUnknown* host) {                                                          \
+                                 return gmpi::kit::createDsp<ModuleClass>(                                         \
+                                     host, pin_table, static_cast<int>(sizeof(pin_table) / sizeof(pin_table[0]))); \
+                             },                                                                                    \
+                             pin_table, static_cast<int32_t>(sizeof(pin_table) / sizeof(pin_table[0]))});
 
-#define MP_REGISTER_GUI(GuiClass, id, pin_table)                                                              \
-    static const bool MP_KIT_JOIN(mp_registered_gui_, __LINE__) = gmpi::registerModule(gmpi::MpRegistration{   \
-        id, gmpi::MP_SUB_TYPE_GUI,                                                                            \
-        [](gmpi::IMpUnknown* host) {                                                                          \
-            return gmpi::kit::createGui<GuiClass>(host, pin_table,                                            \
-                                                  static_cast<int>(sizeof(pin_table) / sizeof(pin_table[0]))); \
-        },                                                                                                     \
-        pin_table, static_cast<int32_t>(sizeof(pin_table) / sizeof(pin_table[0]))});
+#define MP_REGISTER_GUI(GuiClass, id, pin_table)                                                                   \
+    static const bool MP_KIT_JOIN(mp_registered_gui_, __LINE__) = gmpi::registerModule(                            \
+        gmpi::MpRegistration{id, gmpi::MP_SUB_TYPE_GUI,                                                            \
+                             [](gmpi::IMpUnknown* host) {                                                          \
+                                 return gmpi::kit::createGui<GuiClass>(                                            \
+                                     host, pin_table, static_cast<int>(sizeof(pin_table) / sizeof(pin_table[0]))); \
+                             },                                                                                    \
+                             pin_table, static_cast<int32_t>(sizeof(pin_table) / sizeof(pin_table[0]))});

@@ -9,14 +9,10 @@ namespace {
 using namespace gmpi;
 
 const MpPinSpec kGuiPins[] = {
-    {"File Name", MP_PIN_TEXT, MP_BOTH, ""},
-    {"Default File", MP_PIN_INT, MP_BOTH, "0"},
-    {"Link A", MP_PIN_TEXT, MP_BOTH, ""},
-    {"Link B", MP_PIN_TEXT, MP_BOTH, ""},
-    {"Full Path", MP_PIN_TEXT, MP_BOTH, ""},
-    {"File Name In", MP_PIN_TEXT, MP_BOTH, ""},
-    {"File Name Echo", MP_PIN_TEXT, MP_BOTH, ""},
-    {"Default File In", MP_PIN_INT, MP_BOTH, "0"},
+    {"File Name", MP_PIN_TEXT, MP_BOTH, ""},      {"Default File", MP_PIN_INT, MP_BOTH, "0"},
+    {"Link A", MP_PIN_TEXT, MP_BOTH, ""},         {"Link B", MP_PIN_TEXT, MP_BOTH, ""},
+    {"Full Path", MP_PIN_TEXT, MP_BOTH, ""},      {"File Name In", MP_PIN_TEXT, MP_BOTH, ""},
+    {"File Name Echo", MP_PIN_TEXT, MP_BOTH, ""}, {"Default File In", MP_PIN_INT, MP_BOTH, "0"},
 };
 
 class ModuleGui : public MpGuiBase {

@@ -18,7 +18,7 @@ namespace {
 constexpr int kLfoDataFloats = kLfoFileMaxFloats;
 // The longest table whose file still fits the buffers: L + 4368 and L + 264 floats.
 constexpr int kMaxOscLength = kSharedWaveBlockFloats - (kOscTablesStart + kClosingZeros);  // 491520
-constexpr int kMaxLfoLength = kLfoDataFloats - (kLfoTableStart + kClosingZeros);          // 8192
+constexpr int kMaxLfoLength = kLfoDataFloats - (kLfoTableStart + kClosingZeros);           // 8192
 
 // Files are closed on every way out of a read.
 struct FileCloser {
@@ -98,8 +98,8 @@ bool WavePictureLoader::readWave(const char* wave_path, const WaveChoice& choice
     // A header length whose file would not fit the buffer is refused rather than trusted.
     const int max_length = is_osc ? kMaxOscLength : kMaxLfoLength;
     if (length < 0 || length > max_length) return false;
-    const std::size_t count = static_cast<std::size_t>(length) + (is_osc ? kOscTablesStart + kClosingZeros
-                                                                         : kLfoTableStart + kClosingZeros);
+    const std::size_t count =
+        static_cast<std::size_t>(length) + (is_osc ? kOscTablesStart + kClosingZeros : kLfoTableStart + kClosingZeros);
     std::vector<float>& data = is_osc ? osc_data_ : lfo_data_;
     std::rewind(file.get());
     // A file shorter than its header promises is refused: the rest of the buffer still

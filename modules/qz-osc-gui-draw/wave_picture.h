@@ -43,9 +43,9 @@ private:
 
     std::array<float, 256> osc_header_{};
     std::array<float, 256> lfo_header_{};
-    std::vector<float> osc_data_;   // room for the largest OSC file
-    std::vector<float> lfo_data_;   // room for the largest LFO file
-    std::int16_t point_step_ = 1;   // kept across loads when a header length is not one of the mode's
+    std::vector<float> osc_data_;  // room for the largest OSC file
+    std::vector<float> lfo_data_;  // room for the largest LFO file
+    std::int16_t point_step_ = 1;  // kept across loads when a header length is not one of the mode's
 };
 
 }  // namespace vorlane::osc_display

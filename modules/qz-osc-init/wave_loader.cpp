@@ -24,9 +24,19 @@ constexpr int kHeaderPeekFloats = 8;
 constexpr int kOscMode = 0;
 
 enum Pin {
-    kDatasPath, kUpdateWaveform, kWaveQuality,
-    kWaveform1, kWaveNumber1, kWaveform2, kWaveNumber2, kSubWaveform, kSubNumber,
-    kTest1, kTest2, kTest3, kReadSend,
+    kDatasPath,
+    kUpdateWaveform,
+    kWaveQuality,
+    kWaveform1,
+    kWaveNumber1,
+    kWaveform2,
+    kWaveNumber2,
+    kSubWaveform,
+    kSubNumber,
+    kTest1,
+    kTest2,
+    kTest3,
+    kReadSend,
 };
 
 constexpr const char* kWaveformList = vorlane::kWaveformPinList;
@@ -35,7 +45,9 @@ constexpr const char* kWaveformList = vorlane::kWaveformPinList;
 struct File {
     std::FILE* handle;
     explicit File(const char* path) : handle(std::fopen(path, "rb")) {}
-    ~File() { if (handle != nullptr) std::fclose(handle); }
+    ~File() {
+        if (handle != nullptr) std::fclose(handle);
+    }
     File(const File&) = delete;
     File& operator=(const File&) = delete;
     explicit operator bool() const { return handle != nullptr; }
@@ -55,15 +67,23 @@ public:
 
     bool getPinProperties(int index, PinDescription* pin) override {
         switch (index) {
-            case kDatasPath: return describePin(pin, &datas_path_, DR_IN, DT_TEXT, "Datas Path", nullptr, "qzw", IO_FILENAME);
-            case kUpdateWaveform: return describePin(pin, &update_waveform_, DR_IN, DT_ENUM, "Update Waveform", "0", "off=0,on=1");
-            case kWaveQuality: return describePin(pin, &wave_quality_, DR_IN, DT_ENUM, "Wave Quality", "2", "LOW=1,MED=2,HI=3");
-            case kWaveform1: return describePin(pin, &slots_[0].waveform, DR_IN, DT_ENUM, "Waveform 1", "0", kWaveformList);
-            case kWaveNumber1: return describePin(pin, &slots_[0].number, DR_IN, DT_ENUM, "Wave Number 1", "0", "range 0,255");
-            case kWaveform2: return describePin(pin, &slots_[1].waveform, DR_IN, DT_ENUM, "Waveform 2", "0", kWaveformList);
-            case kWaveNumber2: return describePin(pin, &slots_[1].number, DR_IN, DT_ENUM, "Wave Number 2", "0", "range 0,255");
+            case kDatasPath:
+                return describePin(pin, &datas_path_, DR_IN, DT_TEXT, "Datas Path", nullptr, "qzw", IO_FILENAME);
+            case kUpdateWaveform:
+                return describePin(pin, &update_waveform_, DR_IN, DT_ENUM, "Update Waveform", "0", "off=0,on=1");
+            case kWaveQuality:
+                return describePin(pin, &wave_quality_, DR_IN, DT_ENUM, "Wave Quality", "2", "LOW=1,MED=2,HI=3");
+            case kWaveform1:
+                return describePin(pin, &slots_[0].waveform, DR_IN, DT_ENUM, "Waveform 1", "0", kWaveformList);
+            case kWaveNumber1:
+                return describePin(pin, &slots_[0].number, DR_IN, DT_ENUM, "Wave Number 1", "0", "range 0,255");
+            case kWaveform2:
+                return describePin(pin, &slots_[1].waveform, DR_IN, DT_ENUM, "Waveform 2", "0", kWaveformList);
+            case kWaveNumber2:
+                return describePin(pin, &slots_[1].number, DR_IN, DT_ENUM, "Wave Number 2", "0", "range 0,255");
             case kSubWaveform: return describePin(pin, &slots_[2].waveform, DR_IN, DT_ENUM, "Sub", "0", kWaveformList);
-            case kSubNumber: return describePin(pin, &slots_[2].number, DR_IN, DT_ENUM, "Sub Number", "0", "range 0,255");
+            case kSubNumber:
+                return describePin(pin, &slots_[2].number, DR_IN, DT_ENUM, "Sub Number", "0", "range 0,255");
             case kTest1: return describePin(pin, &slots_[0].gain, DR_OUT, DT_FLOAT, "Test1", "0");
             case kTest2: return describePin(pin, &slots_[1].gain, DR_OUT, DT_FLOAT, "Test2", "0");
             case kTest3: return describePin(pin, &slots_[2].gain, DR_OUT, DT_FLOAT, "Test3", "0");

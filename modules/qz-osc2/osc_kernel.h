@@ -17,9 +17,9 @@
 
 namespace qz_osc {
 
-inline constexpr int kPitchTableSize = 20341;       // -10 V .. +10.34 V in millivolt steps
-inline constexpr int kPitchTableZero = 10000;       // entry of 0 V
-inline constexpr float kTopVolts = 10.333333f;      // pitch clamp
+inline constexpr int kPitchTableSize = 20341;   // -10 V .. +10.34 V in millivolt steps
+inline constexpr int kPitchTableZero = 10000;   // entry of 0 V
+inline constexpr float kTopVolts = 10.333333f;  // pitch clamp
 inline constexpr int kTablesStart = vorlane::kOscTablesStart;
 inline constexpr int kMaxIndex = vorlane::kSharedWaveBlockFloats - 1;
 static_assert(kTablesStart + 4096 * 120 + 1 <= kMaxIndex, "top table plus its interpolation partner fits");
@@ -111,12 +111,12 @@ inline float readBanded(const float* t, float base, int next_offset, float phase
 
 // Table geometry of one quality and the pitch table that goes with it.
 struct Geometry {
-    int length = 2048;          // L, integer (MED until a quality setup says otherwise)
-    float length_f = 2048.0f;   // L, float
-    int count = 60;             // N, integer
-    float count_f = 60.0f;      // N, float
-    float band = 1.0f / 6.0f;   // e = 10/N volts per table
-    float band_inverse = 6.0f;  // 1/e
+    int length = 2048;                           // L, integer (MED until a quality setup says otherwise)
+    float length_f = 2048.0f;                    // L, float
+    int count = 60;                              // N, integer
+    float count_f = 60.0f;                       // N, float
+    float band = 1.0f / 6.0f;                    // e = 10/N volts per table
+    float band_inverse = 6.0f;                   // 1/e
     std::array<float, kPitchTableSize> pitch{};  // increment, table samples per output sample, per millivolt
 
     // Quality setup: L and N from the quality (other values keep them), e, and the pitch table
@@ -158,9 +158,9 @@ struct Pitch {
     float band_fraction = 0.0f;
     float base = static_cast<float>(kTablesStart);  // B
     int base_index = kTablesStart;
-    int next_offset = 0;       // L when a next table exists
+    int next_offset = 0;         // L when a next table exists
     bool in_band_range = false;  // 0 <= v < 10 - e: a band crossfade may run
-    float delta = 0.0f;        // Δ
+    float delta = 0.0f;          // Δ
 
     void invalidate() { cached_input = NAN; }
 

@@ -62,10 +62,10 @@ struct SyncState {
     float copy_phase = 0.0f;
     float copy1 = 0.0f;
     float copy2 = 0.0f;
-    float cached_vh = NAN;                 // "vh in" the bounded base below was made from
+    float cached_vh = NAN;  // "vh in" the bounded base below was made from
     int vh_base = kTablesStart;
     int vh_next = 0;
-    float blend_rp = NAN;                  // "Sync RP" and "Sync BLT" the blend factor J was made from
+    float blend_rp = NAN;  // "Sync RP" and "Sync BLT" the blend factor J was made from
     float blend_width = NAN;
     float blend = 1.0f;
 };
@@ -252,8 +252,10 @@ inline void runSync(OscState& state, const Geometry& g, const Blocks blocks, con
                     float volts = 10.0f * rp;
                     if (volts > 10.0f) volts = 10.0f;
                     float j = (width + 5.5f - volts) * width_inverse;
-                    if (j > 1.0f) j = 1.0f;
-                    else if (j < 0.0f) j = 0.0f;
+                    if (j > 1.0f)
+                        j = 1.0f;
+                    else if (j < 0.0f)
+                        j = 0.0f;
                     s.sync.blend_rp = rp;
                     s.sync.blend_width = width;
                     s.sync.blend = j;

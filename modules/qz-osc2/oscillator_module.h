@@ -16,10 +16,34 @@ namespace qz_osc {
 
 // Pins 0..27, the same in both oscillators (pin 4 is an enumeration in qz-osc2, audio in the master).
 enum CommonPin {
-    kVoltIn, kPhaseMod, kGate, kWideMod, kSyncOn, kSyncIn, kDeltaSyncIn, kMixWav, kMixSub, kSoftSync,
-    kInterpolation, kWaveform1, kWaveNumber1, kWaveform2, kWaveNumber2, kMixOut, kWideOut, kPhSyncOut,
-    kSyncOut, kDeltaOut, kWaveQuality, kDatasPath, kSeeListen, kSubWaveform, kSubNumber, kSubPitch,
-    kGateOn, kOn,
+    kVoltIn,
+    kPhaseMod,
+    kGate,
+    kWideMod,
+    kSyncOn,
+    kSyncIn,
+    kDeltaSyncIn,
+    kMixWav,
+    kMixSub,
+    kSoftSync,
+    kInterpolation,
+    kWaveform1,
+    kWaveNumber1,
+    kWaveform2,
+    kWaveNumber2,
+    kMixOut,
+    kWideOut,
+    kPhSyncOut,
+    kSyncOut,
+    kDeltaOut,
+    kWaveQuality,
+    kDatasPath,
+    kSeeListen,
+    kSubWaveform,
+    kSubNumber,
+    kSubPitch,
+    kGateOn,
+    kOn,
 };
 // qz-osc2 from pin 28.
 enum SyncPin { kSyncRP = 28, kKwIn, kVhIn, kSyncBLT, kVoiceSync, kTest1Sync };
@@ -44,31 +68,39 @@ public:
             case kGate: return describePin(pin, &gate_, DR_IN, DT_FSAMPLE, "Gate", "0");
             case kWideMod: return describePin(pin, &wide_mod_, DR_IN, DT_FSAMPLE, "Wide mod", "0", "5,-5,5,-5");
             case kSyncOn:
-                if constexpr (kWithSync) return describePin(pin, &sync_on_, DR_IN, DT_ENUM, "Sync On", "0", "off=0,on=1");
-                else return describePin(pin, &sync_on_audio_, DR_IN, DT_FSAMPLE, "Sync On", "0");
+                if constexpr (kWithSync)
+                    return describePin(pin, &sync_on_, DR_IN, DT_ENUM, "Sync On", "0", "off=0,on=1");
+                else
+                    return describePin(pin, &sync_on_audio_, DR_IN, DT_FSAMPLE, "Sync On", "0");
             case kSyncIn: return describePin(pin, &sync_in_, DR_IN, DT_FSAMPLE, "Sync in", "0");
             case kDeltaSyncIn: return describePin(pin, &delta_sync_in_, DR_IN, DT_FSAMPLE, "Delta sync in", "0");
             case kMixWav: return describePin(pin, &mix_wav_, DR_IN, DT_FSAMPLE, "Mix wav", "0", "5,-5,5,-5");
             case kMixSub: return describePin(pin, &mix_sub_, DR_IN, DT_FSAMPLE, "Mix Sub", "0");
             case kSoftSync: return describePin(pin, &soft_sync_, DR_IN, DT_ENUM, "Soft Sync", "0", "Off=0,On=1");
-            case kInterpolation: return describePin(pin, &interpolation_, DR_IN, DT_ENUM, "Interpolation lookup", "0", "Off=0,On=1");
+            case kInterpolation:
+                return describePin(pin, &interpolation_, DR_IN, DT_ENUM, "Interpolation lookup", "0", "Off=0,On=1");
             case kWaveform1: return describePin(pin, &waveform1_, DR_IN, DT_ENUM, "Waveform 1", "0", kWaveformList);
-            case kWaveNumber1: return describePin(pin, &wave_number1_, DR_IN, DT_ENUM, "Wave Number 1", "0", "range 0,255");
+            case kWaveNumber1:
+                return describePin(pin, &wave_number1_, DR_IN, DT_ENUM, "Wave Number 1", "0", "range 0,255");
             case kWaveform2: return describePin(pin, &waveform2_, DR_IN, DT_ENUM, "Waveform 2", "0", kWaveformList);
-            case kWaveNumber2: return describePin(pin, &wave_number2_, DR_IN, DT_ENUM, "Wave Number 2", "0", "range 0,255");
+            case kWaveNumber2:
+                return describePin(pin, &wave_number2_, DR_IN, DT_ENUM, "Wave Number 2", "0", "range 0,255");
             case kMixOut: return describePin(pin, &mix_out_, DR_OUT, DT_FSAMPLE, "Mix out", "0");
             case kWideOut: return describePin(pin, &wide_out_, DR_OUT, DT_FSAMPLE, "Wide out", "0");
             case kPhSyncOut: return describePin(pin, &ph_sync_out_, DR_IN, DT_ENUM, "Ph>Sync out", "0", "Off=0,On=1");
             case kSyncOut: return describePin(pin, &sync_out_, DR_OUT, DT_FSAMPLE, "Sync out", "0");
             case kDeltaOut: return describePin(pin, &delta_out_, DR_OUT, DT_FSAMPLE, "Delta out", "0");
-            case kWaveQuality: return describePin(pin, &wave_quality_, DR_IN, DT_ENUM, "Wave Quality", "2", "LOW=1,MED=2,HI=3");
-            case kDatasPath: return describePin(pin, &datas_path_, DR_IN, DT_TEXT, "Datas Path", nullptr, "qzw", IO_FILENAME);
+            case kWaveQuality:
+                return describePin(pin, &wave_quality_, DR_IN, DT_ENUM, "Wave Quality", "2", "LOW=1,MED=2,HI=3");
+            case kDatasPath:
+                return describePin(pin, &datas_path_, DR_IN, DT_TEXT, "Datas Path", nullptr, "qzw", IO_FILENAME);
             case kSeeListen: return describePin(pin, &see_listen_, DR_IN, DT_ENUM, "See & Listen", "0", "off=0,on=1");
             case kSubWaveform: return describePin(pin, &sub_waveform_, DR_IN, DT_ENUM, "Sub", "0", kWaveformList);
             case kSubNumber: return describePin(pin, &sub_number_, DR_IN, DT_ENUM, "Sub Number", "0", "range 0,255");
             case kSubPitch: return describePin(pin, &sub_pitch_, DR_IN, DT_FSAMPLE, "Sub Pitch", "0");
             case kGateOn:
-                return describePin(pin, &gate_on_, DR_IN, DT_ENUM, "Gate On", "0", "Free=0,Gate=1,Gate S=10,Gate M=50,Gate L=150");
+                return describePin(pin, &gate_on_, DR_IN, DT_ENUM, "Gate On", "0",
+                                   "Free=0,Gate=1,Gate S=10,Gate M=50,Gate L=150");
             case kOn: return describePin(pin, &on_, DR_IN, DT_ENUM, "On", "1", "off=0,on=1");
             default: break;
         }
@@ -78,7 +110,8 @@ public:
                 case kKwIn: return describePin(pin, &kw_in_, DR_IN, DT_FSAMPLE, "kw in", "0");
                 case kVhIn: return describePin(pin, &vh_in_, DR_IN, DT_FSAMPLE, "vh in", "0");
                 case kSyncBLT:
-                    return describePin(pin, &sync_blt_, DR_IN, DT_ENUM, "Sync BLT", "0", "Sync 0=0,Sync 1=4,Sync 2=3,Sync 3=2,Sync 4=1");
+                    return describePin(pin, &sync_blt_, DR_IN, DT_ENUM, "Sync BLT", "0",
+                                       "Sync 0=0,Sync 1=4,Sync 2=3,Sync 3=2,Sync 4=1");
                 default: break;
             }
         } else {
@@ -139,12 +172,11 @@ public:
     void runFree(int start, int count) { run<false>(start, count); }
     void runGate(int start, int count) { run<true>(start, count); }
 
-    void runSync(int start, int count)
-        requires kWithSync
-    {
+    void runSync(int start, int count) requires kWithSync {
         if (!blocks().attached()) return writeZeros(start, count);
-        const SyncFrame link{sync_in_ + start, delta_sync_in_ + start, kw_in_ + start, vh_in_ + start,
-                             sync_rp_ + start, soft_sync_, sync_blt_};
+        const SyncFrame link{sync_in_ + start, delta_sync_in_ + start, kw_in_ + start,
+                             vh_in_ + start,   sync_rp_ + start,       soft_sync_,
+                             sync_blt_};
         qz_osc::runSync(state_, geometry_, blocks(), frame(start), link, count);
     }
 
@@ -186,8 +218,10 @@ private:
         if constexpr (kWithSync) {
             if (sync_on_ != 0) return setProcessRoutine(&OscillatorModule::runSync);
         }
-        if (gate_on_ != 0) setProcessRoutine(&OscillatorModule::runGate);
-        else setProcessRoutine(&OscillatorModule::runFree);
+        if (gate_on_ != 0)
+            setProcessRoutine(&OscillatorModule::runGate);
+        else
+            setProcessRoutine(&OscillatorModule::runFree);
     }
 
     Blocks blocks() const { return {wav_, wav2_, sub_}; }
@@ -222,8 +256,10 @@ private:
     }
 
     std::array<float*, kOutputCount> outputBuffers() const {
-        if constexpr (kWithSync) return {mix_out_, wide_out_, sync_out_, delta_out_};
-        else return {mix_out_, wide_out_, sync_out_, delta_out_, kw_out_, vh_out_};
+        if constexpr (kWithSync)
+            return {mix_out_, wide_out_, sync_out_, delta_out_};
+        else
+            return {mix_out_, wide_out_, sync_out_, delta_out_, kw_out_, vh_out_};
     }
 
     // Pin variables.
@@ -246,7 +282,7 @@ private:
     float* sync_out_ = nullptr;
     float* delta_out_ = nullptr;
     short wave_quality_ = 2;
-    char* datas_path_ = nullptr;  // not read
+    char* datas_path_ = nullptr;                                // not read
     short see_listen_ = 0, sub_waveform_ = 0, sub_number_ = 0;  // not read
     float* sub_pitch_ = nullptr;
     short gate_on_ = 0;

@@ -16,7 +16,9 @@ namespace {
 constexpr std::array<int, 5> kPinsThatRefreshWhenPcOn{kMode, kWaveQuality, kType, kWaveNbr, kWaveNbrOff};
 
 bool form_name(TextLine& name, int mode, int quality, int waveform, short number) {
-    if (vorlane::format_wave_name(name.data(), name.size(), mode, quality, waveform, static_cast<unsigned short>(number))) return true;
+    if (vorlane::format_wave_name(name.data(), name.size(), mode, quality, waveform,
+                                  static_cast<unsigned short>(number)))
+        return true;
     name[0] = '\0';  // settings that name no file of the wave set form no name
     return false;
 }
@@ -88,10 +90,12 @@ void Module::exportSettings() {
     if (!replace_with_floats(datas_path, block_.data(), vorlane::kSettingsCount)) return;
 
     vorlane::SettingsBlock stored{};
-    if (read_floats(datas_path, stored.data(), vorlane::kSettingsCount) == vorlane::kSettingsCount) takeSettingsBlock(stored);
+    if (read_floats(datas_path, stored.data(), vorlane::kSettingsCount) == vorlane::kSettingsCount)
+        takeSettingsBlock(stored);
 
     buildNames();
-    write_generator_files({datas_path, exePath(), *data_folder, target_name_.data(), mix2_name_.data(), mix1_name_.data()});
+    write_generator_files(
+        {datas_path, exePath(), *data_folder, target_name_.data(), mix2_name_.data(), mix1_name_.data()});
 }
 
 void Module::fillSettingsBlock() {
@@ -156,8 +160,8 @@ void Module::onPinStatusChange(int pin) {
 void Module::refreshPreview() {
     const short preset = enumPin(kWaveNbrOff);
     wave_number_ = preset != -1 ? preset : enumPin(kWaveNbr);
-    preview_.read({datasPath(), enumPin(kMode), enumPin(kWaveQuality), enumPin(kType), static_cast<unsigned short>(wave_number_),
-                   float_pins_[kVoltDisp]},
+    preview_.read({datasPath(), enumPin(kMode), enumPin(kWaveQuality), enumPin(kType),
+                   static_cast<unsigned short>(wave_number_), float_pins_[kVoltDisp]},
                   target_name_);
     sendToPanel(kPreviewByteCount, fourcc("draw"), preview_.bytes().data());
     sendToPanel(kTextLineBytes, fourcc("text"), preview_.status().data());

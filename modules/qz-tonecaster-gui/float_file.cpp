@@ -75,15 +75,15 @@ bool replace_with_floats(const std::string& path, const float* values, long coun
             }
             return true;
         } else {
-            return std::fwrite(values, sizeof(float), static_cast<std::size_t>(count), file) == static_cast<std::size_t>(count);
+            return std::fwrite(values, sizeof(float), static_cast<std::size_t>(count), file) ==
+                   static_cast<std::size_t>(count);
         }
     });
 }
 
 bool replace_with_text(const std::string& path, const std::string& text) {
-    return replace_file(path, "w", [&](std::FILE* file) {
-        return std::fwrite(text.data(), 1, text.size(), file) == text.size();
-    });
+    return replace_file(path, "w",
+                        [&](std::FILE* file) { return std::fwrite(text.data(), 1, text.size(), file) == text.size(); });
 }
 
 }  // namespace tonecaster_gui

@@ -37,7 +37,9 @@ short lfo_step_for(int length, short previous) {
 
 // Samples the preview touches past the table start: the whole table for the extremes and
 // every step-th sample for the 512 bytes.
-long samples_touched(int length, short step) { return std::max<long>(length, static_cast<long>(kLastByteIndex) * step + 1); }
+long samples_touched(int length, short step) {
+    return std::max<long>(length, static_cast<long>(kLastByteIndex) * step + 1);
+}
 
 void set_text(TextLine& line, const char* text) { std::snprintf(line.data(), line.size(), "%s", text); }
 
@@ -70,7 +72,8 @@ void PreviewReader::read(const PreviewSettings& settings, TextLine& target_name)
 
     largest_ = 0.0f;
     smallest_ = 0.0f;
-    const float* table = settings.mode == 1 ? readLfo(target_path.c_str(), settings) : readOsc(target_path.c_str(), settings);
+    const float* table =
+        settings.mode == 1 ? readLfo(target_path.c_str(), settings) : readOsc(target_path.c_str(), settings);
     if (table == nullptr) {
         showFlat(kNoFile);
         return;
@@ -140,9 +143,9 @@ void PreviewReader::showTable(const float* table) {
     }
     const float multiplier = largest_ == 0.0f ? 0.0f : 0.5f / largest_;
     const int starts_off_zero = table[0] != 0.0f ? 1 : 0;
-    std::snprintf(status_.data(), status_.size(), "%2.1fv=%2.5f %2.5f Mul=%2.5f %i", static_cast<double>(display_voltage_),
-                  static_cast<double>(largest_ * 10.0f), static_cast<double>(smallest_ * 10.0f),
-                  static_cast<double>(multiplier), starts_off_zero);
+    std::snprintf(status_.data(), status_.size(), "%2.1fv=%2.5f %2.5f Mul=%2.5f %i",
+                  static_cast<double>(display_voltage_), static_cast<double>(largest_ * 10.0f),
+                  static_cast<double>(smallest_ * 10.0f), static_cast<double>(multiplier), starts_off_zero);
 }
 
 }  // namespace tonecaster_gui

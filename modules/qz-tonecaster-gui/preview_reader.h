@@ -22,9 +22,9 @@ inline constexpr const char* kNoFile = "No file!";
 
 struct PreviewSettings {
     std::string_view datas_path;
-    int mode = 0;       // 0 OSC, 1 LFO
-    int quality = 2;    // 1..3
-    int waveform = 0;   // 0..4
+    int mode = 0;      // 0 OSC, 1 LFO
+    int quality = 2;   // 1..3
+    int waveform = 0;  // 0..4
     unsigned short wave_number = 0;
     float volt_disp = 0.0f;
 };
@@ -53,8 +53,8 @@ private:
     vorlane::SettingsBlock lfo_header_{};
     std::vector<float> osc_image_;
     std::vector<float> lfo_image_;
-    int shown_length_ = 0;      // L of the table being shown
-    short step_ = 1;            // decimation step, kept when a file's length has no step of its own
+    int shown_length_ = 0;  // L of the table being shown
+    short step_ = 1;        // decimation step, kept when a file's length has no step of its own
     float largest_ = 0.0f;
     float smallest_ = 0.0f;
     float display_voltage_ = 0.0f;  // last value an OSC preview computed

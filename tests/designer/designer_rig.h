@@ -64,10 +64,10 @@ struct WaveSpec {
     int type = 0;
     int number = 20;
     std::function<float(int table, int sample)> sample = [](int, int) { return 0.0f; };
-    std::optional<float> header_count{};  // header float 1
-    std::optional<float> header_length{}; // header float 2
+    std::optional<float> header_count{};    // header float 1
+    std::optional<float> header_length{};   // header float 2
     std::optional<float> header_quality{};  // header float 3
-    long keep_floats = -1;                // cut the file to this many floats
+    long keep_floats = -1;                  // cut the file to this many floats
 };
 
 class DesignerFolder {
@@ -107,7 +107,8 @@ public:
         const vorlane::Quality q = *vorlane::quality_for(wave.quality);
         const int count = q.table_count;
         const int length = wave.mode == 0 ? q.osc_length : q.lfo_length;
-        std::vector<float> floats(wave.mode == 0 ? vorlane::osc_file_floats(length, count) : vorlane::lfo_file_floats(length), 0.0f);
+        std::vector<float> floats(
+            wave.mode == 0 ? vorlane::osc_file_floats(length, count) : vorlane::lfo_file_floats(length), 0.0f);
         floats[0] = static_cast<float>(wave.mode);
         floats[1] = wave.header_count.value_or(static_cast<float>(count));
         floats[2] = wave.header_length.value_or(static_cast<float>(length));
@@ -115,7 +116,8 @@ public:
         const int tables = wave.mode == 0 ? count : 1;
         const int start = wave.mode == 0 ? vorlane::kOscTablesStart : vorlane::kLfoTableStart;
         for (int k = 0; k < tables; ++k)
-            for (int i = 0; i < length; ++i) floats[static_cast<std::size_t>(start + k * length + i)] = wave.sample(k, i);
+            for (int i = 0; i < length; ++i)
+                floats[static_cast<std::size_t>(start + k * length + i)] = wave.sample(k, i);
         if (wave.keep_floats >= 0) floats.resize(static_cast<std::size_t>(wave.keep_floats));
         const fs::path path = wavePath(wave.mode, wave.quality, wave.type, wave.number);
         write_floats(path, floats);
@@ -180,7 +182,8 @@ struct Designer {
             EXPECT_EQ(messages[i].bytes.size(), 512u);
             EXPECT_EQ(messages[i + 1].bytes.size(), 50u);
             EXPECT_EQ(messages[i + 2].bytes.size(), 50u);
-            result.push_back({messages[i].clock, messages[i].bytes, text_of(messages[i + 1].bytes), text_of(messages[i + 2].bytes)});
+            result.push_back(
+                {messages[i].clock, messages[i].bytes, text_of(messages[i + 1].bytes), text_of(messages[i + 2].bytes)});
         }
         return result;
     }

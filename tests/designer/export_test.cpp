@@ -22,13 +22,12 @@ TEST(DesignerExport, OneExportPerRisingStepToExactlyOne) {
         bool exports;
     };
     const std::vector<Step> steps = {
-        {{0.999}, false},      // only exactly 1.0 triggers
-        {{1.0}, true},         // the rising step
-        {{}, false},           // held at 1.0 for more blocks
-        {{0.5, 1.0}, false},   // values between 0 and 1 do not re-arm
-        {{0.0, 1.0}, true},    // back to exactly 0.0, then 1.0 again
-        {{0.0}, false},
-        {{1.0, 0.0}, true},    // a short pulse inside one block
+        {{0.999}, false},                         // only exactly 1.0 triggers
+        {{1.0}, true},                            // the rising step
+        {{}, false},                              // held at 1.0 for more blocks
+        {{0.5, 1.0}, false},                      // values between 0 and 1 do not re-arm
+        {{0.0, 1.0}, true},                       // back to exactly 0.0, then 1.0 again
+        {{0.0}, false},      {{1.0, 0.0}, true},  // a short pulse inside one block
     };
     for (std::size_t s = 0; s < steps.size(); ++s) {
         for (std::size_t i = 0; i < steps[s].values.size(); ++i)
@@ -61,17 +60,38 @@ TEST(DesignerExport, LfoHiSawNumber33WritesTheBlockAndTheEightLines) {
         double value;
     };
     std::vector<Mapping> mappings = {
-        {"Gibbs", 6, 0.25},        {"Level", 7, 0.75},          {"M", 8, 1.5},
-        {"K", 9, 2.5},             {max_n, 10, 16},        {"Limit freq", 11, 18000},
-        {"Gibbs mode", 12, -1},    {"Int F1", 13, 3000},        {"Int F2", 14, 9000},
-        {"Int F1 Level", 15, 0.3}, {"Int F2 Level", 16, 0.6},   {"Loop Grp = 1>2>3>4", 17, 3},
-        {"Loop Grp", 18, 1},       {"No loop GRP", 19, 2},      {"Loop Phase", 20, 1},
-        {"WF1", 101, 1},           {"WF2", 102, 1},             {"Lo Mix WF", 105, 3.5},
-        {"Hi Mix WF", 106, 7.5},   {"Mix WF", 107, 0.4},        {"Mix WF On", 108, 2},
-        {"Global Phase", 109, 0.125}, {"Mix WF Inv", 110, -1},  {"Mix WF Offset", 111, 0.2},
-        {"Read WF", 112, 1},       {"All WF Offset", 113, -0.3}, {"Multiply", 114, 1.25},
-        {"Mix WF Start", 115, 0.1}, {"Z-Crossing", 118, 1},     {"COR Offset", 119, 1},
-        {"Filter type 1", 120, 5}, {"Filter type 2", 121, 6},
+        {"Gibbs", 6, 0.25},
+        {"Level", 7, 0.75},
+        {"M", 8, 1.5},
+        {"K", 9, 2.5},
+        {max_n, 10, 16},
+        {"Limit freq", 11, 18000},
+        {"Gibbs mode", 12, -1},
+        {"Int F1", 13, 3000},
+        {"Int F2", 14, 9000},
+        {"Int F1 Level", 15, 0.3},
+        {"Int F2 Level", 16, 0.6},
+        {"Loop Grp = 1>2>3>4", 17, 3},
+        {"Loop Grp", 18, 1},
+        {"No loop GRP", 19, 2},
+        {"Loop Phase", 20, 1},
+        {"WF1", 101, 1},
+        {"WF2", 102, 1},
+        {"Lo Mix WF", 105, 3.5},
+        {"Hi Mix WF", 106, 7.5},
+        {"Mix WF", 107, 0.4},
+        {"Mix WF On", 108, 2},
+        {"Global Phase", 109, 0.125},
+        {"Mix WF Inv", 110, -1},
+        {"Mix WF Offset", 111, 0.2},
+        {"Read WF", 112, 1},
+        {"All WF Offset", 113, -0.3},
+        {"Multiply", 114, 1.25},
+        {"Mix WF Start", 115, 0.1},
+        {"Z-Crossing", 118, 1},
+        {"COR Offset", 119, 1},
+        {"Filter type 1", 120, 5},
+        {"Filter type 2", 121, 6},
     };
     for (int g = 1; g <= 4; ++g) {
         for (int h = 1; h <= 10; ++h) {

@@ -73,8 +73,9 @@ TEST(DesignerPreview, VoltDispChoosesTheTable) {
     };
     for (const Case& c : cases) {
         DesignerFolder folder;
-        folder.writeWave({.mode = 0, .quality = c.quality, .type = 1, .number = 42,
-                          .sample = [](int k, int i) { return i == 0 ? 0.0f : static_cast<float>(k + 1) / 1000.0f; }});
+        folder.writeWave({.mode = 0, .quality = c.quality, .type = 1, .number = 42, .sample = [](int k, int i) {
+                              return i == 0 ? 0.0f : static_cast<float>(k + 1) / 1000.0f;
+                          }});
         Designer designer(folder);
         designer.set("Wave Quality", c.quality);
         designer.set("TYPE", 1);
@@ -98,7 +99,8 @@ TEST(DesignerPreview, BytesWrapAroundOutsideMinusOneToOne) {
     designer.set("Wave Nbr", 20);
     designer.run(100);
     const Refresh refresh = designer.lastRefresh();
-    for (int j = 0; j < 512; ++j) ASSERT_EQ(refresh.bytes[static_cast<std::size_t>(j)], expected[j % 7]) << "byte " << j;
+    for (int j = 0; j < 512; ++j)
+        ASSERT_EQ(refresh.bytes[static_cast<std::size_t>(j)], expected[j % 7]) << "byte " << j;
 }
 
 // Every table is a ramp i / L; byte j shows sample j * step, the step following the length.
@@ -119,7 +121,9 @@ TEST(DesignerPreview, DecimationStepFollowsTheLength) {
     for (const Case& c : cases) {
         DesignerFolder folder;
         const float length = static_cast<float>(c.length);
-        folder.writeWave({.mode = c.mode, .quality = c.quality, .sample = [&](int, int i) { return static_cast<float>(i) / length; }});
+        folder.writeWave({.mode = c.mode, .quality = c.quality, .sample = [&](int, int i) {
+                              return static_cast<float>(i) / length;
+                          }});
         Designer designer(folder);
         designer.set("Mode", c.mode);
         designer.set("Wave Quality", c.quality);
@@ -190,20 +194,26 @@ TEST(DesignerPreview, FailuresShowFlatWithText) {
         const char* name;
     };
     const Case cases[] = {
-        {"data file missing", [](DesignerFolder& f, Designer&) { fs::remove(f.dataFile()); }, "data.qzw path error!", ""},
+        {"data file missing", [](DesignerFolder& f, Designer&) { fs::remove(f.dataFile()); }, "data.qzw path error!",
+         ""},
         {"target missing", [](DesignerFolder&, Designer&) {}, "No file!", "/osc-low/osc-sine-20.qzw"},
         {"quality of another folder",
          [](DesignerFolder& f, Designer&) { f.writeWave({.quality = 1, .header_quality = 2.0f}); }, "No file!",
          "/osc-low/osc-sine-20.qzw"},
         {"header sizes past the image",
-         [](DesignerFolder& f, Designer&) { f.writeWave({.quality = 1, .header_count = 120.0f, .header_length = 8192.0f}); },
+         [](DesignerFolder& f, Designer&) {
+             f.writeWave({.quality = 1, .header_count = 120.0f, .header_length = 8192.0f});
+         },
          "No file!", "/osc-low/osc-sine-20.qzw"},
         {"shown table past the file's tables",
-         [](DesignerFolder& f, Designer&) { f.writeWave({.quality = 1, .header_count = 1.0f, .header_length = 256.0f}); },
-         "No file!",
-         "/osc-low/osc-sine-20.qzw"},
+         [](DesignerFolder& f, Designer&) {
+             f.writeWave({.quality = 1, .header_count = 1.0f, .header_length = 256.0f});
+         },
+         "No file!", "/osc-low/osc-sine-20.qzw"},
         {"file shorter than its header promises",
-         [](DesignerFolder& f, Designer&) { f.writeWave({.quality = 1, .sample = [](int, int) { return 0.5f; }, .keep_floats = 10000}); },
+         [](DesignerFolder& f, Designer&) {
+             f.writeWave({.quality = 1, .sample = [](int, int) { return 0.5f; }, .keep_floats = 10000});
+         },
          "No file!", "/osc-low/osc-sine-20.qzw"},
         {"mode outside its list", [](DesignerFolder&, Designer& d) { d.set("Mode", 4); }, "No file!", ""},
         {"quality outside its list", [](DesignerFolder&, Designer& d) { d.set("Wave Quality", 0); }, "No file!", ""},

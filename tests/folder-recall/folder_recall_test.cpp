@@ -74,8 +74,8 @@ TEST(FolderRecall, FallsBackToTheChosenDefaultFile) {
     struct Case {
         std::string file_name;
         int default_file;
-        std::string full_path;     // what the DSP and GUI sides put on `Full Path`
-        std::string name_after;    // the GUI's `File Name`, `File Name In` and `File Name Echo`
+        std::string full_path;   // what the DSP and GUI sides put on `Full Path`
+        std::string name_after;  // the GUI's `File Name`, `File Name In` and `File Name Echo`
     };
     const Case cases[] = {
         {"sub\\mine.txt", 1, data.full("sub/mine.txt"), "sub\\mine.txt"},
@@ -148,7 +148,7 @@ TEST(FolderRecall, SameInputTwiceSendsFullPathOnce) {
 
     rig.host.at(3000, "recall.File Name", text_value("missing.txt"));  // falls back: one send
     rig.host.at(4000, "recall.File Name", text_value("missing.txt"));  // same input: none
-    rig.host.at(5000, "recall.Default File", 0.0);                       // same path: none
+    rig.host.at(5000, "recall.Default File", 0.0);                     // same path: none
     rig.host.run(4096);
     EXPECT_EQ(rig.host.value("peer.Text In").text, data.full(kDataFile));
     EXPECT_EQ(rig.host.value("peer.Updates").number, before + 1);

@@ -105,7 +105,8 @@ TEST(GdiLines, NullPenDrawsNothingAndWidePenCoversItsWidth) {
     SelectObject(surface.dc, wide);
     MoveToEx(surface.dc, 1, 3, nullptr);
     LineTo(surface.dc, 2, 3);
-    EXPECT_EQ(surface.changed(), (std::set<Pixel>{{0, 2}, {1, 2}, {2, 2}, {0, 3}, {1, 3}, {2, 3}, {0, 4}, {1, 4}, {2, 4}}));
+    EXPECT_EQ(surface.changed(),
+              (std::set<Pixel>{{0, 2}, {1, 2}, {2, 2}, {0, 3}, {1, 3}, {2, 3}, {0, 4}, {1, 4}, {2, 4}}));
     SelectObject(surface.dc, GetStockObject(BLACK_PEN));
     DeleteObject(wide);
 }

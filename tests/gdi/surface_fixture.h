@@ -10,7 +10,8 @@ namespace gdi_test {
 using Pixel = std::pair<int, int>;  // (x, y)
 
 struct Surface {
-    Surface(int width, int height, COLORREF fill = RGB(0, 0, 0)) : dc(gdi_surface_create(width, height, fill)), background(fill) {}
+    Surface(int width, int height, COLORREF fill = RGB(0, 0, 0))
+        : dc(gdi_surface_create(width, height, fill)), background(fill) {}
     ~Surface() { gdi_surface_destroy(dc); }
     Surface(const Surface&) = delete;
     Surface& operator=(const Surface&) = delete;

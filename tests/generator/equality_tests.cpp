@@ -58,7 +58,8 @@ void write_sources(const GeneratorFolder& folder, bool lfo) {
         file[3] = 1.0f;
         for (int t = 0; t < tables; ++t)
             for (int i = 0; i < length; ++i)
-                file[start + t * length + i] = static_cast<float>(0.6 * std::sin(2 * M_PI * harmonic * i / length + 0.3) + 0.01 * t);
+                file[start + t * length + i] =
+                    static_cast<float>(0.6 * std::sin(2 * M_PI * harmonic * i / length + 0.3) + 0.01 * t);
         const std::string path = lfo ? "/lfo-low" + name.substr(8) : name;
         write_floats(folder.wave_path(path), file);
     }
@@ -176,7 +177,8 @@ TEST_P(FastEqualsReference, SameConsoleAndSameBytes) {
 INSTANTIATE_TEST_SUITE_P(Settings, FastEqualsReference, ::testing::ValuesIn(kCases),
                          [](const ::testing::TestParamInfo<EqualityCase>& info) {
                              std::string name;
-                             for (const char* p = info.param.name; *p; ++p) name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
+                             for (const char* p = info.param.name; *p; ++p)
+                                 name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                              return name;
                          });
 

@@ -97,7 +97,8 @@ std::vector<float> read_floats(const std::string& path) {
 
 void write_floats(const std::string& path, const std::vector<float>& floats) {
     std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(floats.data()), static_cast<std::streamsize>(floats.size() * sizeof(float)));
+    out.write(reinterpret_cast<const char*>(floats.data()),
+              static_cast<std::streamsize>(floats.size() * sizeof(float)));
 }
 
 std::string read_text(const std::string& path) {

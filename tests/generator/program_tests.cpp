@@ -45,8 +45,8 @@ TEST(GeneratorProgram, DefaultRunWritesTheWholeFileAndTellsSo) {
     EXPECT_EQ(result.status, 0);
     const std::string expected = banner(run.folder) +
                                  path_lines(run.folder, kTarget, "/osc-low/osc-sine-1.qzw", "/osc-low/osc-sine-2.qzw") +
-                                 "\n\nMIX WF OFF -> Off or Mix WF levels=0\n\n\nPlease wait !\n" + std::string(300, '|') +
-                                 "\n\n*** OK ! ***\nYour file is ready for use!\n";
+                                 "\n\nMIX WF OFF -> Off or Mix WF levels=0\n\n\nPlease wait !\n" +
+                                 std::string(300, '|') + "\n\n*** OK ! ***\nYour file is ready for use!\n";
     EXPECT_EQ(result.console, expected);
 
     const std::vector<float> file = read_floats(run.folder.wave_path(kTarget));
@@ -71,7 +71,8 @@ TEST(GeneratorProgram, PureSineAtTheFundamental) {
     for (int t : {0, 10, 20}) {  // nLimit >= 10 for these bands
         const float* table = file.data() + vorlane::kOscTablesStart + t * 512;
         for (int i = 0; i < 512; i += 37)
-            EXPECT_NEAR(table[i], amplitude * std::sin(2.0 * M_PI * i / 512.0), 2e-6) << "table " << t << " sample " << i;
+            EXPECT_NEAR(table[i], amplitude * std::sin(2.0 * M_PI * i / 512.0), 2e-6)
+                << "table " << t << " sample " << i;
     }
 }
 
@@ -116,9 +117,10 @@ TEST(GeneratorProgram, BadOffsetLeavesAnExistingTargetAlone) {
     write_floats(run.folder.wave_path(kTarget), {1.0f, 2.0f, 3.0f});
     const RunResult result = run.folder.run_program();
     EXPECT_EQ(result.status, 1);
-    EXPECT_NE(result.console.find(std::string(300, '|') +
-                                  "\n\n*** ? ***\nBad offset value! The OSC waveform must be positive and negative...\n"),
-              std::string::npos);
+    EXPECT_NE(
+        result.console.find(std::string(300, '|') +
+                            "\n\n*** ? ***\nBad offset value! The OSC waveform must be positive and negative...\n"),
+        std::string::npos);
     EXPECT_EQ(read_floats(run.folder.wave_path(kTarget)), (std::vector<float>{1.0f, 2.0f, 3.0f}));
 }
 
@@ -135,8 +137,8 @@ TEST(GeneratorProgram, MissingDataFile) {
     folder.write_settings(kTarget, "/a.qzw", "/b.qzw");
     const RunResult result = folder.run_program();
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.console, banner(folder) + path_lines(folder, kTarget, "/a.qzw", "/b.qzw") +
-                                  "\n\nERROR -> bad data.qzw path!\n");
+    EXPECT_EQ(result.console,
+              banner(folder) + path_lines(folder, kTarget, "/a.qzw", "/b.qzw") + "\n\nERROR -> bad data.qzw path!\n");
     EXPECT_FALSE(fs::exists(folder.wave_path(kTarget)));
 }
 
@@ -164,8 +166,9 @@ TEST(GeneratorProgram, ProgramPathShorterThanItsNameFailsInOrder) {
     run.write();
     const RunResult result = run.folder.run_program_as("Qz");
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.console, "Qz-Tonecaster - TALVERNA\nVersion 2.1 SSE2 - 03 2014\nQz \n"
-                              "ERROR -> program path shorter than QzTonecaster.exe, cannot find QzTonecaster.ini!\n");
+    EXPECT_EQ(result.console,
+              "Qz-Tonecaster - TALVERNA\nVersion 2.1 SSE2 - 03 2014\nQz \n"
+              "ERROR -> program path shorter than QzTonecaster.exe, cannot find QzTonecaster.ini!\n");
 }
 
 TEST(GeneratorProgram, WindowsLineEndsInTheSettingsFile) {

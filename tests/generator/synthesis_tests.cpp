@@ -52,10 +52,13 @@ TEST(HarmonicList, GroupsRepeatAsSet) {
         b[idx::kLoopSwitch] = static_cast<float>(c.loop_switch);
         b[idx::kNoLoopGroups] = static_cast<float>(c.excluded);
         const HarmonicList list = build_harmonic_list(b, read_synthesis_settings(b));
-        SCOPED_TRACE("G " + std::to_string(c.groups) + " loop " + std::to_string(c.loop_switch) + " S " + std::to_string(c.excluded));
+        SCOPED_TRACE("G " + std::to_string(c.groups) + " loop " + std::to_string(c.loop_switch) + " S " +
+                     std::to_string(c.excluded));
         EXPECT_EQ(list.built, c.built);
         for (std::size_t run = 0; run < c.first_groups.size(); ++run)
-            for (int j = 0; j < 10; ++j) EXPECT_EQ(group_of(list, static_cast<int>(run) * 10 + j), c.first_groups[run]) << "entry " << run * 10 + j;
+            for (int j = 0; j < 10; ++j)
+                EXPECT_EQ(group_of(list, static_cast<int>(run) * 10 + j), c.first_groups[run])
+                    << "entry " << run * 10 + j;
         for (int n = c.built; n < kHarmonicListSize; ++n) ASSERT_EQ(list.amplitude[n], 0.0f) << n;
     }
 }
@@ -122,7 +125,7 @@ TEST(PitchBands, FilterCornersInHertzOrHarmonics) {
     b[idx::kWF2] = 1.0f;
     b[idx::kIntF2] = 7.0f;
     const OscBand top = osc_band(setup_for(b, list), 59);  // 5 V: 440 Hz
-    EXPECT_EQ(top.corner[0], 11.0f);                        // 4400 / 440 = 10, + 1
+    EXPECT_EQ(top.corner[0], 11.0f);                       // 4400 / 440 = 10, + 1
     EXPECT_EQ(top.corner[1], 8.0f);
     EXPECT_EQ(top.step[0], 1.5f / 11.0f);
 }
@@ -138,8 +141,8 @@ TEST(HarmonicTerms, SigmaAmplitudeAndWindows) {
     float s = 0.0f;
     EXPECT_NEAR(terms::filter_window(0, 4, 4.0f, 0.375f, s), 0.0, 1e-12);  // a notch at F
     EXPECT_NEAR(terms::filter_window(0, 8, 4.0f, 0.375f, s), 1.0, 1e-12);
-    EXPECT_EQ(terms::filter_window(2, 5, 4.0f, 0.375f, s), 0.0f);           // low-pass above F
-    EXPECT_NEAR(terms::filter_window(3, 4, 4.0f, 0.375f, s), 0.0, 1e-12);   // quad: a notch at F too
+    EXPECT_EQ(terms::filter_window(2, 5, 4.0f, 0.375f, s), 0.0f);          // low-pass above F
+    EXPECT_NEAR(terms::filter_window(3, 4, 4.0f, 0.375f, s), 0.0, 1e-12);  // quad: a notch at F too
     EXPECT_GT(terms::filter_window(3, 2, 4.0f, 0.375f, s), 0.8f);
 
     // N1: below the corner the harmonic is remembered; above it the notch recovers.
@@ -147,7 +150,7 @@ TEST(HarmonicTerms, SigmaAmplitudeAndWindows) {
     terms::filter_window(1, 3, 4.0f, 0.375f, s);
     EXPECT_EQ(s, 3.0f);
     const float at_corner = terms::filter_window(1, 4, 4.0f, 0.375f, s);
-    EXPECT_FLOAT_EQ(at_corner, 0.375f);  // lin(4) = 0, ramp (4 - 3) x 0.375
+    EXPECT_FLOAT_EQ(at_corner, 0.375f);                             // lin(4) = 0, ramp (4 - 3) x 0.375
     EXPECT_EQ(terms::filter_window(1, 12, 4.0f, 0.375f, s), 1.0f);  // ramp capped at 1
     EXPECT_EQ(s, 3.0f);
 }

@@ -151,14 +151,14 @@ TEST(HostV2, TheKitRefusesCallsOutOfOrder) {
     ASSERT_NE(calls, nullptr);
     EXPECT_EQ(library->makeModule()(1, kMakeProcessing, nullptr, nullptr), nullptr);
     EXPECT_EQ(library->makeModule()(0, 3, nullptr, nullptr), nullptr);
-    EXPECT_EQ(calls->process(calls, 0, 16), kCallFailed);          // before open
+    EXPECT_EQ(calls->process(calls, 0, 16), kCallFailed);  // before open
     EXPECT_EQ(calls->set_sample_rate(calls, 0.0f), kCallFailed);
     EXPECT_EQ(calls->set_block_size(calls, -4), kCallFailed);
     EXPECT_EQ(calls->open(calls), kCallOk);
-    EXPECT_EQ(calls->open(calls), kCallFailed);                    // open twice
-    EXPECT_EQ(calls->process(calls, 1000, 100), kCallFailed);      // beyond the block
+    EXPECT_EQ(calls->open(calls), kCallFailed);                // open twice
+    EXPECT_EQ(calls->process(calls, 1000, 100), kCallFailed);  // beyond the block
     PinDescription pin{};
-    EXPECT_EQ(calls->get_pin_properties(calls, 9, &pin), 0);       // past the last pin
+    EXPECT_EQ(calls->get_pin_properties(calls, 9, &pin), 0);  // past the last pin
     EXPECT_EQ(calls->close(calls), kCallOk);
     EXPECT_EQ(calls->destroy(calls), kCallOk);
 }
@@ -172,7 +172,7 @@ TEST(HostV2, SleepStopsProcessCallsUntilAnInputChanges) {
     EXPECT_EQ(host.instance("t").processCalls(), 1);
     host.at(host.clock() + 5, "t.Gain", 3.0);
     host.run(64 * 2);
-    EXPECT_EQ(host.instance("t").processCalls(), 2);   // woken at sample 5, then asleep again
+    EXPECT_EQ(host.instance("t").processCalls(), 2);  // woken at sample 5, then asleep again
     const auto calls = processReports(host, "t");
     EXPECT_EQ(calls.back().start, 5);
 }
@@ -188,8 +188,8 @@ TEST(HostV2, SharedTablesAreZeroFilledWhenNewAndTheSameMemoryByName) {
             if (message.tag == tagOf("tabl")) std::memcpy(result, message.bytes.data(), sizeof result);
         return std::pair<float, float>{result[0], result[1]};
     };
-    EXPECT_EQ(table("a"), (std::pair<float, float>{1.0f, 1.0f}));   // new, 0 + 1
-    EXPECT_EQ(table("b"), (std::pair<float, float>{0.0f, 2.0f}));   // the same block
+    EXPECT_EQ(table("a"), (std::pair<float, float>{1.0f, 1.0f}));  // new, 0 + 1
+    EXPECT_EQ(table("b"), (std::pair<float, float>{0.0f, 2.0f}));  // the same block
     EXPECT_EQ(host.engine().sharedTables().size("vorlane-test-table"), 16u);
 }
 
@@ -235,12 +235,9 @@ TEST(HostV2, BadWiringIsRefusedWithAMessageNamingIt) {
     };
     host.connect("a.Out", "b.In");
     const Case cases[] = {
-        {"a.Out", "b.In", "wired twice"},
-        {"b.Out", "a.In", "cycle"},
-        {"a.Out", "b.Out", "not an input"},
-        {"a.Out", "b.Gain", "cannot wire"},
-        {"a.Nope", "b.In", "has no pin \"Nope\""},
-        {"zz.Out", "b.In", "names no instance"},
+        {"a.Out", "b.In", "wired twice"},          {"b.Out", "a.In", "cycle"},
+        {"a.Out", "b.Out", "not an input"},        {"a.Out", "b.Gain", "cannot wire"},
+        {"a.Nope", "b.In", "has no pin \"Nope\""}, {"zz.Out", "b.In", "names no instance"},
     };
     for (const Case& c : cases) {
         try {

@@ -28,7 +28,8 @@ public:
     int32_t queryInterface(const gmpi::MpGuid& iid, void** object) override {
         *object = nullptr;
         if (dsp_host_ && iid == gmpi::MP_IID_PLUGIN_HOST) *object = static_cast<gmpi::IMpPluginHost*>(this);
-        if (gui_host_ && iid == gmpi::MP_IID_USER_INTERFACE_HOST) *object = static_cast<gmpi::IMpUserInterfaceHost*>(this);
+        if (gui_host_ && iid == gmpi::MP_IID_USER_INTERFACE_HOST)
+            *object = static_cast<gmpi::IMpUserInterfaceHost*>(this);
         return *object != nullptr ? gmpi::MP_OK : gmpi::MP_NOSUPPORT;
     }
     int32_t addRef() override { return 1; }
@@ -56,19 +57,24 @@ TEST(HostV3, FactoryReturnCodesAndInterfaceQueries) {
 
     PartialHost full(true, true);
     PartialHost no_dsp_host(false, true);
-    PartialHost no_drawing_host(true, true);   // a GUI host but no drawing host
+    PartialHost no_drawing_host(true, true);  // a GUI host but no drawing host
     void* object = nullptr;
-    EXPECT_EQ(factory->createModuleObject(u"No Such Id", 0, static_cast<gmpi::IMpPluginHost*>(&full), &object), gmpi::MP_NOSUPPORT);
-    EXPECT_EQ(factory->createModuleObject(u"Vorlane Test V3", 7, static_cast<gmpi::IMpPluginHost*>(&full), &object), gmpi::MP_NOSUPPORT);
-    EXPECT_EQ(factory->createModuleObject(u"Vorlane Test V3", 0, static_cast<gmpi::IMpPluginHost*>(&no_dsp_host), &object),
-              gmpi::MP_FAIL);
+    EXPECT_EQ(factory->createModuleObject(u"No Such Id", 0, static_cast<gmpi::IMpPluginHost*>(&full), &object),
+              gmpi::MP_NOSUPPORT);
+    EXPECT_EQ(factory->createModuleObject(u"Vorlane Test V3", 7, static_cast<gmpi::IMpPluginHost*>(&full), &object),
+              gmpi::MP_NOSUPPORT);
+    EXPECT_EQ(
+        factory->createModuleObject(u"Vorlane Test V3", 0, static_cast<gmpi::IMpPluginHost*>(&no_dsp_host), &object),
+        gmpi::MP_FAIL);
     EXPECT_STREQ(info->lastError(), "host Interfaces not supported");
-    EXPECT_EQ(factory->createModuleObject(u"Vorlane Test V3", 1, static_cast<gmpi::IMpPluginHost*>(&no_drawing_host), &object),
+    EXPECT_EQ(factory->createModuleObject(u"Vorlane Test V3", 1, static_cast<gmpi::IMpPluginHost*>(&no_drawing_host),
+                                          &object),
               gmpi::MP_FAIL);
     EXPECT_STREQ(info->lastError(), "host Interfaces not supported");
     EXPECT_EQ(object, nullptr);
 
-    ASSERT_EQ(factory->createModuleObject(u"Vorlane Test V3", 0, static_cast<gmpi::IMpPluginHost*>(&full), &object), gmpi::MP_OK);
+    ASSERT_EQ(factory->createModuleObject(u"Vorlane Test V3", 0, static_cast<gmpi::IMpPluginHost*>(&full), &object),
+              gmpi::MP_OK);
     auto* dsp = static_cast<gmpi::IMpUnknown*>(object);
     void* answer = nullptr;
     EXPECT_EQ(dsp->queryInterface(gmpi::MP_IID_UNKNOWN, &answer), gmpi::MP_OK);
@@ -128,7 +134,7 @@ TEST(HostV3, SleepingObjectsWakeOnAnEvent) {
     host.add("t", kTestModule);
     host.set("t.Sleep", 1.0);
     host.run(64 * 4);
-    EXPECT_TRUE(host.instance("t").sleeping());   // asleep from its first values on
+    EXPECT_TRUE(host.instance("t").sleeping());  // asleep from its first values on
     EXPECT_EQ(host.instance("t").processCalls(), 0);
     host.at(host.clock() + 3, "t.Gain", 2.0);
     host.run(64 * 3);
@@ -155,7 +161,7 @@ TEST(HostV3, GuiPinsFollowTheirDspPinsAndTheGuiCanWriteBack) {
     EXPECT_EQ(host.value("t.Echo Path").text, "/data/root/sub/file.txt");
     EXPECT_TRUE(host.instance("t").hasPanelObject());
 
-    host.set("t.Text In", "gui");   // the GUI answers by writing 3 to Gain
+    host.set("t.Text In", "gui");  // the GUI answers by writing 3 to Gain
     host.run(64 * 3);
     EXPECT_EQ(host.value("t.Echo").text, "got:gui");
     EXPECT_EQ(host.value("t.Gain").number, 3.0);
@@ -173,7 +179,7 @@ TEST(HostV3, TextAndStatusCrossBetweenVersions) {
     host.connect("v3.Text Out", "v2.Text");
     host.connect("v2.Name out", "back.Text In");
     host.connect("v3.Updates", "v2.Mode");
-    host.set("v3.Text In", "é\xE2\x82\xAC");   // two letters beyond 7 bits
+    host.set("v3.Text In", "é\xE2\x82\xAC");  // two letters beyond 7 bits
     host.run(64);
     EXPECT_EQ(host.status("v2.In"), 2);
     EXPECT_EQ(host.value("v2.Text").text, "got:é\xE2\x82\xAC");
@@ -193,7 +199,7 @@ TEST(HostV3, PathsResolveAgainstTheDataRoot) {
         {"", "/data/root/"},
     };
     for (const Case& c : cases) EXPECT_EQ(host.engine().resolvePath(c.name), c.full) << c.name;
-    host.set("t.Text In", std::string(300, 'x'));   // longer than 260 characters: no path
+    host.set("t.Text In", std::string(300, 'x'));  // longer than 260 characters: no path
     host.run(64);
     EXPECT_EQ(host.value("t.Path").text, "");
 }

@@ -4,9 +4,9 @@
 #include <gtest/gtest.h>
 #include <sndfile.h>
 
+#include <unistd.h>
 #include <cstdio>
 #include <fstream>
-#include <unistd.h>
 
 #include "host/host_error.h"
 #include "host/patch.h"
@@ -18,9 +18,9 @@ namespace {
 class RenderTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder_ = std::filesystem::temp_directory_path() /
-                  ("vorlane-render-" + std::to_string(getpid()) + "-" +
-                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        folder_ =
+            std::filesystem::temp_directory_path() / ("vorlane-render-" + std::to_string(getpid()) + "-" +
+                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::remove_all(folder_);
         std::filesystem::create_directories(folder_);
     }
@@ -73,7 +73,7 @@ TEST_F(RenderTest, WritesA32BitFloatWavWithEventsAtTheirSample) {
     EXPECT_EQ(samples[2 * 2400], 1.0f);
     EXPECT_EQ(samples[2 * 4799], 1.0f);
     for (const auto& entry : std::filesystem::directory_iterator(folder_ / "out"))
-        EXPECT_EQ(entry.path().filename(), "render.wav");   // no temporary file left behind
+        EXPECT_EQ(entry.path().filename(), "render.wav");  // no temporary file left behind
 }
 
 TEST_F(RenderTest, ValidateChecksWithoutRunningOrWriting) {
@@ -143,25 +143,32 @@ TEST_F(RenderTest, DrawsAPanelToPng) {
 
 TEST_F(RenderTest, BadPatchesAreRefusedBeforeAnythingRuns) {
     struct Case {
-        const char* body;   // modules, connections and events around one fault
+        const char* body;  // modules, connections and events around one fault
         const char* says;
     };
     const Case cases[] = {
         {R"("modules": [ { "name": "x", "module": "No Such Module" } ])", "unknown module \"No Such Module\""},
-        {R"("modules": [ { "name": "t", "module": "Vorlane Test V2", "pins": { "Gane": 1 } } ])", "has no pin \"Gane\""},
-        {R"("modules": [ { "name": "t", "module": "Vorlane Test V2", "pins": { "Gain": "loud" } } ])", "\"t.Gain\" takes a number"},
+        {R"("modules": [ { "name": "t", "module": "Vorlane Test V2", "pins": { "Gane": 1 } } ])",
+         "has no pin \"Gane\""},
+        {R"("modules": [ { "name": "t", "module": "Vorlane Test V2", "pins": { "Gain": "loud" } } ])",
+         "\"t.Gain\" takes a number"},
         {R"("modules": [ { "name": "a", "module": "Vorlane Test V2" }, { "name": "b", "module": "Vorlane Test V2" } ],
-            "connections": [ [ "a.Out", "b.Out" ] ])", "\"b.Out\" is not an input"},
+            "connections": [ [ "a.Out", "b.Out" ] ])",
+         "\"b.Out\" is not an input"},
         {R"("modules": [ { "name": "a", "module": "Vorlane Test V2" }, { "name": "b", "module": "Vorlane Test V2" } ],
-            "connections": [ [ "a.Out", "b.In" ], [ "a.Out", "b.In" ] ])", "\"b.In\" is wired twice"},
+            "connections": [ [ "a.Out", "b.In" ], [ "a.Out", "b.In" ] ])",
+         "\"b.In\" is wired twice"},
         {R"("modules": [ { "name": "a", "module": "Vorlane Test V2" }, { "name": "b", "module": "Vorlane Test V2" } ],
-            "connections": [ [ "a.Out", "b.In" ], [ "b.Out", "a.In" ] ])", "closes a cycle"},
-        {R"("modules": [ { "name": "w", "module": "wav-in", "pins": { "File": "missing.wav" } } ])", "missing.wav\" does not exist"},
+            "connections": [ [ "a.Out", "b.In" ], [ "b.Out", "a.In" ] ])",
+         "closes a cycle"},
+        {R"("modules": [ { "name": "w", "module": "wav-in", "pins": { "File": "missing.wav" } } ])",
+         "missing.wav\" does not exist"},
         {R"("modules": [], "duraton": 1)", "unknown key \"duraton\""},
         {R"("modules": [ { "name": "t", "module": "Vorlane Test V2" } ], "events": [ { "time": 9, "pin": "t.Gain", "value": 1 } ])",
          "events[0].time must lie between 0 and the duration"},
         {R"("modules": [ { "name": "s", "module": "signal" } ],
-            "outputs": { "png": [ { "file": "p.png", "instance": "s", "time": 0, "width": 9, "height": 9 } ] })", "has no panel"},
+            "outputs": { "png": [ { "file": "p.png", "instance": "s", "time": 0, "width": 9, "height": 9 } ] })",
+         "has no panel"},
         {R"("modules": [ { "name": "s", "module": "signal" } ], "outputs": { "wav": [ { "file": "nofolder/x.wav", "pins": [ "s.Out" ] } ] })",
          "output folder"},
     };
@@ -191,7 +198,8 @@ TEST_F(RenderTest, AModuleThatFailsFailsTheRenderAndNothingIsWritten) {
         EXPECT_NE(std::string(problem.what()).find("instance \"t\""), std::string::npos) << problem.what();
     }
     EXPECT_FALSE(std::filesystem::exists(folder_ / "out.wav"));
-    for (const auto& entry : std::filesystem::directory_iterator(folder_)) EXPECT_EQ(entry.path().filename(), "patch.json");
+    for (const auto& entry : std::filesystem::directory_iterator(folder_))
+        EXPECT_EQ(entry.path().filename(), "patch.json");
 }
 
 TEST_F(RenderTest, TheCommandExitsNonZeroWithOneMessageLine) {

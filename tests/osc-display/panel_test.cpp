@@ -4,8 +4,8 @@
 
 #include <memory>
 
-#include "hostbind/gdi/gdi_surface.h"
 #include "host/panel_font.h"
+#include "hostbind/gdi/gdi_surface.h"
 #include "tests/osc-display/display_rig.h"
 #include "tests/osc-display/wave_fixture.h"
 

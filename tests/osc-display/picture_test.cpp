@@ -42,7 +42,8 @@ TEST(OscDisplayPicture, PointStepFollowsModeAndLength) {
         const auto picture = picture_of({.mode = c.mode, .quality = c.quality, .table0 = sample});
         ASSERT_EQ(picture.size(), 512u);
         int wrong = 0;
-        for (int j = 0; j < 512; ++j) wrong += picture[static_cast<std::size_t>(j)] != expected_byte(sample(j * c.step));
+        for (int j = 0; j < 512; ++j)
+            wrong += picture[static_cast<std::size_t>(j)] != expected_byte(sample(j * c.step));
         EXPECT_EQ(wrong, 0);
     }
 }

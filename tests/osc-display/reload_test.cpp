@@ -31,8 +31,8 @@ TEST(OscDisplayReload, OnlySwitchOnAtANewClockReloads) {
     rig.host.set(kSeeAndListen, 1);
     rig.host.at(1000, "display.Wave Nbr", 11);  // changes while on: no reload
     rig.host.at(1500, "display.TYPE", 0);
-    rig.host.at(2000, kSeeAndListen, 0);        // switching off: no reload
-    rig.host.at(3000, kSeeAndListen, 1);        // on, off, on within one clock: one reload
+    rig.host.at(2000, kSeeAndListen, 0);  // switching off: no reload
+    rig.host.at(3000, kSeeAndListen, 1);  // on, off, on within one clock: one reload
     rig.host.at(3000, kSeeAndListen, 0);
     rig.host.at(3000, kSeeAndListen, 1);
     rig.host.at(5000, "display.Wave Nbr", 10);  // on again, but the pin changed is not the switch
@@ -50,7 +50,7 @@ TEST(OscDisplayReload, OnlySwitchOnAtANewClockReloads) {
 TEST(OscDisplayReload, StatusTexts) {
     struct Case {
         const char* what;
-        WaveSpec file;        // written when `write_file`
+        WaveSpec file;  // written when `write_file`
         bool write_file;
         bool bad_data_path;
         int mode, quality, type;
@@ -66,10 +66,24 @@ TEST(OscDisplayReload, StatusTexts) {
         {"Wave Quality outside its list", {.table0 = ramp}, true, false, 0, 4, 0, "No file!"},
         {"TYPE outside its list", {.table0 = ramp}, true, false, 0, 1, 5, "No file!"},
         {"OSC length past the buffer", {.table0 = ramp, .header_length = 491521.0f}, true, false, 0, 1, 0, "No file!"},
-        {"LFO length past the buffer", {.mode = 1, .table0 = ramp, .header_length = 8193.0f}, true, false, 1, 1, 0, "No file!"},
+        {"LFO length past the buffer",
+         {.mode = 1, .table0 = ramp, .header_length = 8193.0f},
+         true,
+         false,
+         1,
+         1,
+         0,
+         "No file!"},
         {"negative length", {.table0 = ramp, .header_length = -5.0f}, true, false, 0, 1, 0, "No file!"},
         {"zero length", {.table0 = ramp, .header_length = 0.0f}, true, false, 0, 1, 0, "No file!"},
-        {"file shorter than its header", {.quality = 3, .table0 = ramp, .keep_floats = 8000}, true, false, 0, 3, 0, "No file!"},
+        {"file shorter than its header",
+         {.quality = 3, .table0 = ramp, .keep_floats = 8000},
+         true,
+         false,
+         0,
+         3,
+         0,
+         "No file!"},
         {"header cut short", {.table0 = ramp, .keep_floats = 100}, true, false, 0, 1, 0, "No file!"},
     };
     for (const Case& c : cases) {

@@ -20,14 +20,14 @@ namespace fs = std::filesystem;
 
 // What to write into one wave file. Unset fields follow the quality.
 struct WaveSpec {
-    int mode = 0;                                  // 0 OSC, 1 LFO
+    int mode = 0;  // 0 OSC, 1 LFO
     int quality = 1;
     int type = 0;
     int number = 10;
-    std::function<float(int sample)> table0{};     // first table (OSC) or the table (LFO)
-    std::optional<float> header_length{};          // header float 2, if not the true L
-    std::optional<float> header_quality{};         // header float 3, if not `quality`
-    long keep_floats = -1;                         // cut the file to this many floats
+    std::function<float(int sample)> table0{};  // first table (OSC) or the table (LFO)
+    std::optional<float> header_length{};       // header float 2, if not the true L
+    std::optional<float> header_quality{};      // header float 3, if not `quality`
+    long keep_floats = -1;                      // cut the file to this many floats
 };
 
 class WaveFolder {
@@ -52,7 +52,8 @@ public:
 
     fs::path wavePath(int mode, int quality, int type, int number) const {
         char name[64];
-        EXPECT_TRUE(vorlane::format_wave_name(name, sizeof name, mode, quality, type, static_cast<unsigned short>(number)));
+        EXPECT_TRUE(
+            vorlane::format_wave_name(name, sizeof name, mode, quality, type, static_cast<unsigned short>(number)));
         return fs::path(data_folder_.string() + name);
     }
 
@@ -62,14 +63,14 @@ public:
         const vorlane::Quality row = *vorlane::quality_for(wave.quality);
         const bool osc = wave.mode == 0;
         const int length = osc ? row.osc_length : row.lfo_length;
-        std::vector<float> floats(osc ? vorlane::osc_file_floats(length, row.table_count)
-                                      : vorlane::lfo_file_floats(length),
-                                  0.0f);
+        std::vector<float> floats(
+            osc ? vorlane::osc_file_floats(length, row.table_count) : vorlane::lfo_file_floats(length), 0.0f);
         floats[1] = static_cast<float>(row.table_count);
         floats[2] = wave.header_length.value_or(static_cast<float>(length));
         floats[3] = wave.header_quality.value_or(static_cast<float>(wave.quality));
         const int start = osc ? vorlane::kOscTablesStart : vorlane::kLfoTableStart;
-        for (int i = 0; i < length; ++i) floats[static_cast<std::size_t>(start + i)] = wave.table0 ? wave.table0(i) : 0.0f;
+        for (int i = 0; i < length; ++i)
+            floats[static_cast<std::size_t>(start + i)] = wave.table0 ? wave.table0(i) : 0.0f;
         if (osc) {
             for (long i = start + length; i < start + static_cast<long>(row.table_count) * length; ++i)
                 floats[static_cast<std::size_t>(i)] = 0.9f;

@@ -35,7 +35,8 @@ TEST(OscillatorGate, HardRestartAndNoRestartWhenGateOnIsFree) {
         rig.addGated("off", 0);
         rig.host.at(kGateAt + 300, "hard.Gate", 2.0);  // still high: no new trigger
         rig.host.run(kRun);
-        EXPECT_EQ(rig.out("off.Mix out"), rig.out("osc.Mix out")) << rig.module << ": a rise while Gate On is 0 does nothing";
+        EXPECT_EQ(rig.out("off.Mix out"), rig.out("osc.Mix out"))
+            << rig.module << ": a rise while Gate On is 0 does nothing";
         EXPECT_EQ(rig.out("hard.Mix out"), rig.out("voice.Mix out")) << rig.module;
         EXPECT_NE(rig.out("hard.Mix out"), rig.out("osc.Mix out"));
     }

@@ -14,7 +14,9 @@ using vorlane::host::Host;
 
 constexpr int kTables = 4360;
 
-osc_test::TableFill constant(float value) { return [value](int, int) { return value; }; }
+osc_test::TableFill constant(float value) {
+    return [value](int, int) { return value; };
+}
 
 struct LoaderRig {
     DataFolder data;
@@ -29,8 +31,8 @@ struct LoaderRig {
 
 TEST(WaveLoader, LoadsTheFileNamedByQualityWaveformAndNumberIntoEachBlock) {
     LoaderRig rig;
-    rig.data.write(2, 2, 42, constant(7.0f));   // osc-med/osc-saw-42.qzw
-    rig.data.write(2, 0, 42, constant(9.0f));   // another waveform, same number: must not be taken
+    rig.data.write(2, 2, 42, constant(7.0f));  // osc-med/osc-saw-42.qzw
+    rig.data.write(2, 0, 42, constant(9.0f));  // another waveform, same number: must not be taken
     rig.addLoader(2, 2, 42);
     rig.host.run(64);
     for (int slot = 1; slot <= 3; ++slot) EXPECT_EQ(rig.test(slot), 1.0f) << slot;
@@ -103,7 +105,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"data path shorter than 9 characters", 2, 2, 5, {}, "/"}),
     [](const auto& info) {
         std::string name = info.param.what;
-        for (char& c : name) if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+        for (char& c : name)
+            if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         return name;
     });
 
@@ -143,11 +146,13 @@ TEST(WaveLoader, UpdateWaveformReloadsEverySlotOnAnyEvent) {
     rig.data.write(2, 0, 1, constant(4.0f));
     rig.host.set("ld.Update Waveform", 1);
     rig.host.run(64);
-    for (const char* name : {"QZOSC2a-wav", "QZOSC2a-wav2", "QZOSC2a-sub"}) EXPECT_EQ(rig.block(name)[kTables], 4.0f) << name;
+    for (const char* name : {"QZOSC2a-wav", "QZOSC2a-wav2", "QZOSC2a-sub"})
+        EXPECT_EQ(rig.block(name)[kTables], 4.0f) << name;
     rig.data.write(2, 0, 1, constant(6.0f));
     rig.host.set("ld.Sub Number", 1);  // a repeat of the same value
     rig.host.run(64);
-    for (const char* name : {"QZOSC2a-wav", "QZOSC2a-wav2", "QZOSC2a-sub"}) EXPECT_EQ(rig.block(name)[kTables], 6.0f) << name;
+    for (const char* name : {"QZOSC2a-wav", "QZOSC2a-wav2", "QZOSC2a-sub"})
+        EXPECT_EQ(rig.block(name)[kTables], 6.0f) << name;
 }
 
 TEST(WaveLoader, SwitchingFromHighToLowQualityLeavesTheRestOfTheBlockWithHighData) {

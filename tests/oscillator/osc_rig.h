@@ -54,9 +54,9 @@ struct OscRig {
     vorlane::host::Host host;
     std::string module;
 
-    OscRig(bool with_sync, double sample_rate, int quality, const TableFill& fill, double volt_in, int block_size = 1024)
-        : host(hostAt(sample_rate, block_size)),
-          module(with_sync ? "QZ Oscillator 2" : "QZ Oscillator 2 nosync") {
+    OscRig(bool with_sync, double sample_rate, int quality, const TableFill& fill, double volt_in,
+           int block_size = 1024)
+        : host(hostAt(sample_rate, block_size)), module(with_sync ? "QZ Oscillator 2" : "QZ Oscillator 2 nosync") {
         data.write(quality, 0, 0, fill);
         addLoader(host, "ld", with_sync ? "INIT QZ Oscillator 2" : "INIT QZ Oscillator 2 ns", data, quality);
         addOscillator(host, "osc", module, quality, volt_in);
@@ -68,7 +68,9 @@ struct OscRig {
     void wireGains(const std::string& osc = "osc") {
         for (const char* gain : {"Test1", "Test2", "Test3"}) host.connect(std::string("ld.") + gain, osc + "." + gain);
     }
-    const std::vector<float>& out(const std::string& pin) { return host.recorded(pin.find('.') == std::string::npos ? "osc." + pin : pin); }
+    const std::vector<float>& out(const std::string& pin) {
+        return host.recorded(pin.find('.') == std::string::npos ? "osc." + pin : pin);
+    }
 
 private:
     int quality_ = 2;

@@ -57,16 +57,15 @@ TEST_P(OscillatorBands, PitchChoosesTheTableAndCrossfadesIntoTheNext) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OscillatorBands,
-    ::testing::Values(BandCase{3, 1.1, 1, 120.0f},     // clamped to 10.333333 V: top table, no crossfade
-                      BandCase{3, -0.5, 1, 1.0f},      // below 0 V: table 0, no crossfade
-                      BandCase{1, 0.375, 1, 12.25f},   // 3.75 V at LOW: band 11, fraction 0.25
-                      BandCase{1, 0.375, 0, 12.0f},    // the same without "Interpolation lookup"
-                      BandCase{1, 0.96, 1, 29.8f},     // the last band with a next table
-                      BandCase{1, 0.97, 1, 30.0f},     // at or above 10 - e: top table, no crossfade
-                      BandCase{2, 0.0, 1, 1.0f},
-                      BandCase{3, -1.0, 0, 1.0f}));
+INSTANTIATE_TEST_SUITE_P(Cases, OscillatorBands,
+                         ::testing::Values(BandCase{3, 1.1, 1,
+                                                    120.0f},  // clamped to 10.333333 V: top table, no crossfade
+                                           BandCase{3, -0.5, 1, 1.0f},     // below 0 V: table 0, no crossfade
+                                           BandCase{1, 0.375, 1, 12.25f},  // 3.75 V at LOW: band 11, fraction 0.25
+                                           BandCase{1, 0.375, 0, 12.0f},   // the same without "Interpolation lookup"
+                                           BandCase{1, 0.96, 1, 29.8f},    // the last band with a next table
+                                           BandCase{1, 0.97, 1, 30.0f},  // at or above 10 - e: top table, no crossfade
+                                           BandCase{2, 0.0, 1, 1.0f}, BandCase{3, -1.0, 0, 1.0f}));
 
 TEST(OscillatorPitch, VoltInBelowMinusTenVoltsLeavesThePitchAsItWas) {
     OscRig rig(true, 44100, 2, tableNumber, 0.5);
@@ -124,11 +123,10 @@ TEST_P(OscillatorOffsets, WavePhasesAreTheMainPhasePlusOffsetsWrappedInFull) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, OscillatorOffsets,
                          ::testing::Values(OffsetCase{0.0, 0.0, 0.0, 0.0},
-                                           OffsetCase{1.25, 0.0, 128.0, 128.0},    // whole turns dropped
-                                           OffsetCase{-1.25, 0.0, -128.0, -128.0},
-                                           OffsetCase{1.0, 0.0, 0.0, 0.0},
+                                           OffsetCase{1.25, 0.0, 128.0, 128.0},  // whole turns dropped
+                                           OffsetCase{-1.25, 0.0, -128.0, -128.0}, OffsetCase{1.0, 0.0, 0.0, 0.0},
                                            OffsetCase{0.5, 0.25, 256.0, 384.0},
-                                           OffsetCase{0.9, 0.9, 460.8, 921.6},     // wave 2 up to 2.8 L before wrapping
+                                           OffsetCase{0.9, 0.9, 460.8, 921.6},  // wave 2 up to 2.8 L before wrapping
                                            OffsetCase{-0.9, -0.9, -460.8, -921.6},
                                            OffsetCase{1e30, -3.5, 0.0, -256.0}));  // huge: a whole number of turns
 
@@ -302,9 +300,9 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileCase{"Volt in", 1e30}, HostileCase{"Volt in", 1.0333333}, HostileCase{"Volt in", 0.99},
                       HostileCase{"Phase Mod", kNaN}, HostileCase{"Phase Mod", kInf}, HostileCase{"Phase Mod", -1e30},
                       HostileCase{"Wide mod", kNaN}, HostileCase{"Wide mod", -kInf}, HostileCase{"Wide mod", 0.99999},
-                      HostileCase{"Sub Pitch", 0.1}, HostileCase{"Sub Pitch", kNaN}, HostileCase{"Sub Pitch", 0.0999999},
-                      HostileCase{"Sub Pitch", -kInf},
-                      HostileCase{"Wave Quality", 3},   // other than the loader's: stale or mixed data
+                      HostileCase{"Sub Pitch", 0.1}, HostileCase{"Sub Pitch", kNaN},
+                      HostileCase{"Sub Pitch", 0.0999999}, HostileCase{"Sub Pitch", -kInf},
+                      HostileCase{"Wave Quality", 3},  // other than the loader's: stale or mixed data
                       HostileCase{"Wave Quality", 1}, HostileCase{"Wave Quality", 7}),
     [](const auto& info) { return std::to_string(info.index); });
 

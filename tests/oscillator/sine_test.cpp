@@ -37,7 +37,11 @@ double distanceFromSine(const std::vector<float>& x, std::size_t from, double f,
     for (std::size_t n = from; n < x.size(); ++n) {
         const double w = 2 * std::numbers::pi * f * static_cast<double>(n) / kRate;
         const double s = std::sin(w), c = std::cos(w);
-        ss += s * s; cc += c * c; sc += s * c; xs += x[n] * s; xc += x[n] * c;
+        ss += s * s;
+        cc += c * c;
+        sc += s * c;
+        xs += x[n] * s;
+        xc += x[n] * c;
     }
     const double det = ss * cc - sc * sc;
     const double a = (xs * cc - xc * sc) / det;

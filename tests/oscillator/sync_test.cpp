@@ -95,10 +95,12 @@ TEST_P(OscillatorSoftSync, CrossfadeLengthFollowsSyncRP) {
     rig.pulse("hard", 100, 2.0);
     rig.host.run(300);
     int faded = 0;  // samples mixed with a weight: 1, 1 - step, ... until it is no longer in (0, 1]
-    for (float weight = 1.0f;; ) {
+    for (float weight = 1.0f;;) {
         ++faded;
-        if (0.0f < weight && weight <= 1.0f) weight -= c.step;
-        else break;
+        if (0.0f < weight && weight <= 1.0f)
+            weight -= c.step;
+        else
+            break;
     }
     const auto& soft = rig.out("Mix out");
     const auto& hard = rig.out("hard.Mix out");
@@ -109,9 +111,9 @@ TEST_P(OscillatorSoftSync, CrossfadeLengthFollowsSyncRP) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OscillatorSoftSync,
-                         ::testing::Values(SoftCase{0.5, 0.05f},    // trunc(-0.53) = 0, raised to 0.05: 20 samples
-                                           SoftCase{0.7, 0.15f},    // trunc(3.87) = 3
-                                           SoftCase{0.8, 0.25f},    // trunc(6.07) = 6, lowered to 0.25
+                         ::testing::Values(SoftCase{0.5, 0.05f},  // trunc(-0.53) = 0, raised to 0.05: 20 samples
+                                           SoftCase{0.7, 0.15f},  // trunc(3.87) = 3
+                                           SoftCase{0.8, 0.25f},  // trunc(6.07) = 6, lowered to 0.25
                                            SoftCase{5.0, 0.25f}));
 
 TEST(OscillatorSoftSync, ANewEventDuringTheCrossfadeStartsItAgain) {
@@ -124,7 +126,8 @@ TEST(OscillatorSoftSync, ANewEventDuringTheCrossfadeStartsItAgain) {
     rig.pulse("hard", 100, 2.0);
     rig.pulse("hard", 110, 4.0);
     rig.host.run(300);
-    EXPECT_NE(rig.out("Mix out")[125], rig.out("hard.Mix out")[125]) << "still fading 15 samples after the second event";
+    EXPECT_NE(rig.out("Mix out")[125], rig.out("hard.Mix out")[125])
+        << "still fading 15 samples after the second event";
     for (int n = 131; n < 300; ++n) ASSERT_EQ(rig.out("Mix out")[n], rig.out("hard.Mix out")[n]) << n;
 }
 
@@ -148,13 +151,11 @@ TEST_P(OscillatorBlend, MixesSyncedAndUnsyncedWavesByJ) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, OscillatorBlend,
-                         ::testing::Values(BlendCase{2, 0.65, 0.5},   // "Sync 3" (2): m = 6.5, an even blend
-                                           BlendCase{2, 0.75, 0.0},   // J = 1 at 0.55, 0 at 0.75
-                                           BlendCase{2, 0.6, 0.75},
-                                           BlendCase{3, 0.7, 0.5},    // "Sync 2" (3)
-                                           BlendCase{4, 0.55, 1.0},   // "Sync 1" (4): 0.55 .. 0.95
-                                           BlendCase{4, 0.95, 0.0},
-                                           BlendCase{4, 0.75, 0.5},
+                         ::testing::Values(BlendCase{2, 0.65, 0.5},  // "Sync 3" (2): m = 6.5, an even blend
+                                           BlendCase{2, 0.75, 0.0},  // J = 1 at 0.55, 0 at 0.75
+                                           BlendCase{2, 0.6, 0.75}, BlendCase{3, 0.7, 0.5},  // "Sync 2" (3)
+                                           BlendCase{4, 0.55, 1.0},  // "Sync 1" (4): 0.55 .. 0.95
+                                           BlendCase{4, 0.95, 0.0}, BlendCase{4, 0.75, 0.5},
                                            BlendCase{1, 0.6, 0.5},    // "Sync 4" (1): 0.55 .. 0.65
                                            BlendCase{1, 2.0, 0.0},    // m at most 10, J at least 0
                                            BlendCase{4, 0.5, 1.0},    // below 0.55: no blend
@@ -192,13 +193,10 @@ constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 INSTANTIATE_TEST_SUITE_P(Cases, OscillatorMasterTable,
-                         ::testing::Values(MasterTableCase{kTable3, 0.0, 4.0},
-                                           MasterTableCase{kTable3, 0.5, 4.5},
+                         ::testing::Values(MasterTableCase{kTable3, 0.0, 4.0}, MasterTableCase{kTable3, 0.5, 4.5},
                                            MasterTableCase{4360 + 29 * 512, 0.5, 30.0},  // top table: nothing after it
-                                           MasterTableCase{kTable3 + 100.5, 0.0, 4.0},
-                                           MasterTableCase{1e30, 0.0, 30.0},
-                                           MasterTableCase{kInf, 0.0, 30.0},
-                                           MasterTableCase{-7.0, 0.0, 1.0},
+                                           MasterTableCase{kTable3 + 100.5, 0.0, 4.0}, MasterTableCase{1e30, 0.0, 30.0},
+                                           MasterTableCase{kInf, 0.0, 30.0}, MasterTableCase{-7.0, 0.0, 1.0},
                                            MasterTableCase{kNaN, 0.0, 1.0},
                                            MasterTableCase{0.0, 0.0, 16.0}));  // no master: own table
 
@@ -251,14 +249,15 @@ TEST_P(OscillatorSyncHostileInput, ReadsStayInsideTheBlocks) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, OscillatorSyncHostileInput,
-    ::testing::Values(HostileCase{"Sync in", kNaN}, HostileCase{"Sync in", kInf}, HostileCase{"Sync in", -1e30},
-                      HostileCase{"Delta sync in", 0.0}, HostileCase{"Delta sync in", 1e-30},
-                      HostileCase{"Delta sync in", kInf}, HostileCase{"Delta sync in", kNaN},
-                      HostileCase{"Delta sync in", -1e30}, HostileCase{"vh in", kNaN}, HostileCase{"vh in", -kInf},
-                      HostileCase{"vh in", 4360 + 1e6}, HostileCase{"vh in", 1.0}, HostileCase{"Sync RP", kNaN},
-                      HostileCase{"Sync RP", kInf}, HostileCase{"Volt in", kNaN}, HostileCase{"Sub Pitch", 0.1}),
-    [](const auto& info) { return std::to_string(info.index); });
+INSTANTIATE_TEST_SUITE_P(Cases, OscillatorSyncHostileInput,
+                         ::testing::Values(HostileCase{"Sync in", kNaN}, HostileCase{"Sync in", kInf},
+                                           HostileCase{"Sync in", -1e30}, HostileCase{"Delta sync in", 0.0},
+                                           HostileCase{"Delta sync in", 1e-30}, HostileCase{"Delta sync in", kInf},
+                                           HostileCase{"Delta sync in", kNaN}, HostileCase{"Delta sync in", -1e30},
+                                           HostileCase{"vh in", kNaN}, HostileCase{"vh in", -kInf},
+                                           HostileCase{"vh in", 4360 + 1e6}, HostileCase{"vh in", 1.0},
+                                           HostileCase{"Sync RP", kNaN}, HostileCase{"Sync RP", kInf},
+                                           HostileCase{"Volt in", kNaN}, HostileCase{"Sub Pitch", 0.1}),
+                         [](const auto& info) { return std::to_string(info.index); });
 
 }  // namespace

@@ -2,12 +2,12 @@
 // Test fixtures for the loaders and oscillators: a throw-away data folder (data.qzw and the six
 // wave-set folders) and a writer of small OSC wave files with chosen tables and header.
 #include <cmath>
-#include <numbers>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <numbers>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -23,8 +23,8 @@ namespace osc_test {
 using TableFill = std::function<float(int k, int i)>;
 
 struct WaveOptions {
-    int header_quality = 0;       // 0: the file's own quality
-    long keep_floats = -1;        // cut the file to this many floats (-1: whole file)
+    int header_quality = 0;  // 0: the file's own quality
+    long keep_floats = -1;   // cut the file to this many floats (-1: whole file)
 };
 
 // The floats of an OSC wave file of `quality` (header, reference sine, tables, eight zeros).
@@ -40,10 +40,12 @@ inline std::vector<float> oscWaveFile(int quality, const TableFill& fill, int he
     file[vorlane::settings::kMarker254] = vorlane::kMarker254Value;
     file[vorlane::settings::kMarker255] = vorlane::kMarker255Value;
     const double w = 2.0 * std::numbers::pi / static_cast<double>(length);
-    for (long i = 0; i < length; ++i) file[static_cast<std::size_t>(vorlane::kReferenceSineStart + i)] = static_cast<float>(std::sin(i * w));
+    for (long i = 0; i < length; ++i)
+        file[static_cast<std::size_t>(vorlane::kReferenceSineStart + i)] = static_cast<float>(std::sin(i * w));
     for (long k = 0; k < count; ++k)
         for (long i = 0; i < length; ++i)
-            file[static_cast<std::size_t>(vorlane::kOscTablesStart + k * length + i)] = fill(static_cast<int>(k), static_cast<int>(i));
+            file[static_cast<std::size_t>(vorlane::kOscTablesStart + k * length + i)] =
+                fill(static_cast<int>(k), static_cast<int>(i));
     return file;
 }
 
@@ -76,12 +78,14 @@ public:
         return folder_.string() + name;
     }
 
-    std::filesystem::path write(int quality, int waveform, int number, const TableFill& fill, WaveOptions options = {}) const {
+    std::filesystem::path write(int quality, int waveform, int number, const TableFill& fill,
+                                WaveOptions options = {}) const {
         std::vector<float> file = oscWaveFile(quality, fill, options.header_quality);
         if (options.keep_floats >= 0) file.resize(static_cast<std::size_t>(options.keep_floats));
         const std::filesystem::path path = wavePath(quality, waveform, number);
         std::ofstream out(path, std::ios::binary | std::ios::trunc);
-        out.write(reinterpret_cast<const char*>(file.data()), static_cast<std::streamsize>(file.size() * sizeof(float)));
+        out.write(reinterpret_cast<const char*>(file.data()),
+                  static_cast<std::streamsize>(file.size() * sizeof(float)));
         if (!out) throw std::runtime_error("cannot write " + path.string());
         return path;
     }

@@ -23,7 +23,8 @@ private:
 };
 }  // namespace
 
-void ReferenceSynthesizer::osc_tables(const SynthesisSetup& setup, FilterMemory& memory, float* tables, ProgressMarks& marks) const {
+void ReferenceSynthesizer::osc_tables(const SynthesisSetup& setup, FilterMemory& memory, float* tables,
+                                      ProgressMarks& marks) const {
     const SynthesisSettings& s = setup.settings;
     const HarmonicList& list = *setup.list;
     const int length = setup.osc_length;
@@ -37,16 +38,22 @@ void ReferenceSynthesizer::osc_tables(const SynthesisSetup& setup, FilterMemory&
             for (int k = 1; k <= band.harmonics; ++k) {
                 const float sigma = terms::sigma(k, band.np, s.m);
                 const float e = terms::amplitude_power(list.amplitude[k - 1], s.k);
-                const float y = terms::harmonic_value(terms::phase_base(list.phase[k - 1], setup.phase_shift), x, k, e, s.level);
+                const float y =
+                    terms::harmonic_value(terms::phase_base(list.phase[k - 1], setup.phase_shift), x, k, e, s.level);
                 const float y_sigma = static_cast<float>(static_cast<double>(y) * sigma);
-                const float w1 = terms::filter_window(s.filter[0].kind, k, band.corner[0], band.step[0], memory.remembered[0]);
-                const float w2 = terms::filter_window(s.filter[1].kind, k, band.corner[1], band.step[1], memory.remembered[1]);
+                const float w1 =
+                    terms::filter_window(s.filter[0].kind, k, band.corner[0], band.step[0], memory.remembered[0]);
+                const float w2 =
+                    terms::filter_window(s.filter[1].kind, k, band.corner[1], band.step[1], memory.remembered[1]);
                 const float g = terms::gibbs_factor(k, band.np, s.gibbs_mode);
-                const float y_gibbs = static_cast<float>(y - g * (static_cast<double>(y) - y_sigma) * static_cast<double>(s.gibbs));
+                const float y_gibbs =
+                    static_cast<float>(y - g * (static_cast<double>(y) - y_sigma) * static_cast<double>(s.gibbs));
                 const float p1 = static_cast<float>(static_cast<double>(y_gibbs) * w1);
-                const float y1 = static_cast<float>(y_gibbs - (static_cast<double>(y_gibbs) - p1) * static_cast<double>(s.filter[0].level));
+                const float y1 = static_cast<float>(y_gibbs - (static_cast<double>(y_gibbs) - p1) *
+                                                                  static_cast<double>(s.filter[0].level));
                 const float p2 = static_cast<float>(static_cast<double>(y1) * w2);
-                const float y2 = static_cast<float>(y1 - (static_cast<double>(y1) - p2) * static_cast<double>(s.filter[1].level));
+                const float y2 =
+                    static_cast<float>(y1 - (static_cast<double>(y1) - p2) * static_cast<double>(s.filter[1].level));
                 table[i] += y2;
             }
             table_marks.after_sample(i);
@@ -68,7 +75,8 @@ void ReferenceSynthesizer::lfo_table(const SynthesisSetup& setup, float* table, 
         for (int k = 1; k <= harmonics; ++k) {
             const float sigma = terms::sigma(k, np, s.m);
             const float e = terms::amplitude_power(list.amplitude[k - 1], s.k);
-            const float y = terms::harmonic_value(terms::phase_base(list.phase[k - 1], setup.phase_shift), x, k, e, s.level);
+            const float y =
+                terms::harmonic_value(terms::phase_base(list.phase[k - 1], setup.phase_shift), x, k, e, s.level);
             const float y_sigma = static_cast<float>(static_cast<double>(y) * sigma);
             const float d = static_cast<float>(static_cast<double>(y) - y_sigma);
             table[i] += static_cast<float>(y - static_cast<double>(d) * s.gibbs);

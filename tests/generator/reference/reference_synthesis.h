@@ -8,7 +8,8 @@ namespace qz::reference {
 
 class ReferenceSynthesizer final : public Synthesizer {
 public:
-    void osc_tables(const SynthesisSetup& setup, FilterMemory& memory, float* tables, ProgressMarks& marks) const override;
+    void osc_tables(const SynthesisSetup& setup, FilterMemory& memory, float* tables,
+                    ProgressMarks& marks) const override;
     void lfo_table(const SynthesisSetup& setup, float* table, ProgressMarks& marks) const override;
 };
 

@@ -59,9 +59,12 @@ public:
             transmitPinStatus(kNameOut, ST_ONE_OFF, sampleClock());
         }
         if (pin == kMode) {
-            if (mode_ == 1) setProcessRoutine(&Module::sleep);
-            else if (mode_ == 2) setProcessRoutine(&Module::fault);
-            else setProcessRoutine(&Module::copy);
+            if (mode_ == 1)
+                setProcessRoutine(&Module::sleep);
+            else if (mode_ == 2)
+                setProcessRoutine(&Module::fault);
+            else
+                setProcessRoutine(&Module::copy);
         }
     }
 
@@ -79,7 +82,7 @@ public:
 private:
     void report(int start, int count) {
         volatile float tiny = 1e-30f;
-        const float product = tiny * tiny;   // a denormal, or 0 when the thread flushes them
+        const float product = tiny * tiny;  // a denormal, or 0 when the thread flushes them
         const int32_t values[4] = {start, count, static_cast<int32_t>(sampleClock()), product == 0.0f ? 1 : 0};
         sendToPanel(sizeof values, fourcc("proc"), values);
     }

@@ -10,18 +10,12 @@ namespace {
 using namespace gmpi;
 
 const MpPinSpec kDspPins[] = {
-    {"Text In", MP_PIN_TEXT, MP_IN, "hello"},
-    {"Text Out", MP_PIN_TEXT, MP_OUT, ""},
-    {"Audio In", MP_PIN_AUDIO, MP_IN, "0"},
-    {"Audio Out", MP_PIN_AUDIO, MP_OUT, "0"},
-    {"Gain", MP_PIN_INT, MP_IN, "1"},
-    {"Updates", MP_PIN_INT, MP_OUT, "0"},
-    {"MIDI In", MP_PIN_MIDI, MP_IN, ""},
-    {"MIDI Out", MP_PIN_MIDI, MP_OUT, ""},
-    {"Blob In", MP_PIN_BLOB, MP_IN, ""},
-    {"Blob Out", MP_PIN_BLOB, MP_OUT, ""},
-    {"Sleep", MP_PIN_INT, MP_IN, "0"},
-    {"Path", MP_PIN_TEXT, MP_OUT, ""},
+    {"Text In", MP_PIN_TEXT, MP_IN, "hello"}, {"Text Out", MP_PIN_TEXT, MP_OUT, ""},
+    {"Audio In", MP_PIN_AUDIO, MP_IN, "0"},   {"Audio Out", MP_PIN_AUDIO, MP_OUT, "0"},
+    {"Gain", MP_PIN_INT, MP_IN, "1"},         {"Updates", MP_PIN_INT, MP_OUT, "0"},
+    {"MIDI In", MP_PIN_MIDI, MP_IN, ""},      {"MIDI Out", MP_PIN_MIDI, MP_OUT, ""},
+    {"Blob In", MP_PIN_BLOB, MP_IN, ""},      {"Blob Out", MP_PIN_BLOB, MP_OUT, ""},
+    {"Sleep", MP_PIN_INT, MP_IN, "0"},        {"Path", MP_PIN_TEXT, MP_OUT, ""},
 };
 
 // Text Out = "got:" + Text In; Path = the resolved Text In; Updates counts pinsUpdated calls;
