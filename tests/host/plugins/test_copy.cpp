@@ -1,26 +1,25 @@
 // "Vorlane Test Copy": copies its input to its output and passes the input's status on.
 // The host's benchmark chains eight of these.
-#include "hostbind/v2/SEModule_base.h"
+#include "hostbind/v2/se_pins.h"
 
 namespace {
 
-class Module : public SEModule_base {
-public:
-    using SEModule_base::SEModule_base;
+enum Pin : int { kIn, kOut };
 
-    bool getPinProperties(int index, PinDescription* pin) override {
-        switch (index) {
-            case 0: *pin = {&in_, DR_IN, DT_FSAMPLE, "In", "0", "", 0, 0}; return true;
-            case 1: *pin = {&out_, DR_OUT, DT_FSAMPLE, "Out", "0", "", 0, 0}; return true;
-            default: return false;
-        }
+class Module final : public se_kit::WithPinTable<Module> {
+public:
+    using WithPinTable::WithPinTable;
+
+    static constexpr auto pins() {
+        return se_kit::pinTable(se_kit::pin<&Module::in_>("In", "0", ""), se_kit::pin<&Module::out_>("Out", "0", ""));
     }
+
     void open() override {
         SEModule_base::open();
         setProcessRoutine(&Module::copy);
     }
     void onPinStatusChange(int pin) override {
-        if (pin == 0) transmitPinStatus(1, pinStatus(0) == ST_RUN ? ST_RUN : ST_ONE_OFF, sampleClock());
+        if (pin == kIn) transmitPinStatus(kOut, pinStatus(kIn) == ST_RUN ? ST_RUN : ST_ONE_OFF, sampleClock());
     }
     void copy(int start, int count) {
         const float* in = in_ + start;
@@ -29,9 +28,11 @@ public:
     }
 
 private:
-    float* in_ = nullptr;
-    float* out_ = nullptr;
+    se_kit::AudioIn in_;
+    se_kit::AudioOut out_;
 };
+
+static_assert(se_kit::pinNamed(Module::pins(), kIn, "In") && se_kit::pinNamed(Module::pins(), kOut, "Out"));
 
 }  // namespace
 
