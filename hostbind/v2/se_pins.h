@@ -242,10 +242,24 @@ constexpr std::array<PinRow<M>, 1 + sizeof...(Rows)> pinTable(PinRow<M> first, R
     return {first, PinRow<M>(rest)...};
 }
 
+// One table from several parts (e.g. the rows two modules share, then each one's own).
+template <class M, std::size_t... N>
+constexpr auto concat(const std::array<PinRow<M>, N>&... parts) {
+    std::array<PinRow<M>, (N + ...)> all{};
+    std::size_t at = 0;
+    (
+        [&] {
+            for (const PinRow<M>& row : parts) all[at++] = row;
+        }(),
+        ...);
+    return all;
+}
+
 // Compile-time checks.
 template <class M, std::size_t N>
 constexpr bool pinNamed(const std::array<PinRow<M>, N>& table, int index, std::string_view name) {
-    return index >= 0 && static_cast<std::size_t>(index) < N && std::string_view(table[static_cast<std::size_t>(index)].name) == name;
+    return index >= 0 && static_cast<std::size_t>(index) < N &&
+           std::string_view(table[static_cast<std::size_t>(index)].name) == name;
 }
 
 // The index of the row with that name; -1 when there is none (a static_assert catches it).
@@ -283,7 +297,8 @@ bool describe(M& module, const std::array<PinRow<M>, N>& table, int index, PinDe
     pin->flags = row.flags;
     pin->direction = row.direction;
     pin->datatype = row.datatype;
-    if (row.variable != nullptr) pin->variable_address = row.variable(module, row.element == kThisRow ? index : row.element);
+    if (row.variable != nullptr)
+        pin->variable_address = row.variable(module, row.element == kThisRow ? index : row.element);
     return true;
 }
 

@@ -2,17 +2,21 @@
 // The module frame of both wavetable oscillators: "QZ Oscillator 2" (kWithSync) and its no-sync
 // master "QZ Oscillator 2 nosync". Pins, attachment to the shared wave blocks, quality setup, the
 // reaction to input changes, routine choice and the switched-off state. The sample work is in
-// osc_routines.h; each plug-in's .cpp instantiates this template once and registers it.
+// dsp/oscillator/routines.h; each plug-in's .cpp instantiates this template once and registers it.
 #include <array>
 #include <cmath>
 
 #include "common/float_to_int.h"
+#include "common/wave_blocks.h"
 #include "common/wave_file.h"
 #include "common/wave_names.h"
-#include "hostbind/v2/SEModule_base.h"
-#include "modules/qz-osc2/osc_routines.h"
+#include "dsp/oscillator/routines.h"
+#include "hostbind/v2/se_enum_list.h"
+#include "hostbind/v2/se_pins.h"
 
-namespace qz_osc {
+namespace vorlane::osc {
+
+using namespace vorlane::dsp::osc;
 
 // Pins 0..27, the same in both oscillators (pin 4 is an enumeration in qz-osc2, audio in the master).
 enum CommonPin {
@@ -51,85 +55,82 @@ enum SyncPin { kSyncRP = 28, kKwIn, kVhIn, kSyncBLT, kVoiceSync, kTest1Sync };
 enum MasterPin { kKwOut = 28, kVhOut, kVoiceMaster, kTest1Master };
 
 inline constexpr const char* kWaveformList = vorlane::kWaveformPinList;
+inline constexpr std::array<se_kit::EnumEntry, 2> kOffOnLower{{{"off", 0}, {"on", 1}}};
+inline constexpr std::array<se_kit::EnumEntry, 2> kOffOn{{{"Off", 0}, {"On", 1}}};
+// "Gate On": the value is the gate crossfade length in milliseconds (0 free-running, 1 a hard restart).
+inline constexpr std::array<se_kit::EnumEntry, 5> kGateModes{
+    {{"Free", 0}, {"Gate", 1}, {"Gate S", 10}, {"Gate M", 50}, {"Gate L", 150}}};
+// "Sync BLT": the value is the divisor of the blend into the unsynced copy (0: no blend).
+inline constexpr std::array<se_kit::EnumEntry, 5> kSyncBlendWidths{
+    {{"Sync 0", 0}, {"Sync 1", 4}, {"Sync 2", 3}, {"Sync 3", 2}, {"Sync 4", 1}}};
+inline constexpr std::array<se_kit::EnumEntry, 3> kQualities{{{"LOW", 1}, {"MED", 2}, {"HI", 3}}};
 
 template <bool kWithSync>
-class OscillatorModule : public SEModule_base {
+class OscillatorModule final : public se_kit::WithPinTable<OscillatorModule<kWithSync>> {
+    using Base = se_kit::WithPinTable<OscillatorModule<kWithSync>>;
+    // The kit's services, named here because the base depends on the template parameter.
+    using Base::allocateSharedTable, Base::blockSize, Base::pinValueNow, Base::requestSleep, Base::sampleClock,
+        Base::sampleRate, Base::setProcessRoutine, Base::transmitPinStatus;
+
 public:
-    using SEModule_base::SEModule_base;
+    using Base::Base;
 
     static constexpr int kVoice = kWithSync ? int(kVoiceSync) : int(kVoiceMaster);
     static constexpr int kTest1 = kWithSync ? int(kTest1Sync) : int(kTest1Master);
     static constexpr Order kOrder = kWithSync ? Order::kAdvanceThenRead : Order::kReadThenAdvance;
 
-    bool getPinProperties(int index, PinDescription* pin) override {
-        switch (index) {
-            case kVoltIn: return describePin(pin, &volt_in_, DR_IN, DT_FSAMPLE, "Volt in", "5");
-            case kPhaseMod: return describePin(pin, &phase_mod_, DR_IN, DT_FSAMPLE, "Phase Mod", "0", "5,-5,5,-5");
-            case kGate: return describePin(pin, &gate_, DR_IN, DT_FSAMPLE, "Gate", "0");
-            case kWideMod: return describePin(pin, &wide_mod_, DR_IN, DT_FSAMPLE, "Wide mod", "0", "5,-5,5,-5");
-            case kSyncOn:
-                if constexpr (kWithSync)
-                    return describePin(pin, &sync_on_, DR_IN, DT_ENUM, "Sync On", "0", "off=0,on=1");
-                else
-                    return describePin(pin, &sync_on_audio_, DR_IN, DT_FSAMPLE, "Sync On", "0");
-            case kSyncIn: return describePin(pin, &sync_in_, DR_IN, DT_FSAMPLE, "Sync in", "0");
-            case kDeltaSyncIn: return describePin(pin, &delta_sync_in_, DR_IN, DT_FSAMPLE, "Delta sync in", "0");
-            case kMixWav: return describePin(pin, &mix_wav_, DR_IN, DT_FSAMPLE, "Mix wav", "0", "5,-5,5,-5");
-            case kMixSub: return describePin(pin, &mix_sub_, DR_IN, DT_FSAMPLE, "Mix Sub", "0");
-            case kSoftSync: return describePin(pin, &soft_sync_, DR_IN, DT_ENUM, "Soft Sync", "0", "Off=0,On=1");
-            case kInterpolation:
-                return describePin(pin, &interpolation_, DR_IN, DT_ENUM, "Interpolation lookup", "0", "Off=0,On=1");
-            case kWaveform1: return describePin(pin, &waveform1_, DR_IN, DT_ENUM, "Waveform 1", "0", kWaveformList);
-            case kWaveNumber1:
-                return describePin(pin, &wave_number1_, DR_IN, DT_ENUM, "Wave Number 1", "0", "range 0,255");
-            case kWaveform2: return describePin(pin, &waveform2_, DR_IN, DT_ENUM, "Waveform 2", "0", kWaveformList);
-            case kWaveNumber2:
-                return describePin(pin, &wave_number2_, DR_IN, DT_ENUM, "Wave Number 2", "0", "range 0,255");
-            case kMixOut: return describePin(pin, &mix_out_, DR_OUT, DT_FSAMPLE, "Mix out", "0");
-            case kWideOut: return describePin(pin, &wide_out_, DR_OUT, DT_FSAMPLE, "Wide out", "0");
-            case kPhSyncOut: return describePin(pin, &ph_sync_out_, DR_IN, DT_ENUM, "Ph>Sync out", "0", "Off=0,On=1");
-            case kSyncOut: return describePin(pin, &sync_out_, DR_OUT, DT_FSAMPLE, "Sync out", "0");
-            case kDeltaOut: return describePin(pin, &delta_out_, DR_OUT, DT_FSAMPLE, "Delta out", "0");
-            case kWaveQuality:
-                return describePin(pin, &wave_quality_, DR_IN, DT_ENUM, "Wave Quality", "2", "LOW=1,MED=2,HI=3");
-            case kDatasPath:
-                return describePin(pin, &datas_path_, DR_IN, DT_TEXT, "Datas Path", nullptr, "qzw", IO_FILENAME);
-            case kSeeListen: return describePin(pin, &see_listen_, DR_IN, DT_ENUM, "See & Listen", "0", "off=0,on=1");
-            case kSubWaveform: return describePin(pin, &sub_waveform_, DR_IN, DT_ENUM, "Sub", "0", kWaveformList);
-            case kSubNumber: return describePin(pin, &sub_number_, DR_IN, DT_ENUM, "Sub Number", "0", "range 0,255");
-            case kSubPitch: return describePin(pin, &sub_pitch_, DR_IN, DT_FSAMPLE, "Sub Pitch", "0");
-            case kGateOn:
-                return describePin(pin, &gate_on_, DR_IN, DT_ENUM, "Gate On", "0",
-                                   "Free=0,Gate=1,Gate S=10,Gate M=50,Gate L=150");
-            case kOn: return describePin(pin, &on_, DR_IN, DT_ENUM, "On", "1", "off=0,on=1");
-            default: break;
-        }
+    static constexpr auto pins() {
+        using M = OscillatorModule;
+        using se_kit::pin;
+        constexpr auto common = [] {
+            return std::array{
+                pin<&M::volt_in_>("Volt in", "5"),
+                pin<&M::phase_mod_>("Phase Mod", "0", "5,-5,5,-5"),
+                pin<&M::gate_>("Gate", "0"),
+                pin<&M::wide_mod_>("Wide mod", "0", "5,-5,5,-5"),
+                kWithSync ? pin<&M::sync_on_>("Sync On", "0", se_kit::enumText<kOffOnLower>())
+                          : pin<&M::sync_on_audio_>("Sync On", "0"),
+                pin<&M::sync_in_>("Sync in", "0"),
+                pin<&M::delta_sync_in_>("Delta sync in", "0"),
+                pin<&M::mix_wav_>("Mix wav", "0", "5,-5,5,-5"),
+                pin<&M::mix_sub_>("Mix Sub", "0"),
+                pin<&M::soft_sync_>("Soft Sync", "0", se_kit::enumText<kOffOn>()),
+                pin<&M::interpolation_>("Interpolation lookup", "0", se_kit::enumText<kOffOn>()),
+                pin<&M::waveform1_>("Waveform 1", "0", kWaveformList),
+                pin<&M::wave_number1_>("Wave Number 1", "0", "range 0,255"),
+                pin<&M::waveform2_>("Waveform 2", "0", kWaveformList),
+                pin<&M::wave_number2_>("Wave Number 2", "0", "range 0,255"),
+                pin<&M::mix_out_>("Mix out", "0"),
+                pin<&M::wide_out_>("Wide out", "0"),
+                pin<&M::ph_sync_out_>("Ph>Sync out", "0", se_kit::enumText<kOffOn>()),
+                pin<&M::sync_out_>("Sync out", "0"),
+                pin<&M::delta_out_>("Delta out", "0"),
+                pin<&M::wave_quality_>("Wave Quality", "2", se_kit::enumText<kQualities>()),
+                pin<&M::datas_path_>("Datas Path", nullptr, "qzw", IO_FILENAME),
+                pin<&M::see_listen_>("See & Listen", "0", se_kit::enumText<kOffOnLower>()),
+                pin<&M::sub_waveform_>("Sub", "0", kWaveformList),
+                pin<&M::sub_number_>("Sub Number", "0", "range 0,255"),
+                pin<&M::sub_pitch_>("Sub Pitch", "0"),
+                pin<&M::gate_on_>("Gate On", "0", se_kit::enumText<kGateModes>()),
+                pin<&M::on_>("On", "1", se_kit::enumText<kOffOnLower>()),
+            };
+        };
+        constexpr auto gains = std::array{pin<&M::voice_>("Voice", "0"), pin<&M::test1_>("Test1", "1"),
+                                          pin<&M::test2_>("Test2", "1"), pin<&M::test3_>("Test3", "1")};
         if constexpr (kWithSync) {
-            switch (index) {
-                case kSyncRP: return describePin(pin, &sync_rp_, DR_IN, DT_FSAMPLE, "Sync RP", "0");
-                case kKwIn: return describePin(pin, &kw_in_, DR_IN, DT_FSAMPLE, "kw in", "0");
-                case kVhIn: return describePin(pin, &vh_in_, DR_IN, DT_FSAMPLE, "vh in", "0");
-                case kSyncBLT:
-                    return describePin(pin, &sync_blt_, DR_IN, DT_ENUM, "Sync BLT", "0",
-                                       "Sync 0=0,Sync 1=4,Sync 2=3,Sync 3=2,Sync 4=1");
-                default: break;
-            }
+            return se_kit::concat(common(),
+                                  std::array{pin<&M::sync_rp_>("Sync RP", "0"), pin<&M::kw_in_>("kw in", "0"),
+                                             pin<&M::vh_in_>("vh in", "0"),
+                                             pin<&M::sync_blt_>("Sync BLT", "0", se_kit::enumText<kSyncBlendWidths>())},
+                                  gains);
         } else {
-            switch (index) {
-                case kKwOut: return describePin(pin, &kw_out_, DR_OUT, DT_FSAMPLE, "kw out", "0");
-                case kVhOut: return describePin(pin, &vh_out_, DR_OUT, DT_FSAMPLE, "vh out", "0");
-                default: break;
-            }
+            return se_kit::concat(common(),
+                                  std::array{pin<&M::kw_out_>("kw out", "0"), pin<&M::vh_out_>("vh out", "0")}, gains);
         }
-        if (index == kVoice) return describePin(pin, &voice_, DR_IN, DT_FSAMPLE, "Voice", "0");
-        if (index == kTest1) return describePin(pin, &test1_, DR_IN, DT_FLOAT, "Test1", "1");
-        if (index == kTest1 + 1) return describePin(pin, &test2_, DR_IN, DT_FLOAT, "Test2", "1");
-        if (index == kTest1 + 2) return describePin(pin, &test3_, DR_IN, DT_FLOAT, "Test3", "1");
-        return false;
     }
 
     void open() override {
-        SEModule_base::open();
+        Base::open();
         allocateSharedTable(&wav_, vorlane::kSharedWaveBlockFloats, kBlockNames[0], -1.0f);
         allocateSharedTable(&wav2_, vorlane::kSharedWaveBlockFloats, kBlockNames[1], -1.0f);
         allocateSharedTable(&sub_, vorlane::kSharedWaveBlockFloats, kBlockNames[2], -1.0f);
@@ -177,7 +178,7 @@ public:
         const SyncFrame link{sync_in_ + start, delta_sync_in_ + start, kw_in_ + start,
                              vh_in_ + start,   sync_rp_ + start,       soft_sync_,
                              sync_blt_};
-        qz_osc::runSync(state_, geometry_, blocks(), frame(start), link, count);
+        vorlane::dsp::osc::runSync(state_, geometry_, blocks(), frame(start), link, count);
     }
 
     void silence(int start, int count) {
@@ -188,11 +189,8 @@ public:
     }
 
 private:
-    static constexpr const char* kBlockNames[3] = {
-        kWithSync ? "QZOSC2b-wav" : "QZOSC2a-wav",
-        kWithSync ? "QZOSC2b-wav2" : "QZOSC2a-wav2",
-        kWithSync ? "QZOSC2b-sub" : "QZOSC2a-sub",
-    };
+    static constexpr vorlane::WaveBlockNames kBlockNames =
+        kWithSync ? vorlane::kWaveBlocksSync : vorlane::kWaveBlocksNoSync;
     static constexpr int kOutputCount = kWithSync ? 4 : 6;
     static constexpr int kAllAudioOutputs[6] = {kMixOut, kWideOut, kSyncOut, kDeltaOut, kKwOut, kVhOut};
 
@@ -204,7 +202,7 @@ private:
     template <bool kGateRoutine>
     void run(int start, int count) {
         if (!blocks().attached()) return writeZeros(start, count);
-        qz_osc::runFree<kGateRoutine, kOrder>(state_, geometry_, blocks(), frame(start), count);
+        vorlane::dsp::osc::runFree<kGateRoutine, kOrder>(state_, geometry_, blocks(), frame(start), count);
     }
 
     // Quality setup: L, N, e and the pitch table at the present sample rate; Δ is recomputed next sample.
@@ -263,38 +261,38 @@ private:
     }
 
     // Pin variables.
-    float* volt_in_ = nullptr;
-    float* phase_mod_ = nullptr;
-    float* gate_ = nullptr;
-    float* wide_mod_ = nullptr;
-    short sync_on_ = 0;
-    float* sync_on_audio_ = nullptr;  // master: offered, not read
-    float* sync_in_ = nullptr;
-    float* delta_sync_in_ = nullptr;
-    float* mix_wav_ = nullptr;
-    float* mix_sub_ = nullptr;
-    short soft_sync_ = 0;
-    short interpolation_ = 0;
-    short waveform1_ = 0, wave_number1_ = 0, waveform2_ = 0, wave_number2_ = 0;  // not read
-    float* mix_out_ = nullptr;
-    float* wide_out_ = nullptr;
-    short ph_sync_out_ = 0;  // not read
-    float* sync_out_ = nullptr;
-    float* delta_out_ = nullptr;
-    short wave_quality_ = 2;
-    char* datas_path_ = nullptr;                                // not read
-    short see_listen_ = 0, sub_waveform_ = 0, sub_number_ = 0;  // not read
-    float* sub_pitch_ = nullptr;
-    short gate_on_ = 0;
-    short on_ = 1;
-    float* sync_rp_ = nullptr;
-    float* kw_in_ = nullptr;
-    float* vh_in_ = nullptr;
-    short sync_blt_ = 0;
-    float* kw_out_ = nullptr;
-    float* vh_out_ = nullptr;
-    float* voice_ = nullptr;
-    float test1_ = 1.0f, test2_ = 1.0f, test3_ = 1.0f;
+    se_kit::AudioIn volt_in_;
+    se_kit::AudioIn phase_mod_;
+    se_kit::AudioIn gate_;
+    se_kit::AudioIn wide_mod_;
+    se_kit::EnumIn sync_on_;
+    se_kit::AudioIn sync_on_audio_;  // master: offered, not read
+    se_kit::AudioIn sync_in_;
+    se_kit::AudioIn delta_sync_in_;
+    se_kit::AudioIn mix_wav_;
+    se_kit::AudioIn mix_sub_;
+    se_kit::EnumIn soft_sync_;
+    se_kit::EnumIn interpolation_;
+    se_kit::EnumIn waveform1_, wave_number1_, waveform2_, wave_number2_;  // not read
+    se_kit::AudioOut mix_out_;
+    se_kit::AudioOut wide_out_;
+    se_kit::EnumIn ph_sync_out_;  // not read
+    se_kit::AudioOut sync_out_;
+    se_kit::AudioOut delta_out_;
+    se_kit::EnumIn wave_quality_{2};
+    se_kit::TextIn datas_path_;                              // not read
+    se_kit::EnumIn see_listen_, sub_waveform_, sub_number_;  // not read
+    se_kit::AudioIn sub_pitch_;
+    se_kit::EnumIn gate_on_;
+    se_kit::EnumIn on_{1};
+    se_kit::AudioIn sync_rp_;
+    se_kit::AudioIn kw_in_;
+    se_kit::AudioIn vh_in_;
+    se_kit::EnumIn sync_blt_;
+    se_kit::AudioOut kw_out_;
+    se_kit::AudioOut vh_out_;
+    se_kit::AudioIn voice_;
+    se_kit::FloatIn test1_{1.0f}, test2_{1.0f}, test3_{1.0f};
 
     // Shared wave blocks (host-owned, kept for the module's lifetime).
     float* wav_ = nullptr;
@@ -308,4 +306,26 @@ private:
     int sleep_countdown_ = 0;
 };
 
-}  // namespace qz_osc
+// The indices the frame uses name the rows they mean.
+template <bool kWithSync>
+constexpr bool indicesNameTheirRows() {
+    constexpr auto table = OscillatorModule<kWithSync>::pins();
+    using se_kit::pinNamed;
+    constexpr int kVoice = OscillatorModule<kWithSync>::kVoice;
+    constexpr int kTest1 = OscillatorModule<kWithSync>::kTest1;
+    bool named = pinNamed(table, kVoltIn, "Volt in") && pinNamed(table, kGate, "Gate") &&
+                 pinNamed(table, kSyncOn, "Sync On") && pinNamed(table, kMixOut, "Mix out") &&
+                 pinNamed(table, kWideOut, "Wide out") && pinNamed(table, kSyncOut, "Sync out") &&
+                 pinNamed(table, kDeltaOut, "Delta out") && pinNamed(table, kWaveQuality, "Wave Quality") &&
+                 pinNamed(table, kGateOn, "Gate On") && pinNamed(table, kOn, "On") &&
+                 pinNamed(table, kVoice, "Voice") && pinNamed(table, kTest1, "Test1") &&
+                 pinNamed(table, kTest1 + 2, "Test3") && table.size() == static_cast<std::size_t>(kTest1 + 3);
+    if constexpr (kWithSync)
+        named = named && pinNamed(table, kSyncRP, "Sync RP") && pinNamed(table, kSyncBLT, "Sync BLT");
+    else
+        named = named && pinNamed(table, kKwOut, "kw out") && pinNamed(table, kVhOut, "vh out");
+    return named;
+}
+static_assert(indicesNameTheirRows<true>() && indicesNameTheirRows<false>());
+
+}  // namespace vorlane::osc

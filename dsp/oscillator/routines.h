@@ -4,9 +4,9 @@
 // is worked on in a local copy and written back once per call.
 #include <cstdint>
 
-#include "modules/qz-osc2/osc_kernel.h"
+#include "dsp/oscillator/kernel.h"
 
-namespace qz_osc {
+namespace vorlane::dsp::osc {
 
 // The three shared wave blocks an oscillator reads.
 struct Blocks {
@@ -327,4 +327,4 @@ inline void runSync(OscState& state, const Geometry& g, const Blocks blocks, con
     state = s;
 }
 
-}  // namespace qz_osc
+}  // namespace vorlane::dsp::osc
