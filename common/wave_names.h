@@ -1,15 +1,22 @@
 #pragma once
 // Names of the wave set: six folders under the data folder, one name format per
 // mode, quality and waveform ("/osc-low/osc-sine-%i.qzw" .. "/lfo-hi/lfo-free-%i.qzw").
+#include <array>
 #include <cstddef>
 #include <cstdio>
+
+#include "common/enum_list.h"
 
 namespace vorlane {
 
 inline constexpr int kWaveforms = 5;  // 0 sine, 1 tri, 2 saw, 3 sqr, 4 free
 
-// The waveform choice as the loaders' and oscillators' pins list it.
-inline constexpr const char* kWaveformPinList = "sine=0,tri=1,saw=2,sqr=3,free=4";
+// The waveform choice as the loaders' and oscillators' pins list it, and the quality choice.
+inline constexpr std::array<EnumEntry, kWaveforms> kWaveformEntries{
+    {{"sine", 0}, {"tri", 1}, {"saw", 2}, {"sqr", 3}, {"free", 4}}};
+inline constexpr const char* kWaveformPinList = enumText<kWaveformEntries>();
+inline constexpr std::array<EnumEntry, 3> kQualityEntries{{{"LOW", 1}, {"MED", 2}, {"HI", 3}}};
+inline constexpr const char* kQualityPinList = enumText<kQualityEntries>();
 
 inline constexpr const char* kWaveNameFormats[2][3][kWaveforms] = {
     {

@@ -5,13 +5,15 @@
 #include <cstdio>
 #include <string>
 
+#include "common/enum_list.h"
 #include "common/float_to_int.h"
 #include "common/paths.h"
 #include "common/quality.h"
 #include "common/settings_block.h"
+#include "common/wave_blocks.h"
 #include "common/wave_file.h"
 #include "common/wave_names.h"
-#include "hostbind/v2/SEModule_base.h"
+#include "hostbind/v2/se_pins.h"
 #include "modules/qz-osc-init/loader_names.h"
 
 static_assert(std::endian::native == std::endian::little, "wave files hold little-endian floats read as they are");
@@ -61,44 +63,31 @@ struct File {
 
 }  // namespace
 
-class Module : public SEModule_base {
-public:
-    using SEModule_base::SEModule_base;
+inline constexpr std::array<vorlane::EnumEntry, 2> kOffOn{{{"off", 0}, {"on", 1}}};
 
-    bool getPinProperties(int index, PinDescription* pin) override {
-        switch (index) {
-            case kDatasPath:
-                return describePin(pin, &datas_path_, DR_IN, DT_TEXT, "Datas Path", nullptr, "qzw", IO_FILENAME);
-            case kUpdateWaveform:
-                return describePin(pin, &update_waveform_, DR_IN, DT_ENUM, "Update Waveform", "0", "off=0,on=1");
-            case kWaveQuality:
-                return describePin(pin, &wave_quality_, DR_IN, DT_ENUM, "Wave Quality", "2", "LOW=1,MED=2,HI=3");
-            case kWaveform1:
-                return describePin(pin, &slots_[0].waveform, DR_IN, DT_ENUM, "Waveform 1", "0", kWaveformList);
-            case kWaveNumber1:
-                return describePin(pin, &slots_[0].number, DR_IN, DT_ENUM, "Wave Number 1", "0", "range 0,255");
-            case kWaveform2:
-                return describePin(pin, &slots_[1].waveform, DR_IN, DT_ENUM, "Waveform 2", "0", kWaveformList);
-            case kWaveNumber2:
-                return describePin(pin, &slots_[1].number, DR_IN, DT_ENUM, "Wave Number 2", "0", "range 0,255");
-            case kSubWaveform: return describePin(pin, &slots_[2].waveform, DR_IN, DT_ENUM, "Sub", "0", kWaveformList);
-            case kSubNumber:
-                return describePin(pin, &slots_[2].number, DR_IN, DT_ENUM, "Sub Number", "0", "range 0,255");
-            case kTest1: return describePin(pin, &slots_[0].gain, DR_OUT, DT_FLOAT, "Test1", "0");
-            case kTest2: return describePin(pin, &slots_[1].gain, DR_OUT, DT_FLOAT, "Test2", "0");
-            case kTest3: return describePin(pin, &slots_[2].gain, DR_OUT, DT_FLOAT, "Test3", "0");
-            case kReadSend: return describePin(pin, &read_send_, DR_OUT, DT_FSAMPLE, "Read Send", "0");
-            default: return false;
-        }
+class Module final : public se_kit::WithPinTable<Module> {
+public:
+    using WithPinTable::WithPinTable;
+
+    static constexpr auto pins() {
+        using se_kit::pin, se_kit::pinAt;
+        return se_kit::pinTable(pin<&Module::datas_path_>("Datas Path", nullptr, "qzw", IO_FILENAME),
+                                pin<&Module::update_waveform_>("Update Waveform", "0", vorlane::enumText<kOffOn>()),
+                                pin<&Module::wave_quality_>("Wave Quality", "2", vorlane::kQualityPinList),
+                                pinAt<&Module::waveform_>(0, "Waveform 1", "0", kWaveformList),
+                                pinAt<&Module::number_>(0, "Wave Number 1", "0", "range 0,255"),
+                                pinAt<&Module::waveform_>(1, "Waveform 2", "0", kWaveformList),
+                                pinAt<&Module::number_>(1, "Wave Number 2", "0", "range 0,255"),
+                                pinAt<&Module::waveform_>(2, "Sub", "0", kWaveformList),
+                                pinAt<&Module::number_>(2, "Sub Number", "0", "range 0,255"),
+                                pinAt<&Module::gain_>(0, "Test1", "0"), pinAt<&Module::gain_>(1, "Test2", "0"),
+                                pinAt<&Module::gain_>(2, "Test3", "0"), pin<&Module::read_send_>("Read Send", "0"));
     }
 
     void open() override {
         SEModule_base::open();
-        for (Slot& slot : slots_) {
-            char name[32];
-            std::snprintf(name, sizeof name, "%s", slot.block_name);
-            allocateSharedTable(&slot.block, vorlane::kSharedWaveBlockFloats, name, -1.0f);
-        }
+        for (int s = 0; s < kSlots; ++s)
+            allocateSharedTable(&slots_[s].block, vorlane::kSharedWaveBlockFloats, kLoaderBlocks[s], -1.0f);
         first_event_seen_ = false;
         setProcessRoutine(&Module::sleep);
         for (int pin : {kTest1, kTest2, kTest3, kReadSend}) transmitPinStatus(pin, ST_ONE_OFF, sampleClock());
@@ -108,7 +97,7 @@ public:
     void onPinStatusChange(int) override {
         if (!first_event_seen_) {
             latched_quality_ = wave_quality_;
-            for (Slot& slot : slots_) latch(slot);
+            for (int s = 0; s < kSlots; ++s) latch(s);
             first_event_seen_ = true;
             loadAll();
         }
@@ -118,9 +107,9 @@ public:
             loadAll();
         }
         for (int s = 0; s < kSlots; ++s) {
-            Slot& slot = slots_[s];
-            if (slot.waveform != slot.latched_waveform || slot.number != slot.latched_number) {
-                latch(slot);
+            const Slot& slot = slots_[s];
+            if (waveform_[s] != slot.latched_waveform || number_[s] != slot.latched_number) {
+                latch(s);
                 load(s);
             }
         }
@@ -132,20 +121,15 @@ private:
     static constexpr int kSlots = 3;
 
     struct Slot {
-        const char* block_name;
-        int gain_pin;
-        short waveform = 0;  // pin variables
-        short number = 0;
-        float gain = kNotLoaded;  // no wave until the first input event
         short latched_waveform = 0;
         short latched_number = 0;
         float header[kHeaderPeekFloats] = {};
         float* block = nullptr;
     };
 
-    static void latch(Slot& slot) {
-        slot.latched_waveform = slot.waveform;
-        slot.latched_number = slot.number;
+    void latch(int s) {
+        slots_[s].latched_waveform = waveform_[s];
+        slots_[s].latched_number = number_[s];
     }
 
     void loadAll() {
@@ -153,25 +137,25 @@ private:
     }
 
     void load(int s) {
-        Slot& slot = slots_[s];
-        slot.gain = copyWaveFile(slot) ? kLoaded : kNotLoaded;
-        transmitPinStatus(slot.gain_pin, ST_ONE_OFF, sampleClock());
+        gain_[s] = copyWaveFile(s) ? kLoaded : kNotLoaded;
+        transmitPinStatus(kTest1 + s, ST_ONE_OFF, sampleClock());
     }
 
     // Copies the slot's wave file into its block. Anything short of a complete file of the pin's
     // quality leaves the block as it was: an unknown quality or waveform, a data path that does not
     // open or is too short to hold "/data.qzw", a missing file, another quality in the header, or
     // fewer floats than the quality's tables need.
-    bool copyWaveFile(Slot& slot) {
+    bool copyWaveFile(int s) {
+        Slot& slot = slots_[s];
         const auto quality = vorlane::quality_for(wave_quality_);
         if (!quality || slot.block == nullptr) return false;
-        const char* data_path = datas_path_ != nullptr ? datas_path_ : "";
+        const char* data_path = datas_path_.text != nullptr ? datas_path_.text : "";
         if (!File(data_path)) return false;  // proves only that the data folder is there
         const auto folder = vorlane::data_folder_of(data_path);
         if (!folder) return false;
         char relative[64];
-        if (!vorlane::format_wave_name(relative, sizeof relative, kOscMode, wave_quality_, slot.waveform,
-                                       static_cast<unsigned short>(slot.number)))
+        if (!vorlane::format_wave_name(relative, sizeof relative, kOscMode, wave_quality_, waveform_[s],
+                                       static_cast<unsigned short>(number_[s])))
             return false;
         const std::string wave_path = *folder + relative;
 
@@ -191,17 +175,22 @@ private:
                static_cast<std::size_t>(floats);
     }
 
-    char* datas_path_ = nullptr;
-    short update_waveform_ = 0;
-    short wave_quality_ = 2;
-    float* read_send_ = nullptr;  // announced, never written
-    Slot slots_[kSlots] = {
-        {QZ_OSC_INIT_BLOCK("wav"), kTest1},
-        {QZ_OSC_INIT_BLOCK("wav2"), kTest2},
-        {QZ_OSC_INIT_BLOCK("sub"), kTest3},
-    };
+    // Pin variables.
+    se_kit::TextIn datas_path_;
+    se_kit::EnumIn update_waveform_;
+    se_kit::EnumIn wave_quality_{2};
+    std::array<se_kit::EnumIn, kSlots> waveform_{};
+    std::array<se_kit::EnumIn, kSlots> number_{};
+    std::array<se_kit::FloatOut, kSlots> gain_{
+        {{kNotLoaded}, {kNotLoaded}, {kNotLoaded}}};  // no wave until the first event
+    se_kit::AudioOut read_send_;                      // announced, never written
+
+    Slot slots_[kSlots] = {};
     short latched_quality_ = 0;
     bool first_event_seen_ = false;
 };
 
-SE_DECLARE_MODULE(Module, QZ_OSC_INIT_NAME, QZ_OSC_INIT_ABOUT)
+static_assert(se_kit::pinNamed(Module::pins(), kTest1, "Test1") && se_kit::pinNamed(Module::pins(), kTest3, "Test3") &&
+              se_kit::pinNamed(Module::pins(), kReadSend, "Read Send"));
+
+SE_DECLARE_MODULE(Module, kLoaderName, kLoaderAbout)

@@ -6,12 +6,12 @@
 #include <array>
 #include <cmath>
 
+#include "common/enum_list.h"
 #include "common/float_to_int.h"
 #include "common/wave_blocks.h"
 #include "common/wave_file.h"
 #include "common/wave_names.h"
 #include "dsp/oscillator/routines.h"
-#include "hostbind/v2/se_enum_list.h"
 #include "hostbind/v2/se_pins.h"
 
 namespace vorlane::osc {
@@ -55,15 +55,14 @@ enum SyncPin { kSyncRP = 28, kKwIn, kVhIn, kSyncBLT, kVoiceSync, kTest1Sync };
 enum MasterPin { kKwOut = 28, kVhOut, kVoiceMaster, kTest1Master };
 
 inline constexpr const char* kWaveformList = vorlane::kWaveformPinList;
-inline constexpr std::array<se_kit::EnumEntry, 2> kOffOnLower{{{"off", 0}, {"on", 1}}};
-inline constexpr std::array<se_kit::EnumEntry, 2> kOffOn{{{"Off", 0}, {"On", 1}}};
+inline constexpr std::array<vorlane::EnumEntry, 2> kOffOnLower{{{"off", 0}, {"on", 1}}};
+inline constexpr std::array<vorlane::EnumEntry, 2> kOffOn{{{"Off", 0}, {"On", 1}}};
 // "Gate On": the value is the gate crossfade length in milliseconds (0 free-running, 1 a hard restart).
-inline constexpr std::array<se_kit::EnumEntry, 5> kGateModes{
+inline constexpr std::array<vorlane::EnumEntry, 5> kGateModes{
     {{"Free", 0}, {"Gate", 1}, {"Gate S", 10}, {"Gate M", 50}, {"Gate L", 150}}};
 // "Sync BLT": the value is the divisor of the blend into the unsynced copy (0: no blend).
-inline constexpr std::array<se_kit::EnumEntry, 5> kSyncBlendWidths{
+inline constexpr std::array<vorlane::EnumEntry, 5> kSyncBlendWidths{
     {{"Sync 0", 0}, {"Sync 1", 4}, {"Sync 2", 3}, {"Sync 3", 2}, {"Sync 4", 1}}};
-inline constexpr std::array<se_kit::EnumEntry, 3> kQualities{{{"LOW", 1}, {"MED", 2}, {"HI", 3}}};
 
 template <bool kWithSync>
 class OscillatorModule final : public se_kit::WithPinTable<OscillatorModule<kWithSync>> {
@@ -88,41 +87,42 @@ public:
                 pin<&M::phase_mod_>("Phase Mod", "0", "5,-5,5,-5"),
                 pin<&M::gate_>("Gate", "0"),
                 pin<&M::wide_mod_>("Wide mod", "0", "5,-5,5,-5"),
-                kWithSync ? pin<&M::sync_on_>("Sync On", "0", se_kit::enumText<kOffOnLower>())
+                kWithSync ? pin<&M::sync_on_>("Sync On", "0", vorlane::enumText<kOffOnLower>())
                           : pin<&M::sync_on_audio_>("Sync On", "0"),
                 pin<&M::sync_in_>("Sync in", "0"),
                 pin<&M::delta_sync_in_>("Delta sync in", "0"),
                 pin<&M::mix_wav_>("Mix wav", "0", "5,-5,5,-5"),
                 pin<&M::mix_sub_>("Mix Sub", "0"),
-                pin<&M::soft_sync_>("Soft Sync", "0", se_kit::enumText<kOffOn>()),
-                pin<&M::interpolation_>("Interpolation lookup", "0", se_kit::enumText<kOffOn>()),
+                pin<&M::soft_sync_>("Soft Sync", "0", vorlane::enumText<kOffOn>()),
+                pin<&M::interpolation_>("Interpolation lookup", "0", vorlane::enumText<kOffOn>()),
                 pin<&M::waveform1_>("Waveform 1", "0", kWaveformList),
                 pin<&M::wave_number1_>("Wave Number 1", "0", "range 0,255"),
                 pin<&M::waveform2_>("Waveform 2", "0", kWaveformList),
                 pin<&M::wave_number2_>("Wave Number 2", "0", "range 0,255"),
                 pin<&M::mix_out_>("Mix out", "0"),
                 pin<&M::wide_out_>("Wide out", "0"),
-                pin<&M::ph_sync_out_>("Ph>Sync out", "0", se_kit::enumText<kOffOn>()),
+                pin<&M::ph_sync_out_>("Ph>Sync out", "0", vorlane::enumText<kOffOn>()),
                 pin<&M::sync_out_>("Sync out", "0"),
                 pin<&M::delta_out_>("Delta out", "0"),
-                pin<&M::wave_quality_>("Wave Quality", "2", se_kit::enumText<kQualities>()),
+                pin<&M::wave_quality_>("Wave Quality", "2", vorlane::kQualityPinList),
                 pin<&M::datas_path_>("Datas Path", nullptr, "qzw", IO_FILENAME),
-                pin<&M::see_listen_>("See & Listen", "0", se_kit::enumText<kOffOnLower>()),
+                pin<&M::see_listen_>("See & Listen", "0", vorlane::enumText<kOffOnLower>()),
                 pin<&M::sub_waveform_>("Sub", "0", kWaveformList),
                 pin<&M::sub_number_>("Sub Number", "0", "range 0,255"),
                 pin<&M::sub_pitch_>("Sub Pitch", "0"),
-                pin<&M::gate_on_>("Gate On", "0", se_kit::enumText<kGateModes>()),
-                pin<&M::on_>("On", "1", se_kit::enumText<kOffOnLower>()),
+                pin<&M::gate_on_>("Gate On", "0", vorlane::enumText<kGateModes>()),
+                pin<&M::on_>("On", "1", vorlane::enumText<kOffOnLower>()),
             };
         };
         constexpr auto gains = std::array{pin<&M::voice_>("Voice", "0"), pin<&M::test1_>("Test1", "1"),
                                           pin<&M::test2_>("Test2", "1"), pin<&M::test3_>("Test3", "1")};
         if constexpr (kWithSync) {
-            return se_kit::concat(common(),
-                                  std::array{pin<&M::sync_rp_>("Sync RP", "0"), pin<&M::kw_in_>("kw in", "0"),
-                                             pin<&M::vh_in_>("vh in", "0"),
-                                             pin<&M::sync_blt_>("Sync BLT", "0", se_kit::enumText<kSyncBlendWidths>())},
-                                  gains);
+            return se_kit::concat(
+                common(),
+                std::array{pin<&M::sync_rp_>("Sync RP", "0"), pin<&M::kw_in_>("kw in", "0"),
+                           pin<&M::vh_in_>("vh in", "0"),
+                           pin<&M::sync_blt_>("Sync BLT", "0", vorlane::enumText<kSyncBlendWidths>())},
+                gains);
         } else {
             return se_kit::concat(common(),
                                   std::array{pin<&M::kw_out_>("kw out", "0"), pin<&M::vh_out_>("vh out", "0")}, gains);

@@ -2,14 +2,14 @@
 // Enumeration lists ("off=0,on=1") generated from one table of entries, so that a pin's extra
 // text and the code that switches on its values cannot drift apart.
 //
-//   inline constexpr std::array<se_kit::EnumEntry, 2> kOnOff{{{"off", 0}, {"on", 1}}};
-//   se_kit::pin<&Module::on_>("On", "1", se_kit::enumText<kOnOff>())
-//   static_assert(se_kit::enumValue(kOnOff, "on") == 1);
+//   inline constexpr std::array<vorlane::EnumEntry, 2> kOnOff{{{"off", 0}, {"on", 1}}};
+//   se_kit::pin<&Module::on_>("On", "1", vorlane::enumText<kOnOff>())
+//   static_assert(vorlane::enumValue(kOnOff, "on") == 1);
 #include <array>
 #include <cstddef>
 #include <string_view>
 
-namespace se_kit {
+namespace vorlane {
 
 struct EnumEntry {
     std::string_view name;
@@ -79,4 +79,4 @@ constexpr bool enumHasValue(const std::array<EnumEntry, N>& entries, int value) 
     return false;
 }
 
-}  // namespace se_kit
+}  // namespace vorlane
