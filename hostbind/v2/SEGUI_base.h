@@ -6,8 +6,9 @@
 //                                       to hand back with the font-info service
 //   receiveFromDsp(tag, n, data) [main] a block the processing side sent with sendToPanel,
 //                                       in the order it was sent; data is valid during the call
-// Panel services (callHost): 0 repaint; 3 (512, 255), 11 (0, 0), 13 (1) at creation (no result);
-// 10 font info: fontInfo(info->context_handle, "tty", &record) fills record (word 2 text
+// Creation: the base makes the panel's handshake with the host (SE_PANEL_CREATED,
+// SE_PANEL_ACTIVATE, SE_PANEL_MESSAGE_SIZE; no results). Panel services (callHost):
+// SE_PANEL_REPAINT to be repainted; SE_PANEL_FONT_INFO: fontInfo(info->context_handle, "tty", &record) fills record (word 2 text
 // colour, word 3 background colour, negative: none) and returns the font to select.
 //
 // A plug-in with a panel includes this header, links vorlane_v2 and vorlane_gdi, and registers
@@ -26,6 +27,9 @@ public:
         calls_.destroy = &destroyCall;
         calls_.paint = &paintCall;
         calls_.receive_from_dsp = &receiveCall;
+        callHost(SE_PANEL_CREATED, 0, 0);
+        callHost(SE_PANEL_ACTIVATE, 1);
+        callHost(SE_PANEL_MESSAGE_SIZE, kPanelMessageBytes, 255);
     }
     SEGUI_base(const SEGUI_base&) = delete;
     SEGUI_base& operator=(const SEGUI_base&) = delete;

@@ -1,27 +1,29 @@
 #pragma once
 // Version-2 module kit: the processing-object base class a module derives from.
 //
-// A module writes its pin members, getPinProperties (one switch over the pin index, returning
-// false past the last pin), open/onPinStatusChange and its process routines, plus one
+// A module derives from se_kit::WithPinTable<Module> (se_pins.h), which walks the module's pin
+// table for getPinProperties; it writes open/onPinStatusChange and its process routines, plus one
 // SE_DECLARE_MODULE line. Everything else -- the calls record the host uses, the exception
 // barrier, the host-misuse checks and the service calls -- lives here.
 //
-//   class Module : public SEModule_base {
+//   class Module final : public se_kit::WithPinTable<Module> {
 //   public:
-//       using SEModule_base::SEModule_base;
-//       bool getPinProperties(int index, PinDescription* pin) override;  // record arrives zeroed
+//       using WithPinTable::WithPinTable;
+//       static constexpr auto pins() {
+//           return se_kit::pinTable(se_kit::pin<&Module::in_>("In", "0"), se_kit::pin<&Module::out_>("Out", "0"));
+//       }
 //       void open() override { SEModule_base::open(); setProcessRoutine(&Module::run); }
 //       void run(int start_offset, int sample_count);
 //   private:
-//       float* in = nullptr; float* out = nullptr; short mode = 0;
+//       se_kit::AudioIn in_;
+//       se_kit::AudioOut out_;
 //   };
 //   SE_DECLARE_MODULE(Module, "QZ MM", "QZ MM v1.0")
 //
-// Pin variables: the host writes into the members whose addresses getPinProperties hands out.
-// Audio (DT_FSAMPLE): a float* member that receives the buffer address; a process routine
-// reads/writes buffer[start_offset .. start_offset + sample_count). Enum (DT_ENUM): a short.
-// Float (DT_FLOAT): a float. Text (DT_TEXT): a char* (inputs: host-owned text, valid until
-// the next change; outputs: point it at the module's own NUL-terminated text).
+// Pin variables: the host writes into the members the table binds. Audio: the buffer address;
+// a process routine reads/writes buffer[start_offset .. start_offset + sample_count).
+// Enumeration: a 16-bit integer. Float: a float. Text: a char* (inputs: host-owned text, valid
+// until the next change; outputs: point it at the module's own NUL-terminated text).
 // Control outputs (enum, float, text) reach their peers when the module announces them with
 // transmitPinStatus: the host reads the member at that moment.
 //

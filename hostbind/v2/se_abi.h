@@ -25,12 +25,15 @@ enum { DT_ENUM = 0, DT_TEXT = 1, DT_FSAMPLE = 5, DT_FLOAT = 6 };
 enum { ST_STATIC = 0, ST_ONE_OFF = 1, ST_RUN = 2 };
 
 // Pin flags (plain ints). 16: a text pin holding a file name, its extra text the extension.
-// 1024 (part of 66816): a panel-side pin without a variable; the host binds nothing to it.
+// 65792: a pin that links the processing side and its panel ("gui_com_pin"); with 1024 added
+// (66816) it is a panel-side pin without a variable, and the host binds nothing to it.
 enum {
     IO_FILENAME = 16,
     IO_UI_COMMUNICATION = 512,
     IO_PANEL_ONLY = 1024,
+    IO_PANEL_LINK = 65792,
 };
+static_assert((IO_PANEL_LINK | IO_PANEL_ONLY) == 66816);
 
 // Module flags word of the plug-ins of this system, and the two panel words of modules with a panel.
 inline constexpr int32_t kModuleFlagsWord = 2240;
@@ -51,20 +54,6 @@ struct PinDescription {
     int flags;
     int spare;
 };
-
-// Fills one row of a pin table in getPinProperties (the record arrives zeroed); returns true so a
-// switch case can end with `return describePin(...)`.
-inline bool describePin(PinDescription* pin, void* variable, int direction, int datatype, const char* name,
-                        const char* default_value = nullptr, const char* extra = nullptr, int flags = 0) {
-    pin->variable_address = variable;
-    pin->direction = direction;
-    pin->datatype = datatype;
-    pin->name = name;
-    pin->default_value = default_value;
-    pin->datatype_extra = extra;
-    pin->flags = flags;
-    return true;
-}
 
 // What getModuleProperties(0, ...) fills. The host sets struct_size before the call.
 struct ModuleProperties {
@@ -107,12 +96,16 @@ struct SESharedTableRequest {
 
 // Services a panel object asks of the host.
 enum SEPanelService : int32_t {
-    SE_PANEL_REPAINT = 0,     // repaint soon
-    SE_PANEL_3 = 3,           // (512, 255) at creation; the host notes it, no result
-    SE_PANEL_FONT_INFO = 10,  // index: the paint record's word, ptr: SEFontRequest*; returns the HFONT
-    SE_PANEL_11 = 11,         // (0, 0) at creation; no result
-    SE_PANEL_13 = 13,         // (1) at creation; no result
+    SE_PANEL_REPAINT = 0,       // repaint soon
+    SE_PANEL_MESSAGE_SIZE = 3,  // (512, 255) at creation, third; the host notes it, no result
+    SE_PANEL_FONT_INFO = 10,    // index: the paint record's word, ptr: SEFontRequest*; returns the HFONT
+    SE_PANEL_CREATED = 11,      // (0, 0) at creation, first; no result
+    SE_PANEL_ACTIVATE = 13,     // (1) at creation, second; no result
 };
+
+// The creation handshake every panel makes (SEGUI_base does it): SE_PANEL_CREATED (0, 0),
+// SE_PANEL_ACTIVATE (1), SE_PANEL_MESSAGE_SIZE (kPanelMessageBytes, 255).
+inline constexpr int32_t kPanelMessageBytes = 512;
 
 // Font information for a style. Word 2 text colour, word 3 background colour (negative: none);
 // colours are Windows values 0x00BBGGRR.

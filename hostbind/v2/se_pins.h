@@ -286,11 +286,13 @@ constexpr bool rowsBound(const std::array<PinRow<M>, N>& table) {
     return true;
 }
 
-// Fills one PinDescription from the table; false past the last row.
-template <class M, std::size_t N>
-bool describe(M& module, const std::array<PinRow<M>, N>& table, int index, PinDescription* pin) {
+// Fills one PinDescription from the table; false past the last row. The rows may bind members of
+// the module itself or of a plain struct of pin variables the module derives from.
+template <class M, class Owner, std::size_t N>
+bool describe(M& module, const std::array<PinRow<Owner>, N>& table, int index, PinDescription* pin) {
+    static_assert(std::is_base_of_v<Owner, M>, "the table binds members of the module or of one of its bases");
     if (index < 0 || static_cast<std::size_t>(index) >= N) return false;
-    const PinRow<M>& row = table[static_cast<std::size_t>(index)];
+    const PinRow<Owner>& row = table[static_cast<std::size_t>(index)];
     pin->name = row.name;
     pin->default_value = row.default_value;
     pin->datatype_extra = row.extra;
@@ -298,7 +300,8 @@ bool describe(M& module, const std::array<PinRow<M>, N>& table, int index, PinDe
     pin->direction = row.direction;
     pin->datatype = row.datatype;
     if (row.variable != nullptr)
-        pin->variable_address = row.variable(module, row.element == kThisRow ? index : row.element);
+        pin->variable_address =
+            row.variable(static_cast<Owner&>(module), row.element == kThisRow ? index : row.element);
     return true;
 }
 

@@ -3,7 +3,9 @@
 // the 512-byte picture ("draw") and the status text ("text") to its panel. It makes no sound.
 #include <cstdint>
 
-#include "hostbind/v2/SEModule_base.h"
+#include "common/enum_list.h"
+#include "common/wave_names.h"
+#include "hostbind/v2/se_pins.h"
 #include "modules/qz-osc-gui-draw/wave_picture.h"
 
 namespace vorlane::osc_display {
@@ -19,11 +21,25 @@ enum Pin : int {
     kValFromDsp = 7,
 };
 
-class Module : public SEModule_base {
-public:
-    using SEModule_base::SEModule_base;
+inline constexpr std::array<vorlane::EnumEntry, 2> kOffOn{{{"off", 0}, {"on", 1}}};
+inline constexpr std::array<vorlane::EnumEntry, 2> kModes{{{"OSC", 0}, {"LFO", 1}}};
 
-    bool getPinProperties(int index, PinDescription* pin) override;
+class Module final : public se_kit::WithPinTable<Module> {
+public:
+    using WithPinTable::WithPinTable;
+
+    static constexpr auto pins() {
+        using se_kit::pin;
+        return se_kit::pinTable(
+            pin<&Module::datas_path_>("Datas Path", nullptr, "qzw", IO_FILENAME),
+            pin<&Module::see_and_listen_>("See & Listen", "0", vorlane::enumText<kOffOn>()),
+            pin<&Module::mode_>("Mode", "0", vorlane::enumText<kModes>()),
+            pin<&Module::wave_quality_>("Wave Quality", "2", vorlane::kQualityPinList),
+            pin<&Module::type_>("TYPE", "0", "SINE=0,TRI=1,SAW=2,SQR=3,FREE=4"),
+            pin<&Module::wave_number_>("Wave Nbr", "10", "range 0,255"),
+            pin<&Module::gui_com_pin_>("gui_com_pin", nullptr, nullptr, IO_PANEL_LINK),
+            se_kit::panelPin<Module>(DR_IN, DT_FLOAT, "Val from DSP", nullptr, nullptr, IO_PANEL_LINK | IO_PANEL_ONLY));
+    }
     void open() override;
     void onPinStatusChange(int pin) override;
 
@@ -33,13 +49,13 @@ private:
     void loadAndSend();
 
     // Pin variables.
-    char* datas_path_ = nullptr;
-    short see_and_listen_ = 0;
-    short mode_ = 0;
-    short wave_quality_ = 2;
-    short type_ = 0;
-    short wave_number_ = 10;
-    float gui_com_pin_ = 0.0f;  // an output that is never written
+    se_kit::TextIn datas_path_;
+    se_kit::EnumIn see_and_listen_;
+    se_kit::EnumIn mode_;
+    se_kit::EnumIn wave_quality_{2};
+    se_kit::EnumIn type_;
+    se_kit::EnumIn wave_number_{10};
+    se_kit::FloatOut gui_com_pin_;  // an output that is never written
 
     std::int16_t first_event_ = 0;
     std::int64_t last_load_clock_ = 0;
@@ -47,5 +63,8 @@ private:
     StatusText text_{};
     WavePictureLoader loader_;
 };
+
+static_assert(se_kit::pinNamed(Module::pins(), kSeeAndListen, "See & Listen") &&
+              se_kit::pinNamed(Module::pins(), kValFromDsp, "Val from DSP"));
 
 }  // namespace vorlane::osc_display

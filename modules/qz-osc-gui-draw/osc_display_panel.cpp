@@ -27,9 +27,6 @@ void draw_lines(HDC dc, const Picture& picture, COLORREF colour, float xs, float
 
 GuiModule::GuiModule(seGuiCallback callback, void* host_handle) : SEGUI_base(callback, host_handle) {
     picture_.fill(kFlatByte);
-    callHost(11, 0, 0);
-    callHost(13, 1);
-    callHost(3, 512, 255);
 }
 
 void GuiModule::receiveFromDsp(int32_t tag, int byte_count, const void* data) {
@@ -44,7 +41,7 @@ void GuiModule::receiveFromDsp(int32_t tag, int byte_count, const void* data) {
         const std::size_t length = std::find(bytes, bytes + limit, '\0') - bytes;
         std::memcpy(text_.data(), bytes, length);
         text_[length] = '\0';
-        callHost(0);
+        callHost(SE_PANEL_REPAINT);
     }
 }
 

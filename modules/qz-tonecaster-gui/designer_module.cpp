@@ -10,7 +10,7 @@
 #include "float_file.h"
 #include "generator_settings.h"
 
-namespace tonecaster_gui {
+namespace vorlane::designer {
 namespace {
 
 constexpr std::array<int, 5> kPinsThatRefreshWhenPcOn{kMode, kWaveQuality, kType, kWaveNbr, kWaveNbrOff};
@@ -25,33 +25,14 @@ bool form_name(TextLine& name, int mode, int quality, int waveform, short number
 
 }  // namespace
 
-Module::Module(seaudioMasterCallback2 callback, void* host_handle) : SEModule_base(callback, host_handle) {
+Module::Module(seaudioMasterCallback2 callback, void* host_handle) : WithPinTable(callback, host_handle) {
     // Start from the defaults the pins report, until the host delivers values.
-    for (int i = 0; i < kPinCount; ++i) {
-        const PinRow& row = kPins[i];
+    for (std::size_t i = 0; i < kPins.size(); ++i) {
+        const auto& row = kPins[i];
         if (row.default_value == nullptr) continue;
-        if (row.datatype == DT_ENUM) enum_pins_[i] = static_cast<short>(std::strtol(row.default_value, nullptr, 10));
-        if (row.datatype == DT_FLOAT) float_pins_[i] = std::strtof(row.default_value, nullptr);
+        if (row.datatype == DT_ENUM) enums[i] = static_cast<short>(std::strtol(row.default_value, nullptr, 10));
+        if (row.datatype == DT_FLOAT && row.direction == DR_IN) floats[i] = std::strtof(row.default_value, nullptr);
     }
-}
-
-bool Module::getPinProperties(int index, PinDescription* pin) {
-    if (index < 0 || index >= kPinCount) return false;
-    const PinRow& row = kPins[index];
-    pin->direction = row.direction;
-    pin->datatype = row.datatype;
-    pin->name = row.name;
-    pin->default_value = row.default_value;
-    pin->datatype_extra = row.datatype_extra;
-    pin->flags = row.flags;
-    switch (row.datatype) {
-        case DT_TEXT: pin->variable_address = index == kDatasPath ? &datas_path_ : &exe_path_; break;
-        case DT_FSAMPLE: pin->variable_address = &save_datas_; break;
-        case DT_ENUM: pin->variable_address = &enum_pins_[index]; break;
-        case DT_FLOAT: pin->variable_address = (row.flags & IO_PANEL_ONLY) != 0 ? nullptr : &float_pins_[index]; break;
-        default: break;
-    }
-    return true;
 }
 
 void Module::open() {
@@ -62,8 +43,8 @@ void Module::open() {
 }
 
 void Module::saveTrigger(int start_offset, int sample_count) {
-    if (save_datas_ == nullptr) return;
-    const float* save = save_datas_ + start_offset;
+    if (save_datas.buffer == nullptr) return;
+    const float* save = save_datas + start_offset;
     for (int i = 0; i < sample_count; ++i) {
         if (save[i] == 1.0f && save_latch_ == 0.0f) {
             save_latch_ = 1.0f;
@@ -100,10 +81,10 @@ void Module::exportSettings() {
 
 void Module::fillSettingsBlock() {
     block_.fill(0.0f);
-    for (int i = 0; i < kPinCount; ++i) {
-        const PinRow& row = kPins[i];
-        if (row.settings_index == kNoSetting) continue;
-        block_[row.settings_index] = row.datatype == DT_ENUM ? static_cast<float>(enum_pins_[i]) : float_pins_[i];
+    for (std::size_t i = 0; i < kPins.size(); ++i) {
+        const auto& row = kPins[i];
+        if (row.tag == kNoSetting) continue;
+        block_[static_cast<std::size_t>(row.tag)] = row.datatype == DT_ENUM ? static_cast<float>(enums[i]) : floats[i];
     }
     namespace s = vorlane::settings;
     block_[s::kTableCount] = static_cast<float>(table_count_);
@@ -115,14 +96,14 @@ void Module::fillSettingsBlock() {
 
 // Sets the pins, lengths and wave number from a stored block; a healthy file changes nothing.
 void Module::takeSettingsBlock(const vorlane::SettingsBlock& block) {
-    for (int i = 0; i < kPinCount; ++i) {
-        const PinRow& row = kPins[i];
-        if (row.settings_index == kNoSetting) continue;
-        const float value = block[row.settings_index];
+    for (std::size_t i = 0; i < kPins.size(); ++i) {
+        const auto& row = kPins[i];
+        if (row.tag == kNoSetting) continue;
+        const float value = block[static_cast<std::size_t>(row.tag)];
         if (row.datatype == DT_ENUM) {
-            enum_pins_[i] = vorlane::truncate_to<short>(value);
+            enums[i] = vorlane::truncate_to<short>(value);
         } else {
-            float_pins_[i] = value;
+            floats[i] = value;
         }
     }
     namespace s = vorlane::settings;
@@ -147,7 +128,7 @@ void Module::onPinStatusChange(int pin) {
     }
     if (sampleClock() == last_refresh_clock_) return;
     const bool see_and_listen_on = pin == kSeeAndListen && enumPin(kSeeAndListen) == 1;
-    const float pc_on = float_pins_[kPcOn];
+    const float pc_on = floatPin(kPcOn);
     if (pc_on == 0.0f) {
         if (see_and_listen_on) refreshPreview();
     } else if (pc_on == 1.0f) {
@@ -159,9 +140,9 @@ void Module::onPinStatusChange(int pin) {
 
 void Module::refreshPreview() {
     const short preset = enumPin(kWaveNbrOff);
-    wave_number_ = preset != -1 ? preset : enumPin(kWaveNbr);
+    wave_number_ = preset != kWaveNumberLocked ? preset : enumPin(kWaveNbr);
     preview_.read({datasPath(), enumPin(kMode), enumPin(kWaveQuality), enumPin(kType),
-                   static_cast<unsigned short>(wave_number_), float_pins_[kVoltDisp]},
+                   static_cast<unsigned short>(wave_number_), floatPin(kVoltDisp)},
                   target_name_);
     sendToPanel(kPreviewByteCount, fourcc("draw"), preview_.bytes().data());
     sendToPanel(kTextLineBytes, fourcc("text"), preview_.status().data());
@@ -169,4 +150,4 @@ void Module::refreshPreview() {
     last_refresh_clock_ = sampleClock();
 }
 
-}  // namespace tonecaster_gui
+}  // namespace vorlane::designer

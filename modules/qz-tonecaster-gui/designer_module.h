@@ -8,16 +8,15 @@
 
 #include "common/settings_block.h"
 #include "designer_pins.h"
-#include "hostbind/v2/SEModule_base.h"
 #include "preview_reader.h"
 
-namespace tonecaster_gui {
+namespace vorlane::designer {
 
-class Module : public SEModule_base {
+class Module final : public se_kit::WithPinTable<Module>, public DesignerPins {
 public:
     Module(seaudioMasterCallback2 callback, void* host_handle);
 
-    bool getPinProperties(int index, PinDescription* pin) override;
+    static constexpr auto pins() { return kPins; }
     void open() override;
     void onPinStatusChange(int pin) override;
 
@@ -31,17 +30,10 @@ private:
     void buildNames();
     void refreshPreview();
 
-    std::string_view datasPath() const { return datas_path_ != nullptr ? datas_path_ : ""; }
-    std::string_view exePath() const { return exe_path_ != nullptr ? exe_path_ : ""; }
-    short enumPin(int index) const { return enum_pins_[index]; }
-
-    // Pin variables. Enumeration and float pins live in arrays indexed by pin number, so the
-    // pin table alone says which variable a pin uses.
-    char* datas_path_ = nullptr;
-    char* exe_path_ = nullptr;
-    float* save_datas_ = nullptr;
-    std::array<short, kPinCount> enum_pins_{};
-    std::array<float, kPinCount> float_pins_{};
+    std::string_view datasPath() const { return datas_path.view(); }
+    std::string_view exePath() const { return exe_path.view(); }
+    short enumPin(int index) const { return enums[static_cast<std::size_t>(index)]; }
+    float floatPin(int index) const { return floats[static_cast<std::size_t>(index)]; }
 
     vorlane::SettingsBlock block_{};
     int osc_length_ = 0;
@@ -58,4 +50,4 @@ private:
     PreviewReader preview_;
 };
 
-}  // namespace tonecaster_gui
+}  // namespace vorlane::designer

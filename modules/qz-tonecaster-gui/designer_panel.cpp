@@ -6,7 +6,7 @@
 
 #include "common/float_to_int.h"
 
-namespace tonecaster_gui {
+namespace vorlane::designer {
 namespace {
 
 constexpr COLORREF kOuterColour = RGB(186, 200, 210);
@@ -30,9 +30,6 @@ void text_out(HDC dc, int x, int y, const char* text) { TextOutA(dc, x, y, text,
 
 GuiModule::GuiModule(seGuiCallback callback, void* host_handle) : SEGUI_base(callback, host_handle) {
     bytes_.fill(kFlatByte);
-    callHost(SE_PANEL_11, 0, 0);
-    callHost(SE_PANEL_13, 1);
-    callHost(SE_PANEL_3, kPreviewByteCount, 255);
 }
 
 void GuiModule::receiveFromDsp(int32_t tag, int byte_count, const void* data) {
@@ -99,4 +96,4 @@ void GuiModule::paint(HDC dc, SEWndInfo* info) {
     DeleteObject(inner);
 }
 
-}  // namespace tonecaster_gui
+}  // namespace vorlane::designer

@@ -8,7 +8,7 @@
 #include "hostbind/v2/SEGUI_base.h"
 #include "preview_reader.h"
 
-namespace tonecaster_gui {
+namespace vorlane::designer {
 
 class GuiModule : public SEGUI_base {
 public:
@@ -27,4 +27,4 @@ private:
     SEFontInfo font_record_{};
 };
 
-}  // namespace tonecaster_gui
+}  // namespace vorlane::designer

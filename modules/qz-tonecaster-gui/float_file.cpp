@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstdio>
 
-namespace tonecaster_gui {
+namespace vorlane::designer {
 namespace {
 
 // Files are little-endian; only a big-endian machine has anything to turn around.
@@ -86,4 +86,4 @@ bool replace_with_text(const std::string& path, const std::string& text) {
                         [&](std::FILE* file) { return std::fwrite(text.data(), 1, text.size(), file) == text.size(); });
 }
 
-}  // namespace tonecaster_gui
+}  // namespace vorlane::designer

@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <string>
 
-namespace tonecaster_gui {
+namespace vorlane::designer {
 
 inline constexpr long kOpenFailed = -1;
 
@@ -22,4 +22,4 @@ bool replace_with_floats(const std::string& path, const float* values, long coun
 // Replaces `path` with `text` the same way, written in text mode.
 bool replace_with_text(const std::string& path, const std::string& text);
 
-}  // namespace tonecaster_gui
+}  // namespace vorlane::designer

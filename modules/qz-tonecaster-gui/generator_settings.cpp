@@ -6,7 +6,7 @@
 #include "common/paths.h"
 #include "float_file.h"
 
-namespace tonecaster_gui {
+namespace vorlane::designer {
 
 void write_generator_files(const GeneratorFiles& files) {
     const auto program_folder = vorlane::program_folder_of(files.exe_path);
@@ -38,4 +38,4 @@ void write_generator_files(const GeneratorFiles& files) {
     replace_with_text(test_path, test);
 }
 
-}  // namespace tonecaster_gui
+}  // namespace vorlane::designer

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-namespace tonecaster_gui {
+namespace vorlane::designer {
 
 inline constexpr const char* kTestFileName = "test-ini.txt";
 
@@ -22,4 +22,4 @@ struct GeneratorFiles {
 // file name places nothing.
 void write_generator_files(const GeneratorFiles& files);
 
-}  // namespace tonecaster_gui
+}  // namespace vorlane::designer

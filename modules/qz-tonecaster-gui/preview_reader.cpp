@@ -11,7 +11,7 @@
 #include "common/wave_names.h"
 #include "float_file.h"
 
-namespace tonecaster_gui {
+namespace vorlane::designer {
 namespace {
 
 constexpr float kLargestVoltage = 9.999999f;  // the largest float below 10
@@ -148,4 +148,4 @@ void PreviewReader::showTable(const float* table) {
                   static_cast<double>(smallest_ * 10.0f), static_cast<double>(multiplier), starts_off_zero);
 }
 
-}  // namespace tonecaster_gui
+}  // namespace vorlane::designer

@@ -8,7 +8,7 @@
 
 #include "common/settings_block.h"
 
-namespace tonecaster_gui {
+namespace vorlane::designer {
 
 inline constexpr int kPreviewByteCount = 512;
 inline constexpr int kTextLineBytes = 50;
@@ -60,4 +60,4 @@ private:
     float display_voltage_ = 0.0f;  // last value an OSC preview computed
 };
 
-}  // namespace tonecaster_gui
+}  // namespace vorlane::designer

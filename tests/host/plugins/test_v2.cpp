@@ -8,28 +8,24 @@
 #include <string>
 
 #include "hostbind/v2/SEGUI_base.h"
+#include "hostbind/v2/se_pins.h"
 
 namespace {
 
 enum Pin { kIn, kOut, kGain, kMode, kText, kLevelOut, kNameOut, kFile, kPanelOnly, kPinCount };
 
-class Module : public SEModule_base {
+class Module final : public se_kit::WithPinTable<Module> {
 public:
-    using SEModule_base::SEModule_base;
+    using WithPinTable::WithPinTable;
 
-    bool getPinProperties(int index, PinDescription* pin) override {
-        switch (index) {
-            case kIn: *pin = {&in_, DR_IN, DT_FSAMPLE, "In", "0", "", 0, 0}; return true;
-            case kOut: *pin = {&out_, DR_OUT, DT_FSAMPLE, "Out", "0", "", 0, 0}; return true;
-            case kGain: *pin = {&gain_, DR_IN, DT_FLOAT, "Gain", "1", "", 0, 0}; return true;
-            case kMode: *pin = {&mode_, DR_IN, DT_ENUM, "Mode", "0", "copy=0,sleep=1,throw=2", 0, 0}; return true;
-            case kText: *pin = {&text_, DR_IN, DT_TEXT, "Text", "hello", "", 0, 0}; return true;
-            case kLevelOut: *pin = {&level_out_, DR_OUT, DT_FLOAT, "Level out", "0", "", 0, 0}; return true;
-            case kNameOut: *pin = {&name_out_, DR_OUT, DT_TEXT, "Name out", "", "", 0, 0}; return true;
-            case kFile: *pin = {&file_, DR_IN, DT_TEXT, "File", "", "wav", 16, 0}; return true;
-            case kPanelOnly: *pin = {nullptr, DR_IN, DT_FLOAT, "Val from DSP", "", "", 66816, 0}; return true;
-            default: return false;
-        }
+    static constexpr auto pins() {
+        using se_kit::pin;
+        return se_kit::pinTable(
+            pin<&Module::in_>("In", "0", ""), pin<&Module::out_>("Out", "0", ""), pin<&Module::gain_>("Gain", "1", ""),
+            pin<&Module::mode_>("Mode", "0", "copy=0,sleep=1,throw=2"), pin<&Module::text_>("Text", "hello", ""),
+            pin<&Module::level_out_>("Level out", "0", ""), pin<&Module::name_out_>("Name out", "", ""),
+            pin<&Module::file_>("File", "", "wav", IO_FILENAME),
+            se_kit::panelPin<Module>(DR_IN, DT_FLOAT, "Val from DSP", "", "", IO_PANEL_LINK | IO_PANEL_ONLY));
     }
 
     void open() override {
@@ -54,8 +50,8 @@ public:
             transmitPinStatus(kLevelOut, ST_ONE_OFF, sampleClock());
         }
         if (pin == kText) {
-            name_ = std::string("got:") + (text_ != nullptr ? text_ : "");
-            name_out_ = name_.data();
+            name_ = std::string("got:") + std::string(text_.view());
+            name_out_.text = name_.data();
             transmitPinStatus(kNameOut, ST_ONE_OFF, sampleClock());
         }
         if (pin == kMode) {
@@ -87,14 +83,14 @@ private:
         sendToPanel(sizeof values, fourcc("proc"), values);
     }
 
-    float* in_ = nullptr;
-    float* out_ = nullptr;
-    float gain_ = 0.0f;
-    short mode_ = 0;
-    char* text_ = nullptr;
-    char* file_ = nullptr;
-    float level_out_ = 0.0f;
-    char* name_out_ = nullptr;
+    se_kit::AudioIn in_;
+    se_kit::AudioOut out_;
+    se_kit::FloatIn gain_;
+    se_kit::EnumIn mode_;
+    se_kit::TextIn text_;
+    se_kit::TextIn file_;
+    se_kit::FloatOut level_out_;
+    se_kit::TextOut name_out_;
     std::string name_;
     float* table_ = nullptr;
 };
@@ -103,15 +99,11 @@ private:
 // one line in the text colour along row 1, and the number of messages received as text.
 class GuiModule : public SEGUI_base {
 public:
-    GuiModule(seGuiCallback callback, void* host_handle) : SEGUI_base(callback, host_handle) {
-        callHost(11, 0, 0);
-        callHost(13, 1);
-        callHost(3, 512, 255);
-    }
+    GuiModule(seGuiCallback callback, void* host_handle) : SEGUI_base(callback, host_handle) {}
     void receiveFromDsp(int32_t tag, int, const void*) override {
         ++received_;
         last_tag_ = tag;
-        if (tag == fourcc("stat")) callHost(0);
+        if (tag == fourcc("stat")) callHost(SE_PANEL_REPAINT);
     }
     void paint(HDC dc, SEWndInfo* info) override {
         SEFontInfo font{};
@@ -138,6 +130,8 @@ private:
     int received_ = 0;
     int32_t last_tag_ = 0;
 };
+
+static_assert(se_kit::pinNamed(Module::pins(), kPanelOnly, "Val from DSP") && Module::pins().size() == kPinCount);
 
 }  // namespace
 
