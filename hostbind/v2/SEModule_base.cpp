@@ -9,12 +9,19 @@ SEModule_base* objectOf(SEModuleCalls2* calls) { return static_cast<SEModule_bas
 
 // Runs one module operation; nothing a module throws crosses back into the host.
 template <class Body>
-int32_t guarded(Body body) noexcept {
+int32_t guarded(const char*& last_error, const char* thrown, Body body) noexcept {
     try {
         return body();
     } catch (...) {
+        last_error = thrown;
         return kCallFailed;
     }
+}
+
+// A refused call: the text names the call and what was wrong.
+int32_t refuse(const char*& last_error, const char* why) {
+    last_error = why;
+    return kCallFailed;
 }
 
 }  // namespace
@@ -32,6 +39,7 @@ SEModule_base::SEModule_base(seaudioMasterCallback2 callback, void* host_handle)
     calls_.close = &closeCall;
     calls_.pin_status_change = &pinStatusChangeCall;
     calls_.process = &processCall;
+    calls_.last_error = &lastErrorCall;
 }
 
 SEModule_base::~SEModule_base() = default;
@@ -80,50 +88,59 @@ int SEModule_base::allocateSharedTable(float** address_variable, int float_count
 // Host misuse checks live in the trampolines: a call out of order fails instead of running.
 
 int32_t SEModule_base::destroyCall(SEModuleCalls2* calls) {
-    return guarded([&] {
-        delete objectOf(calls);
+    SEModule_base* module = objectOf(calls);
+    try {
+        delete module;
         return kCallOk;
-    });
+    } catch (...) {
+        return kCallFailed;
+    }
 }
 
 int32_t SEModule_base::getPinPropertiesCall(SEModuleCalls2* calls, int32_t index, PinDescription* pin) {
-    return guarded([&] {
-        if (pin == nullptr || index < 0) return kCallFailed;
+    SEModule_base* module = objectOf(calls);
+    if (pin == nullptr) return refuse(module->last_error_, "getPinProperties: no description record");
+    if (index < 0) return refuse(module->last_error_, "getPinProperties: negative pin index");
+    return guarded(module->last_error_, "getPinProperties: the module threw", [&] {
         std::memset(pin, 0, sizeof(PinDescription));
-        return objectOf(calls)->getPinProperties(index, pin) ? 1 : 0;
+        return module->getPinProperties(index, pin) ? 1 : 0;
     });
 }
 
 int32_t SEModule_base::setSampleRateCall(SEModuleCalls2* calls, float rate) {
-    return guarded([&] {
-        if (!(rate > 0.0f)) return kCallFailed;
-        objectOf(calls)->setSampleRate(rate);
+    SEModule_base* module = objectOf(calls);
+    if (!(rate > 0.0f)) return refuse(module->last_error_, "setSampleRate: the rate must be above 0");
+    if (module->opened_) return refuse(module->last_error_, "setSampleRate: the object is open");
+    return guarded(module->last_error_, "setSampleRate: the module threw", [&] {
+        module->setSampleRate(rate);
         return kCallOk;
     });
 }
 
 int32_t SEModule_base::setBlockSizeCall(SEModuleCalls2* calls, int32_t size) {
-    return guarded([&] {
-        if (size <= 0) return kCallFailed;
-        objectOf(calls)->setBlockSize(size);
+    SEModule_base* module = objectOf(calls);
+    if (size <= 0) return refuse(module->last_error_, "setBlockSize: the size must be above 0");
+    if (module->opened_) return refuse(module->last_error_, "setBlockSize: the object is open");
+    return guarded(module->last_error_, "setBlockSize: the module threw", [&] {
+        module->setBlockSize(size);
         return kCallOk;
     });
 }
 
 int32_t SEModule_base::openCall(SEModuleCalls2* calls) {
-    return guarded([&] {
-        SEModule_base* module = objectOf(calls);
-        if (module->opened_) return kCallFailed;  // open twice
-        module->opened_ = true;
+    SEModule_base* module = objectOf(calls);
+    if (module->opened_) return refuse(module->last_error_, "open: the object is open already");
+    module->opened_ = true;
+    return guarded(module->last_error_, "open: the module threw", [&] {
         module->open();
         return kCallOk;
     });
 }
 
 int32_t SEModule_base::closeCall(SEModuleCalls2* calls) {
-    return guarded([&] {
-        SEModule_base* module = objectOf(calls);
-        if (!module->opened_) return kCallFailed;
+    SEModule_base* module = objectOf(calls);
+    if (!module->opened_) return refuse(module->last_error_, "close: the object is not open");
+    return guarded(module->last_error_, "close: the module threw", [&] {
         module->close();
         module->opened_ = false;
         return kCallOk;
@@ -131,9 +148,9 @@ int32_t SEModule_base::closeCall(SEModuleCalls2* calls) {
 }
 
 int32_t SEModule_base::pinStatusChangeCall(SEModuleCalls2* calls, int32_t pin) {
-    return guarded([&] {
-        SEModule_base* module = objectOf(calls);
-        if (!module->opened_) return kCallFailed;
+    SEModule_base* module = objectOf(calls);
+    if (!module->opened_) return refuse(module->last_error_, "onPinStatusChange: the object is not open");
+    return guarded(module->last_error_, "onPinStatusChange: the module threw", [&] {
         module->onPinStatusChange(pin);
         return kCallOk;
     });
@@ -141,16 +158,18 @@ int32_t SEModule_base::pinStatusChangeCall(SEModuleCalls2* calls, int32_t pin) {
 
 int32_t SEModule_base::processCall(SEModuleCalls2* calls, int32_t start_offset, int32_t count) {
     SEModule_base* module = objectOf(calls);
-    if (module == nullptr || !module->opened_ || start_offset < 0 || count < 0 ||
-        start_offset + count > module->block_size_)
-        return kCallFailed;
+    if (!module->opened_) return refuse(module->last_error_, "process: the object is not open");
+    if (start_offset < 0 || count < 0 || start_offset > module->block_size_ - count)
+        return refuse(module->last_error_, "process: the samples asked for leave the block");
     try {
         module->runRoutine(start_offset, count);
     } catch (...) {
-        return kCallFailed;
+        return refuse(module->last_error_, "process: the module threw");
     }
     return kCallOk;
 }
+
+const char* SEModule_base::lastErrorCall(SEModuleCalls2* calls) { return objectOf(calls)->last_error_; }
 
 void SEModule_base::runRoutine(int start_offset, int sample_count) { (this->*routine_)(start_offset, sample_count); }
 

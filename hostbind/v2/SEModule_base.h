@@ -90,6 +90,7 @@ private:
     static int32_t closeCall(SEModuleCalls2*);
     static int32_t pinStatusChangeCall(SEModuleCalls2*, int32_t);
     static int32_t processCall(SEModuleCalls2*, int32_t, int32_t);
+    static const char* lastErrorCall(SEModuleCalls2*);
 
     seaudioMasterCallback2 callback_;
     void* host_handle_;
@@ -98,6 +99,7 @@ private:
     float sample_rate_ = 44100.0f;
     int block_size_ = 1024;
     bool opened_ = false;
+    const char* last_error_ = "";
 };
 
 // Registration: defines the C exports of a module without a panel. Once per plug-in .cpp.

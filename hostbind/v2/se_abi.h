@@ -149,6 +149,9 @@ struct SEModuleCalls2 {
     int32_t (*close)(SEModuleCalls2*);                                         // [main & open]
     int32_t (*pin_status_change)(SEModuleCalls2*, int32_t pin);                // [processing & open]
     int32_t (*process)(SEModuleCalls2*, int32_t start_offset, int32_t count);  // [processing & open]
+    // Ours: the call the object refused last and why, "call: what was wrong" ("" when none);
+    // the text lives as long as the object.                                      [any]
+    const char* (*last_error)(SEModuleCalls2*);
 };
 
 // What the host calls on a panel object.

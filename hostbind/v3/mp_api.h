@@ -59,6 +59,11 @@ inline constexpr MpGuid MP_IID_GRAPHICS_HOST = {
 inline constexpr MpGuid MP_IID_FACTORY_INFO = {
     0x6E0A35C1, 0x93B4, 0x4D0F, {0x8C, 0x2E, 0x5A, 0x7B, 0x1D, 0x90, 0xF3, 0xA4}};
 
+// Ours: what the last refused call of an object was and why, for hosts that report misuse.
+// {C4B1E2A7-5D3F-4E61-9A0B-7F2C8D14E935}
+inline constexpr MpGuid MP_IID_KIT_DIAGNOSTICS = {
+    0xC4B1E2A7, 0x5D3F, 0x4E61, {0x9A, 0x0B, 0x7F, 0x2C, 0x8D, 0x14, 0xE9, 0x35}};
+
 enum : int32_t { MP_OK = 0, MP_FAIL = -1, MP_NOSUPPORT = -2 };
 
 enum MpKind : int32_t { MP_SUB_TYPE_AUDIO = 0, MP_SUB_TYPE_GUI = 1 };
@@ -126,6 +131,13 @@ public:
     virtual int32_t getModuleCount() = 0;
     virtual int32_t getModule(int32_t index, MpModuleDescription* description) = 0;  // MP_OK or MP_FAIL
     virtual const char* lastError() = 0;  // why the last createModuleObject failed ("" if it did not)
+};
+
+// Answered by the kit's DSP and GUI objects: the call the object refused last and why, as
+// "call: what was wrong"; "" when it refused none. The text lives as long as the object.
+class IMpKitDiagnostics : public IMpUnknown {
+public:
+    virtual const char* lastError() = 0;
 };
 
 // DSP object.

@@ -29,10 +29,13 @@ int32_t MpBase::queryInterface(const MpGuid& iid, void** object) {
     *object = nullptr;
     if (iid == MP_IID_UNKNOWN || iid == MP_IID_PLUGIN) {
         *object = static_cast<IMpPlugin*>(this);
-        addRef();
-        return MP_OK;
+    } else if (iid == MP_IID_KIT_DIAGNOSTICS) {
+        *object = static_cast<IMpKitDiagnostics*>(this);
+    } else {
+        return MP_NOSUPPORT;
     }
-    return MP_NOSUPPORT;
+    addRef();
+    return MP_OK;
 }
 
 int32_t MpBase::addRef() { return ++references_; }
@@ -44,17 +47,24 @@ int32_t MpBase::release() {
 }
 
 int32_t MpBase::open() {
-    if (opened_) return MP_FAIL;  // open twice
+    if (opened_) {
+        last_error_ = "open: the object is open already";
+        return MP_FAIL;
+    }
     opened_ = true;
     try {
         return openPlugin();
     } catch (...) {
+        last_error_ = "open: the module threw";
         return MP_FAIL;
     }
 }
 
 int32_t MpBase::setBuffer(int32_t pin, float* buffer) {
-    if (pin < 0 || static_cast<std::size_t>(pin) >= pins_.size()) return MP_FAIL;
+    if (pin < 0 || static_cast<std::size_t>(pin) >= pins_.size()) {
+        last_error_ = "setBuffer: no such pin";
+        return MP_FAIL;
+    }
     MpPinBase* bound = pins_[static_cast<std::size_t>(pin)];
     if (auto* in = dynamic_cast<AudioInPin*>(bound)) {
         in->setBuffer(buffer);
@@ -64,20 +74,19 @@ int32_t MpBase::setBuffer(int32_t pin, float* buffer) {
         out->setBuffer(buffer);
         return MP_OK;
     }
+    last_error_ = "setBuffer: the pin is not an audio pin";
     return MP_FAIL;
 }
 
-void MpBase::initializePin(MpPinBase& pin) {
-    pin.bind(static_cast<int>(pins_.size()), this);
+void MpBase::bindPin(MpPinBase& pin, const char* name) {
+    pin.bind(static_cast<int>(pins_.size()), name, this);
     pins_.push_back(&pin);
 }
 
 bool MpBase::pinsMatch(const MpPinSpec* table, int count) const {
     if (static_cast<std::size_t>(count) != pins_.size()) return false;
-    for (int i = 0; i < count; ++i)
-        if (table[i].kind != pins_[static_cast<std::size_t>(i)]->kind() ||
-            table[i].direction != pins_[static_cast<std::size_t>(i)]->direction())
-            return false;
+    for (std::size_t i = 0; i < pins_.size(); ++i)
+        if (!kit::pinMatches(*pins_[i], table[i])) return false;
     return true;
 }
 
@@ -115,6 +124,10 @@ void MpBase::runRoutine(int from, int to) {
 }
 
 void MpBase::process(int32_t count, const MpEvent* events) {
+    if (!opened_ || count < 0) {
+        last_error_ = !opened_ ? "process: the object is not open" : "process: negative sample count";
+        return;
+    }
     try {
         int position = 0;
         while (events != nullptr) {
@@ -142,6 +155,7 @@ void MpBase::process(int32_t count, const MpEvent* events) {
         }
     } catch (...) {
         // Nothing crosses the boundary; the object stops producing and asks to sleep.
+        last_error_ = "process: the module threw";
         routine_ = nullptr;
         hostSleep();
     }

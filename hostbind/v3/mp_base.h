@@ -3,24 +3,28 @@
 //
 //   class Module : public gmpi::MpBase {
 //   public:
-//       explicit Module(gmpi::IMpUnknown* host) : MpBase(host) {
-//           initializePin(pinWave);     // index 0
-//           initializePin(pinSignal);   // index 1 ... in the order of the pin table
+//       using MpBase::MpBase;
+//       static constexpr auto pins() {                // one list binds and describes (mp_pin_table.h)
+//           return mp_kit::pinTable(mp_kit::pin<&Module::wave_>("Wave"), mp_kit::pin<&Module::signal_>("Signal"));
 //       }
 //       int32_t openPlugin() override;  // optional; call MpBase::openPlugin() first
 //       void pinsUpdated() override;    // after the values of one event time are stored
 //       void capture(int offset, int count);  // a sample routine: selectSampleRoutine(&Module::capture)
 //   private:
-//       gmpi::BlobOutPin pinWave;
-//       gmpi::AudioInPin pinSignal;
+//       gmpi::BlobOutPin wave_;
+//       gmpi::AudioInPin signal_;
 //   };
-//   MP_REGISTER_DSP(Module, u"TALVERNA SCOPE INFO", kDspPins)   // kDspPins: static MpPinSpec table
+//   MP_REGISTER_DSP(Module, u"TALVERNA SCOPE INFO")
 //
 // process(count, events) runs the chosen sample routine between event times; at each event
 // time it sets blockPosition, stores the values (isUpdated() true), delivers MIDI through
 // receiveMidi, calls pinsUpdated once if values came, then clears the flags. With
 // allowSleep(true) the kit asks the host to sleep after a block in which no audio input
 // streamed; the host wakes the object when an event arrives for it.
+//
+// Host misuse (open twice, a process call before open or with a negative count, a buffer for a
+// pin that is not audio) is refused: the call fails (or, for process, does nothing) and
+// lastError() (IMpKitDiagnostics) names the call and what was wrong.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -29,7 +33,7 @@
 
 namespace gmpi {
 
-class MpBase : public IMpPlugin, public MpPinOwner {
+class MpBase : public IMpPlugin, public IMpKitDiagnostics, public MpPinOwner {
 public:
     explicit MpBase(IMpUnknown* host);
     MpBase(const MpBase&) = delete;
@@ -51,12 +55,16 @@ public:
     void process(int32_t count, const MpEvent* events) override;
     int32_t receiveMessageFromGui(int32_t id, int32_t size, const void* data) override;
 
-    // The kit's checks after construction: the bound pins against the module's table.
+    // IMpKitDiagnostics: what the last refused call was and why ("" when none was).
+    const char* lastError() override { return last_error_; }
+
+    // The kit binds the module's pin rows in order after construction, then checks the bound
+    // pins (name, kind, direction) against the description it gives hosts.
+    void bindPin(MpPinBase& pin, const char* name);
     bool pinsMatch(const MpPinSpec* table, int count) const;
     bool hasHost() const { return host_ != nullptr; }
 
 protected:
-    void initializePin(MpPinBase& pin);
     template <class T>
     void selectSampleRoutine(void (T::*routine)(int offset, int count)) {
         routine_ = static_cast<Routine>(routine);
@@ -87,6 +95,7 @@ private:
     int32_t references_ = 1;
     bool sleep_allowed_ = false;
     bool opened_ = false;
+    const char* last_error_ = "";
 };
 
 }  // namespace gmpi

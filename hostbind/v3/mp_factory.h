@@ -1,23 +1,19 @@
 #pragma once
 // Version-3 module kit: registration and the file's one factory (exported as MP_GetFactory).
 //
-// Each module class states its pins once in a table and registers with one line:
-//   static const gmpi::MpPinSpec kDspPins[] = {
-//       {"File Name", gmpi::MP_PIN_TEXT, gmpi::MP_IN, ""},
-//       {"Default File", gmpi::MP_PIN_INT, gmpi::MP_IN, "0"},
-//       {"Full Path", gmpi::MP_PIN_TEXT, gmpi::MP_OUT, ""},
-//   };
-//   MP_REGISTER_DSP(Module, u"QZ Folder Recall", kDspPins)
-//   MP_REGISTER_GUI(ModuleGui, u"QZ Folder Recall", kGuiPins)   // GUI rows: direction MP_BOTH (or the
-//                                                               // side they carry values to)
-// The host reads pin names and defaults from the tables; after construction the kit checks
-// that the pins bound with initializePin match the table (count, kind, and for DSP pins the
-// direction) and fails the creation (MP_FAIL) when they do not.
+// Each module class lists its pins once (static constexpr pins(), see mp_pin_table.h) and
+// registers with one line:
+//   MP_REGISTER_DSP(Module, u"QZ Folder Recall")
+//   MP_REGISTER_GUI(ModuleGui, u"QZ Folder Recall")
+// The kit makes the object, binds the pin members in the rows' order, checks the bound pins
+// (name, kind, direction) against the description hosts read (the same rows) and fails the
+// creation (MP_FAIL, with the reason in lastError) when they differ.
 #include <cstdint>
 #include <type_traits>
 
 #include "hostbind/v3/mp_base.h"
 #include "hostbind/v3/mp_gui_base.h"
+#include "hostbind/v3/mp_pin_table.h"
 
 namespace gmpi {
 
@@ -46,8 +42,13 @@ inline constexpr const char* kNoHostInterfaces = "host Interfaces not supported"
 inline constexpr const char* kPinsDiffer = "pins bound by the constructor differ from the pin table";
 inline constexpr const char* kConstructionThrew = "construction failed";
 
+// The description of a module's pins as hosts read it, from its rows.
 template <class T>
-MpMade createDsp(IMpUnknown* host, const MpPinSpec* pins, int count) {
+inline constexpr auto kPinSpecs = mp_kit::specsOf(T::pins());
+
+template <class T>
+MpMade createDsp(IMpUnknown* host) {
+    static_assert(mp_kit::namesUnique(T::pins()), "every pin has its own name");
     T* object = nullptr;
     try {
         object = new T(host);
@@ -58,7 +59,8 @@ MpMade createDsp(IMpUnknown* host, const MpPinSpec* pins, int count) {
         object->release();
         return {nullptr, kNoHostInterfaces};
     }
-    if (!object->pinsMatch(pins, count)) {
+    for (const auto& row : T::pins()) object->bindPin(row.member(*object), row.name);
+    if (!object->pinsMatch(kPinSpecs<T>.data(), static_cast<int>(kPinSpecs<T>.size()))) {
         object->release();
         return {nullptr, kPinsDiffer};
     }
@@ -70,7 +72,8 @@ template <class T>
 constexpr bool isDrawingGui = !std::is_same_v<decltype(&T::paintDisplay), int32_t (MpGuiBase::*)(HDC)>;
 
 template <class T>
-MpMade createGui(IMpUnknown* host, const MpPinSpec* pins, int count) {
+MpMade createGui(IMpUnknown* host) {
+    static_assert(mp_kit::namesUnique(T::pins()), "every pin has its own name");
     T* object = nullptr;
     try {
         object = new T(host);
@@ -81,7 +84,9 @@ MpMade createGui(IMpUnknown* host, const MpPinSpec* pins, int count) {
         object->release();
         return {nullptr, kNoHostInterfaces};
     }
-    if (!object->pinsMatch(pins, count)) {
+    for (const auto& row : T::pins())
+        object->bindPin(row.member(*object), row.name, static_cast<MpGuiBaseMemberPtr>(row.callback));
+    if (!object->pinsMatch(kPinSpecs<T>.data(), static_cast<int>(kPinSpecs<T>.size()))) {
         object->release();
         return {nullptr, kPinsDiffer};
     }
@@ -94,20 +99,12 @@ MpMade createGui(IMpUnknown* host, const MpPinSpec* pins, int count) {
 #define MP_KIT_JOIN2(a, b) a##b
 #define MP_KIT_JOIN(a, b) MP_KIT_JOIN2(a, b)
 
-#define MP_REGISTER_DSP(ModuleClass, id, pin_table)                                                                \
-    static const bool MP_KIT_JOIN(mp_registered_dsp_, __LINE__) = gmpi::registerModule(                            \
-        gmpi::MpRegistration{id, gmpi::MP_SUB_TYPE_AUDIO,                                                          \
-                             [](gmpi::IMpUnknown* host) {                                                          \
-                                 return gmpi::kit::createDsp<ModuleClass>(                                         \
-                                     host, pin_table, static_cast<int>(sizeof(pin_table) / sizeof(pin_table[0]))); \
-                             },                                                                                    \
-                             pin_table, static_cast<int32_t>(sizeof(pin_table) / sizeof(pin_table[0]))});
+#define MP_REGISTER_DSP(ModuleClass, id)                                                                             \
+    static const bool MP_KIT_JOIN(mp_registered_dsp_, __LINE__) = gmpi::registerModule(gmpi::MpRegistration{         \
+        id, gmpi::MP_SUB_TYPE_AUDIO, [](gmpi::IMpUnknown* host) { return gmpi::kit::createDsp<ModuleClass>(host); }, \
+        gmpi::kit::kPinSpecs<ModuleClass>.data(), static_cast<int32_t>(gmpi::kit::kPinSpecs<ModuleClass>.size())});
 
-#define MP_REGISTER_GUI(GuiClass, id, pin_table)                                                                   \
-    static const bool MP_KIT_JOIN(mp_registered_gui_, __LINE__) = gmpi::registerModule(                            \
-        gmpi::MpRegistration{id, gmpi::MP_SUB_TYPE_GUI,                                                            \
-                             [](gmpi::IMpUnknown* host) {                                                          \
-                                 return gmpi::kit::createGui<GuiClass>(                                            \
-                                     host, pin_table, static_cast<int>(sizeof(pin_table) / sizeof(pin_table[0]))); \
-                             },                                                                                    \
-                             pin_table, static_cast<int32_t>(sizeof(pin_table) / sizeof(pin_table[0]))});
+#define MP_REGISTER_GUI(GuiClass, id)                                                                           \
+    static const bool MP_KIT_JOIN(mp_registered_gui_, __LINE__) = gmpi::registerModule(gmpi::MpRegistration{    \
+        id, gmpi::MP_SUB_TYPE_GUI, [](gmpi::IMpUnknown* host) { return gmpi::kit::createGui<GuiClass>(host); }, \
+        gmpi::kit::kPinSpecs<GuiClass>.data(), static_cast<int32_t>(gmpi::kit::kPinSpecs<GuiClass>.size())});

@@ -37,6 +37,8 @@ int32_t MpGuiBase::queryInterface(const MpGuid& iid, void** object) {
         *object = static_cast<IMpUserInterface*>(this);
     } else if (iid == MP_IID_GRAPHICS) {
         *object = static_cast<IMpGraphics*>(this);
+    } else if (iid == MP_IID_KIT_DIAGNOSTICS) {
+        *object = static_cast<IMpKitDiagnostics*>(this);
     } else {
         return MP_NOSUPPORT;
     }
@@ -61,13 +63,19 @@ int32_t MpGuiBase::initialize() {
 }
 
 int32_t MpGuiBase::setPin(int32_t pin, int32_t, int32_t size, const void* data) {
-    if (pin < 0 || static_cast<std::size_t>(pin) >= pins_.size()) return MP_FAIL;
+    if (pin < 0 || static_cast<std::size_t>(pin) >= pins_.size()) {
+        last_error_ = "guiSetPin: no such pin";
+        return MP_FAIL;
+    }
     pins_[static_cast<std::size_t>(pin)].pin->setRaw(size, data);
     return MP_OK;
 }
 
 int32_t MpGuiBase::notifyPin(int32_t pin, int32_t) {
-    if (pin < 0 || static_cast<std::size_t>(pin) >= pins_.size()) return MP_FAIL;
+    if (pin < 0 || static_cast<std::size_t>(pin) >= pins_.size()) {
+        last_error_ = "guiNotifyPin: no such pin";
+        return MP_FAIL;
+    }
     const Bound& bound = pins_[static_cast<std::size_t>(pin)];
     if (bound.callback == nullptr) return MP_OK;
     try {
@@ -109,13 +117,13 @@ int32_t MpGuiBase::arrange(int32_t r0, int32_t r1, int32_t r2, int32_t r3) {
 
 bool MpGuiBase::pinsMatch(const MpPinSpec* table, int count) const {
     if (static_cast<std::size_t>(count) != pins_.size()) return false;
-    for (int i = 0; i < count; ++i)
-        if (table[i].kind != pins_[static_cast<std::size_t>(i)].pin->kind()) return false;
+    for (std::size_t i = 0; i < pins_.size(); ++i)
+        if (!kit::pinMatches(*pins_[i].pin, table[i])) return false;
     return true;
 }
 
-void MpGuiBase::initializePin(MpPinBase& pin, MpGuiBaseMemberPtr callback) {
-    pin.bind(static_cast<int>(pins_.size()), this);
+void MpGuiBase::bindPin(MpPinBase& pin, const char* name, MpGuiBaseMemberPtr callback) {
+    pin.bind(static_cast<int>(pins_.size()), name, this);
     pins_.push_back({&pin, callback});
 }
 

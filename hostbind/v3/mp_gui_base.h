@@ -3,17 +3,18 @@
 //
 //   class ModuleGui : public gmpi::MpGuiBase {
 //   public:
-//       explicit ModuleGui(gmpi::IMpUnknown* host) : MpGuiBase(host) {
-//           initializePin(pinWave, static_cast<MpGuiBaseMemberPtr>(&ModuleGui::onWave));  // index 0, with callback
-//           initializePin(pinInfo);                                                   // index 1
+//       using MpGuiBase::MpGuiBase;
+//       static constexpr auto pins() {                       // index 0, 1, … in this order
+//           return mp_kit::pinTable(mp_kit::pin<&ModuleGui::wave_>("Wave", "", &ModuleGui::onWave),
+//                                   mp_kit::pin<&ModuleGui::info_>("Info"));
 //       }
 //       int32_t initializeGui() override;          // once the host set the first values
 //       int32_t paintDisplay(HDC dc) override;      // drawing GUIs only
 //       void onWave() { guiInvalidate(); }
 //   private:
-//       gmpi::BlobGuiPin pinWave, pinInfo;
+//       gmpi::BlobGuiPin wave_, info_;
 //   };
-//   MP_REGISTER_GUI(ModuleGui, u"TALVERNA SCOPE INFO", kGuiPins)
+//   MP_REGISTER_GUI(ModuleGui, u"TALVERNA SCOPE INFO")
 //
 // The host sets a pin with guiSetPin and then calls guiNotifyPin, which runs the pin's
 // callback. A GUI pin's setValue stores the value and transmits it (guiTransmitPin).
@@ -21,6 +22,7 @@
 // top, bottom, left, right (height r1 - r0, width r3 - r2).
 // A drawing GUI (one that overrides paintDisplay) needs the host's drawing interface as well
 // as its GUI interface; without them creation fails with "host Interfaces not supported".
+// A pin index the module does not have is refused (-1) and named by lastError().
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -33,7 +35,7 @@ namespace gmpi {
 class MpGuiBase;
 using MpGuiBaseMemberPtr = void (MpGuiBase::*)();
 
-class MpGuiBase : public IMpUserInterface, public IMpGraphics, public MpPinOwner {
+class MpGuiBase : public IMpUserInterface, public IMpGraphics, public IMpKitDiagnostics, public MpPinOwner {
 public:
     explicit MpGuiBase(IMpUnknown* host);
     MpGuiBase(const MpGuiBase&) = delete;
@@ -57,17 +59,15 @@ public:
     int32_t measure(int32_t width, int32_t height, int32_t* desired_width, int32_t* desired_height) override;
     int32_t arrange(int32_t r0, int32_t r1, int32_t r2, int32_t r3) override;
 
-    // The kit's checks after construction.
+    const char* lastError() override { return last_error_; }
+
+    // The kit binds the module's pin rows in order after construction and checks them.
+    void bindPin(MpPinBase& pin, const char* name, MpGuiBaseMemberPtr callback);
     bool pinsMatch(const MpPinSpec* table, int count) const;
     bool hasGuiHost() const { return gui_host_ != nullptr; }
     bool hasGraphicsHost() const { return graphics_host_ != nullptr; }
 
 protected:
-    void initializePin(MpPinBase& pin, MpGuiBaseMemberPtr callback = nullptr);
-    template <class T>
-    void initializePin(MpPinBase& pin, void (T::*callback)()) {
-        initializePin(pin, static_cast<MpGuiBaseMemberPtr>(callback));
-    }
     void guiTransmitPin(int32_t pin, int32_t size, const void* data);
     std::u16string guiResolvePath(const std::u16string& name);
     void guiInvalidate();
@@ -87,6 +87,7 @@ private:
     std::vector<Bound> pins_;
     std::vector<uint8_t> scratch_;
     int32_t references_ = 1;
+    const char* last_error_ = "";
 };
 
 }  // namespace gmpi

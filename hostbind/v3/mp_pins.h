@@ -1,6 +1,6 @@
 #pragma once
-// Pins of version-3 modules. A module declares pin members and binds them, in index order,
-// with initializePin(pin) in its constructor (MpBase or MpGuiBase).
+// Pins of version-3 modules. A module declares pin members and lists them once, in index order,
+// in its pin table (mp_pin_table.h); the kit binds them when it makes the object.
 //
 // DSP side:
 //   TextInPin / TextOutPin   std::u16string       getValue(), isUpdated(); out: setValue(v [, blockPosition])
@@ -19,9 +19,11 @@
 #include <cstdint>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hostbind/v3/mp_api.h"
+#include "hostbind/v3/mp_codec.h"
 
 namespace gmpi {
 
@@ -46,6 +48,7 @@ public:
     virtual ~MpPinBase() = default;
 
     int getIndex() const { return index_; }
+    const char* name() const { return name_; }
     bool isUpdated() const { return updated_; }
     virtual int32_t kind() const = 0;
     virtual int32_t direction() const = 0;
@@ -55,47 +58,39 @@ public:
     virtual void getRaw(std::vector<uint8_t>&) const {}
 
     // Set by the bases.
-    void bind(int index, MpPinOwner* owner) {
+    void bind(int index, const char* name, MpPinOwner* owner) {
         index_ = index;
+        name_ = name;
         owner_ = owner;
     }
     void setUpdated(bool updated) { updated_ = updated; }
 
 protected:
     int index_ = -1;
+    const char* name_ = "";
     bool updated_ = false;
     MpPinOwner* owner_ = nullptr;
 };
 
 namespace detail {
 
-inline void decode(int32_t size, const void* data, int32_t& value) {
-    value = 0;
-    if (size >= 4 && data != nullptr) std::memcpy(&value, data, 4);
-}
-inline void encode(const int32_t& value, std::vector<uint8_t>& out) {
-    out.resize(4);
-    std::memcpy(out.data(), &value, 4);
-}
-inline void decode(int32_t size, const void* data, std::u16string& value) {
-    value.assign(static_cast<std::size_t>(size > 0 ? size : 0) / 2, u'\0');
-    if (!value.empty()) std::memcpy(value.data(), data, value.size() * 2);
-}
-inline void encode(const std::u16string& value, std::vector<uint8_t>& out) {
-    out.resize(value.size() * 2);
-    if (!value.empty()) std::memcpy(out.data(), value.data(), out.size());
-}
-inline void decode(int32_t size, const void* data, MpBlob& value) {
-    const auto* bytes = static_cast<const uint8_t*>(data);
-    value.assign(bytes, bytes + (size > 0 && bytes != nullptr ? size : 0));
-}
+inline void decode(int32_t size, const void* data, int32_t& value) { value = codec::decodeInt(size, data); }
+inline void encode(const int32_t& value, std::vector<uint8_t>& out) { codec::encodeInt(value, out); }
+inline void decode(int32_t size, const void* data, std::u16string& value) { value = codec::decodeText(size, data); }
+inline void encode(const std::u16string& value, std::vector<uint8_t>& out) { codec::encodeText(value, out); }
+inline void decode(int32_t size, const void* data, MpBlob& value) { value = codec::decodeBytes(size, data); }
 inline void encode(const MpBlob& value, std::vector<uint8_t>& out) { out = value; }
 
 }  // namespace detail
 
+// GUI pins carry values both ways; their direction code says so (2).
+inline constexpr int32_t MP_BOTH = 2;
+
 template <class T, int32_t Kind, int32_t Direction>
 class MpControlPin : public MpPinBase {
 public:
+    static constexpr int32_t kKind = Kind;
+    static constexpr int32_t kDirection = Direction;
     const T& getValue() const { return value_; }
     operator const T&() const { return value_; }
     // Stores the value; outputs and GUI pins also send it.
@@ -112,9 +107,6 @@ private:
     T value_{};
 };
 
-// GUI pins carry values both ways; their direction code says so (2).
-inline constexpr int32_t MP_BOTH = 2;
-
 using TextInPin = MpControlPin<std::u16string, MP_PIN_TEXT, MP_IN>;
 using TextOutPin = MpControlPin<std::u16string, MP_PIN_TEXT, MP_OUT>;
 using IntInPin = MpControlPin<int32_t, MP_PIN_INT, MP_IN>;
@@ -130,6 +122,8 @@ using BlobGuiPin = MpControlPin<MpBlob, MP_PIN_BLOB, MP_BOTH>;
 
 class AudioInPin : public MpPinBase {
 public:
+    static constexpr int32_t kKind = MP_PIN_AUDIO;
+    static constexpr int32_t kDirection = MP_IN;
     const float* getBuffer() const { return buffer_; }
     float getValue(int offset) const { return buffer_ != nullptr ? buffer_[offset] : 0.0f; }
     bool isStreaming() const { return streaming_; }
@@ -145,6 +139,8 @@ private:
 
 class AudioOutPin : public MpPinBase {
 public:
+    static constexpr int32_t kKind = MP_PIN_AUDIO;
+    static constexpr int32_t kDirection = MP_OUT;
     float* getBuffer() const { return buffer_; }
     bool isStreaming() const { return streaming_; }
     // Tells the receivers whether this output changes from sample to sample.
@@ -163,12 +159,16 @@ private:
 
 class MidiInPin : public MpPinBase {
 public:
+    static constexpr int32_t kKind = MP_PIN_MIDI;
+    static constexpr int32_t kDirection = MP_IN;
     int32_t kind() const override { return MP_PIN_MIDI; }
     int32_t direction() const override { return MP_IN; }
 };
 
 class MidiOutPin : public MpPinBase {
 public:
+    static constexpr int32_t kKind = MP_PIN_MIDI;
+    static constexpr int32_t kDirection = MP_OUT;
     void send(const unsigned char* bytes, int size, int32_t block_position = -1) {
         message_.assign(bytes, bytes + (size > 0 ? size : 0));
         if (owner_ != nullptr) owner_->sendPin(*this, block_position);
@@ -181,4 +181,13 @@ private:
     std::vector<uint8_t> message_;
 };
 
+namespace kit {
+
+// A bound pin against the row a host reads: the same name, kind and direction.
+inline bool pinMatches(const MpPinBase& pin, const MpPinSpec& spec) {
+    return spec.name != nullptr && std::string_view(spec.name) == pin.name() && spec.kind == pin.kind() &&
+           spec.direction == pin.direction();
+}
+
+}  // namespace kit
 }  // namespace gmpi

@@ -9,18 +9,13 @@ namespace {
 
 using namespace gmpi;
 
-const MpPinSpec kDspPins[] = {
-    {"File Name", MP_PIN_TEXT, MP_IN, ""},
-    {"Default File", MP_PIN_INT, MP_IN, "0"},
-    {"Full Path", MP_PIN_TEXT, MP_OUT, ""},
-};
-
 class Module : public MpBase {
 public:
-    explicit Module(IMpUnknown* host) : MpBase(host) {
-        initializePin(file_name_);
-        initializePin(default_file_);
-        initializePin(full_path_);
+    using MpBase::MpBase;
+    static constexpr auto pins() {
+        return mp_kit::pinTable(mp_kit::pin<&Module::file_name_>("File Name"),
+                                mp_kit::pin<&Module::default_file_>("Default File", "0"),
+                                mp_kit::pin<&Module::full_path_>("Full Path"));
     }
 
     void pinsUpdated() override {
@@ -47,4 +42,4 @@ private:
 }  // namespace
 }  // namespace vorlane::folder_recall
 
-MP_REGISTER_DSP(vorlane::folder_recall::Module, u"QZ Folder Recall", vorlane::folder_recall::kDspPins)
+MP_REGISTER_DSP(vorlane::folder_recall::Module, u"QZ Folder Recall")

@@ -8,24 +8,18 @@ namespace {
 
 using namespace gmpi;
 
-const MpPinSpec kGuiPins[] = {
-    {"File Name", MP_PIN_TEXT, MP_BOTH, ""},      {"Default File", MP_PIN_INT, MP_BOTH, "0"},
-    {"Link A", MP_PIN_TEXT, MP_BOTH, ""},         {"Link B", MP_PIN_TEXT, MP_BOTH, ""},
-    {"Full Path", MP_PIN_TEXT, MP_BOTH, ""},      {"File Name In", MP_PIN_TEXT, MP_BOTH, ""},
-    {"File Name Echo", MP_PIN_TEXT, MP_BOTH, ""}, {"Default File In", MP_PIN_INT, MP_BOTH, "0"},
-};
-
 class ModuleGui : public MpGuiBase {
 public:
-    explicit ModuleGui(IMpUnknown* host) : MpGuiBase(host) {
-        initializePin(file_name_);
-        initializePin(default_file_);
-        initializePin(link_a_, &ModuleGui::onLinkA);
-        initializePin(link_b_, &ModuleGui::onLinkB);
-        initializePin(full_path_);
-        initializePin(file_name_in_, &ModuleGui::onFileNameIn);
-        initializePin(file_name_echo_);
-        initializePin(default_file_in_, &ModuleGui::onDefaultFileIn);
+    using MpGuiBase::MpGuiBase;
+    static constexpr auto pins() {
+        using mp_kit::pin;
+        return mp_kit::pinTable(
+            pin<&ModuleGui::file_name_>("File Name"), pin<&ModuleGui::default_file_>("Default File", "0"),
+            pin<&ModuleGui::link_a_>("Link A", "", &ModuleGui::onLinkA),
+            pin<&ModuleGui::link_b_>("Link B", "", &ModuleGui::onLinkB), pin<&ModuleGui::full_path_>("Full Path"),
+            pin<&ModuleGui::file_name_in_>("File Name In", "", &ModuleGui::onFileNameIn),
+            pin<&ModuleGui::file_name_echo_>("File Name Echo"),
+            pin<&ModuleGui::default_file_in_>("Default File In", "0", &ModuleGui::onDefaultFileIn));
     }
 
     int32_t initializeGui() override {
@@ -86,4 +80,4 @@ private:
 }  // namespace
 }  // namespace vorlane::folder_recall
 
-MP_REGISTER_GUI(vorlane::folder_recall::ModuleGui, u"QZ Folder Recall", vorlane::folder_recall::kGuiPins)
+MP_REGISTER_GUI(vorlane::folder_recall::ModuleGui, u"QZ Folder Recall")

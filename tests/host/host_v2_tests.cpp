@@ -151,12 +151,17 @@ TEST(HostV2, TheKitRefusesCallsOutOfOrder) {
     ASSERT_NE(calls, nullptr);
     EXPECT_EQ(library->makeModule()(1, kMakeProcessing, nullptr, nullptr), nullptr);
     EXPECT_EQ(library->makeModule()(0, 3, nullptr, nullptr), nullptr);
-    EXPECT_EQ(calls->process(calls, 0, 16), kCallFailed);  // before open
+    EXPECT_EQ(calls->process(calls, 0, 16), kCallFailed);
+    EXPECT_STREQ(calls->last_error(calls), "process: the object is not open");
     EXPECT_EQ(calls->set_sample_rate(calls, 0.0f), kCallFailed);
+    EXPECT_STREQ(calls->last_error(calls), "setSampleRate: the rate must be above 0");
     EXPECT_EQ(calls->set_block_size(calls, -4), kCallFailed);
+    EXPECT_STREQ(calls->last_error(calls), "setBlockSize: the size must be above 0");
     EXPECT_EQ(calls->open(calls), kCallOk);
-    EXPECT_EQ(calls->open(calls), kCallFailed);                // open twice
-    EXPECT_EQ(calls->process(calls, 1000, 100), kCallFailed);  // beyond the block
+    EXPECT_EQ(calls->open(calls), kCallFailed);
+    EXPECT_STREQ(calls->last_error(calls), "open: the object is open already");
+    EXPECT_EQ(calls->process(calls, 1000, 100), kCallFailed);
+    EXPECT_STREQ(calls->last_error(calls), "process: the samples asked for leave the block");
     PinDescription pin{};
     EXPECT_EQ(calls->get_pin_properties(calls, 9, &pin), 0);  // past the last pin
     EXPECT_EQ(calls->close(calls), kCallOk);

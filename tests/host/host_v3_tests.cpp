@@ -83,6 +83,21 @@ TEST(HostV3, FactoryReturnCodesAndInterfaceQueries) {
     dsp->release();
     EXPECT_EQ(dsp->queryInterface(gmpi::MP_IID_USER_INTERFACE, &answer), gmpi::MP_NOSUPPORT);
     EXPECT_EQ(dsp->queryInterface(gmpi::MP_IID_FACTORY, &answer), gmpi::MP_NOSUPPORT);
+
+    // Misuse is refused as in version 2, and named.
+    ASSERT_EQ(dsp->queryInterface(gmpi::MP_IID_PLUGIN, &answer), gmpi::MP_OK);
+    auto* plugin = static_cast<gmpi::IMpPlugin*>(answer);
+    ASSERT_EQ(dsp->queryInterface(gmpi::MP_IID_KIT_DIAGNOSTICS, &answer), gmpi::MP_OK);
+    auto* diagnostics = static_cast<gmpi::IMpKitDiagnostics*>(answer);
+    plugin->process(16, nullptr);
+    EXPECT_STREQ(diagnostics->lastError(), "process: the object is not open");
+    EXPECT_EQ(plugin->setBuffer(4, nullptr), gmpi::MP_FAIL);  // "Gain" is an integer pin
+    EXPECT_STREQ(diagnostics->lastError(), "setBuffer: the pin is not an audio pin");
+    EXPECT_EQ(plugin->open(), gmpi::MP_OK);
+    EXPECT_EQ(plugin->open(), gmpi::MP_FAIL);
+    EXPECT_STREQ(diagnostics->lastError(), "open: the object is open already");
+    diagnostics->release();
+    plugin->release();
     EXPECT_EQ(dsp->release(), 0);
 }
 

@@ -9,32 +9,19 @@ namespace {
 
 using namespace gmpi;
 
-const MpPinSpec kDspPins[] = {
-    {"Text In", MP_PIN_TEXT, MP_IN, "hello"}, {"Text Out", MP_PIN_TEXT, MP_OUT, ""},
-    {"Audio In", MP_PIN_AUDIO, MP_IN, "0"},   {"Audio Out", MP_PIN_AUDIO, MP_OUT, "0"},
-    {"Gain", MP_PIN_INT, MP_IN, "1"},         {"Updates", MP_PIN_INT, MP_OUT, "0"},
-    {"MIDI In", MP_PIN_MIDI, MP_IN, ""},      {"MIDI Out", MP_PIN_MIDI, MP_OUT, ""},
-    {"Blob In", MP_PIN_BLOB, MP_IN, ""},      {"Blob Out", MP_PIN_BLOB, MP_OUT, ""},
-    {"Sleep", MP_PIN_INT, MP_IN, "0"},        {"Path", MP_PIN_TEXT, MP_OUT, ""},
-};
-
 // Text Out = "got:" + Text In; Path = the resolved Text In; Updates counts pinsUpdated calls;
 // Blob Out = Blob In reversed; MIDI Out echoes with data 1 raised by one; Audio Out = In x Gain.
 class Module : public MpBase {
 public:
-    explicit Module(IMpUnknown* host) : MpBase(host) {
-        initializePin(text_in_);
-        initializePin(text_out_);
-        initializePin(audio_in_);
-        initializePin(audio_out_);
-        initializePin(gain_);
-        initializePin(updates_);
-        initializePin(midi_in_);
-        initializePin(midi_out_);
-        initializePin(blob_in_);
-        initializePin(blob_out_);
-        initializePin(sleep_);
-        initializePin(path_);
+    using MpBase::MpBase;
+    static constexpr auto pins() {
+        using mp_kit::pin;
+        return mp_kit::pinTable(pin<&Module::text_in_>("Text In", "hello"), pin<&Module::text_out_>("Text Out"),
+                                pin<&Module::audio_in_>("Audio In", "0"), pin<&Module::audio_out_>("Audio Out", "0"),
+                                pin<&Module::gain_>("Gain", "1"), pin<&Module::updates_>("Updates", "0"),
+                                pin<&Module::midi_in_>("MIDI In"), pin<&Module::midi_out_>("MIDI Out"),
+                                pin<&Module::blob_in_>("Blob In"), pin<&Module::blob_out_>("Blob Out"),
+                                pin<&Module::sleep_>("Sleep", "0"), pin<&Module::path_>("Path"));
     }
     int32_t openPlugin() override {
         selectSampleRoutine(&Module::copy);
@@ -79,22 +66,16 @@ private:
     TextOutPin path_;
 };
 
-const MpPinSpec kGuiPins[] = {
-    {"Text Out", MP_PIN_TEXT, MP_BOTH, ""},
-    {"Echo", MP_PIN_TEXT, MP_BOTH, ""},
-    {"Gain", MP_PIN_INT, MP_BOTH, "1"},
-    {"Echo Path", MP_PIN_TEXT, MP_BOTH, ""},
-};
-
 // Echo follows Text Out (through the callback); Echo Path is Echo resolved; writing Gain from
 // the GUI reaches the DSP. Paints its background, and a line of the text colour on row 0.
 class ModuleGui : public MpGuiBase {
 public:
-    explicit ModuleGui(IMpUnknown* host) : MpGuiBase(host) {
-        initializePin(text_out_, &ModuleGui::onTextOut);
-        initializePin(echo_);
-        initializePin(gain_);
-        initializePin(echo_path_);
+    using MpGuiBase::MpGuiBase;
+    static constexpr auto pins() {
+        using mp_kit::pin;
+        return mp_kit::pinTable(pin<&ModuleGui::text_out_>("Text Out", "", &ModuleGui::onTextOut),
+                                pin<&ModuleGui::echo_>("Echo"), pin<&ModuleGui::gain_>("Gain", "1"),
+                                pin<&ModuleGui::echo_path_>("Echo Path"));
     }
     int32_t initializeGui() override {
         onTextOut();
@@ -135,5 +116,5 @@ private:
 
 }  // namespace
 
-MP_REGISTER_DSP(Module, u"Vorlane Test V3", kDspPins)
-MP_REGISTER_GUI(ModuleGui, u"Vorlane Test V3", kGuiPins)
+MP_REGISTER_DSP(Module, u"Vorlane Test V3")
+MP_REGISTER_GUI(ModuleGui, u"Vorlane Test V3")
