@@ -11,10 +11,12 @@ namespace vorlane {
 
 inline constexpr int kWaveforms = 5;  // 0 sine, 1 tri, 2 saw, 3 sqr, 4 free
 
-// The waveform choice as the loaders' and oscillators' pins list it, and the quality choice.
+// The waveform choice as the loaders' and oscillators' pins list it, the wave set's mode and quality.
 inline constexpr std::array<EnumEntry, kWaveforms> kWaveformEntries{
     {{"sine", 0}, {"tri", 1}, {"saw", 2}, {"sqr", 3}, {"free", 4}}};
 inline constexpr const char* kWaveformPinList = enumText<kWaveformEntries>();
+inline constexpr std::array<EnumEntry, 2> kModeEntries{{{"OSC", 0}, {"LFO", 1}}};
+inline constexpr const char* kModePinList = enumText<kModeEntries>();
 inline constexpr std::array<EnumEntry, 3> kQualityEntries{{{"LOW", 1}, {"MED", 2}, {"HI", 3}}};
 inline constexpr const char* kQualityPinList = enumText<kQualityEntries>();
 

@@ -22,7 +22,6 @@ enum Pin : int {
 };
 
 inline constexpr std::array<vorlane::EnumEntry, 2> kOffOn{{{"off", 0}, {"on", 1}}};
-inline constexpr std::array<vorlane::EnumEntry, 2> kModes{{{"OSC", 0}, {"LFO", 1}}};
 
 class Module final : public se_kit::WithPinTable<Module> {
 public:
@@ -33,7 +32,7 @@ public:
         return se_kit::pinTable(
             pin<&Module::datas_path_>("Datas Path", nullptr, "qzw", IO_FILENAME),
             pin<&Module::see_and_listen_>("See & Listen", "0", vorlane::enumText<kOffOn>()),
-            pin<&Module::mode_>("Mode", "0", vorlane::enumText<kModes>()),
+            pin<&Module::mode_>("Mode", "0", vorlane::kModePinList),
             pin<&Module::wave_quality_>("Wave Quality", "2", vorlane::kQualityPinList),
             pin<&Module::type_>("TYPE", "0", "SINE=0,TRI=1,SAW=2,SQR=3,FREE=4"),
             pin<&Module::wave_number_>("Wave Nbr", "10", "range 0,255"),

@@ -7,6 +7,7 @@
 
 #include "common/enum_list.h"
 #include "common/settings_block.h"
+#include "common/wave_names.h"
 #include "hostbind/v2/se_pins.h"
 
 namespace vorlane::designer {
@@ -65,8 +66,8 @@ inline constexpr auto kPins =
     se_kit::pinTable(se_kit::pin<&DesignerPins::datas_path>("Datas Path", nullptr, "qzw", IO_FILENAME),        // 0
                      se_kit::pin<&DesignerPins::save_datas>("Save Datas", "0"),                                // 1
                      enumPin("See & Listen", "0", "off=0,on=1"),                                               // 2
-                     enumPin("Mode", "0", "OSC=0,LFO=1", s::kMode),                                            // 3
-                     enumPin("Wave Quality", "2", "LOW=1,MED=2,HI=3", s::kQuality),                            // 4
+                     enumPin("Mode", "0", vorlane::kModePinList, s::kMode),                                    // 3
+                     enumPin("Wave Quality", "2", vorlane::kQualityPinList, s::kQuality),                      // 4
                      enumPin("TYPE", "0", kTypeList, s::kType),                                                // 5
                      enumPin("Wave Nbr", "255", "range 20,255"),                                               // 6
                      floatPin("Gibbs", "1", s::kGibbs),                                                        // 7
