@@ -29,7 +29,7 @@ inline Bytes allNotesOff(int channel = 0) { return {static_cast<uint8_t>(0xB0 | 
 struct Step {
     Bytes midi;
     std::map<std::string, int> settings;
-    Step(Bytes message) : midi(std::move(message)) {}  // NOLINT: steps read as plain messages
+    Step(Bytes message) : midi(std::move(message)) {}  // implicit, so that a list of steps reads as messages
     Step(std::map<std::string, int> values) : settings(std::move(values)) {}
 };
 inline Step set(const std::string& pin, int value) { return Step(std::map<std::string, int>{{pin, value}}); }
