@@ -28,6 +28,11 @@ Bytes infoBlock(int32_t length, int32_t rate, int32_t show_info) {
     return block;
 }
 
+Bytes shortened(Bytes block) {
+    block.pop_back();
+    return block;
+}
+
 // A stopped scope (it sends only an empty Wave) whose panel is handed blocks directly, as the
 // host's GUI pins receive them.
 struct PanelRig {
@@ -84,7 +89,7 @@ TEST(ScopePanel, BarsAndTraceSpreadOverTheCaptureLength) {
         {"4800", infoBlock(4800, 44100, 0), over_4800},
         {"length 10", infoBlock(10, 44100, 0), over_4800},
         {"length 4801", infoBlock(4801, 44100, 0), over_4800},
-        {"11 bytes", Bytes(infoBlock(441, 44100, 0).begin(), infoBlock(441, 44100, 0).end() - 1), over_4800},
+        {"11 bytes", shortened(infoBlock(441, 44100, 0)), over_4800},
         {"empty", Bytes{}, over_4800},
     };
     Bytes wave(kWaveBytes, 0);
