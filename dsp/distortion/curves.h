@@ -8,8 +8,13 @@
 //   curve B: e = u clamped to −1 … 1; T = the tanh table at (e + 1)·10000; u + (T − u)·|e|
 //
 // Every table position is formed from a value already limited to its range, and the limits
-// send NaN to an end of the range, so no input can index outside a table.
+// send NaN to an end of the range, so no input can index outside a table. The limits work on
+// the bits of |u| without a branch: the shaped signal crosses ±1 at random, and a branch there
+// would be mispredicted at audio rate.
+#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <type_traits>
 
 namespace vorlane::dsp {
 
@@ -30,11 +35,29 @@ inline T tableLookup(const float* table, T position) {
     return low + (high - low) * fraction;
 }
 
+// min(|u|, 1) with the sign bit of u apart: bits of non-negative floats order as their values,
+// with infinity and NaN above 1, so an unsigned minimum limits |u| to 1 and sends NaN to 1.
+template <class T>
+struct LimitedMagnitude {
+    using Bits = std::conditional_t<sizeof(T) == 4, std::uint32_t, std::uint64_t>;
+    static constexpr Bits kSign = Bits(1) << (sizeof(T) * 8 - 1);
+    static constexpr Bits kOne = std::bit_cast<Bits>(T(1));
+
+    explicit LimitedMagnitude(T u) : sign_bit(std::bit_cast<Bits>(u) & kSign) {
+        const Bits magnitude = std::bit_cast<Bits>(u) & ~kSign;
+        magnitude_bits = magnitude < kOne ? magnitude : kOne;
+    }
+    T magnitude() const { return std::bit_cast<T>(magnitude_bits); }
+    T signedValue() const { return std::bit_cast<T>(magnitude_bits | sign_bit); }
+
+    Bits sign_bit;
+    Bits magnitude_bits;
+};
+
 template <class T>
 inline T curveA(T u, float soft, float distortion, const ShapeTables& tables) {
     const T sign = u < T(0) ? T(-1) : T(1);
-    const T magnitude = std::fabs(u);
-    const T c = magnitude < T(1) ? magnitude : T(1);  // NaN reads the top of the tables
+    const T c = LimitedMagnitude<T>(u).magnitude();  // NaN reads the top of the tables
     const T position = c * T(10000);
     const T e = tableLookup(tables.soft_exp, position);
     const T s = tableLookup(tables.soft_tanh, position);
@@ -43,9 +66,10 @@ inline T curveA(T u, float soft, float distortion, const ShapeTables& tables) {
 
 template <class T>
 inline T curveB(T u, const ShapeTables& tables) {
-    const T e = u >= T(-1) ? (u <= T(1) ? u : T(1)) : T(-1);  // NaN reads the bottom of the table
+    const LimitedMagnitude<T> limited(u);  // NaN reads an end of the table
+    const T e = limited.signedValue();
     const T t = tableLookup(tables.tanh, (e + T(1)) * T(10000));
-    return u + (t - u) * std::fabs(e);
+    return u + (t - u) * limited.magnitude();
 }
 
 }  // namespace vorlane::dsp

@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DistortionRoutines,
                                            RoutineCase{"x1B", 3, kHard}, RoutineCase{"x1BMixed", 3, kMixed},
                                            RoutineCase{"x2B", 4, kHard}, RoutineCase{"x2BMixed", 4, kMixed},
                                            RoutineCase{"x4B", 5, kHard}, RoutineCase{"x4BMixed", 5, kMixed}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // "Dist On" off passes Gain·In·Level; "Boost in", "Soft", "Distortion" and "over" play no part,
 // and "Limiter" and "Boost out" play no part in any routine.

@@ -63,7 +63,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DistortionSilence,
                                            SilenceCase{"LevelStreamingFromZero", true, 0.0, true, 0.6, true},
                                            SilenceCase{"LevelStreamingStaticIn", false, 0.4, true, 0.6, true},
                                            SilenceCase{"LevelStreamingInStaticZero", false, 0.0, true, 0.6, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 // Asleep on a static input; the input starting to stream wakes it with fresh state.
 TEST(DistortionSilence, StreamingInputWakesTheModuleWithAReset) {
@@ -119,6 +119,6 @@ INSTANTIATE_TEST_SUITE_P(
                       ResetCase{"VoiceRisesAgain", 1, 1, {{"Voice", 0.2}}, {Segment{900, 1}}},
                       ResetCase{"VoiceRisesFurther", 4, 1, {{"Voice", 0.2}, {"Voice", 0.7}}, {Segment{900, 4}}},
                       ResetCase{"OtherPinsDoNotReset", 1, 1, {{"Soft", 0.4}, {"Gain", 1.3}}, {}}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 }  // namespace

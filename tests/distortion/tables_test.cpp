@@ -118,7 +118,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, DistortionSharing,
                                            SharingCase{"OnlyTanhNew", true, true, false, false, false, true},
                                            SharingCase{"ExpExistsSoftTanhNew", true, false, true, true, true, false},
                                            SharingCase{"ExpNewSoftTanhExists", false, true, true, false, false, false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+                         [](const auto& test) { return std::string(test.param.name); });
 
 TEST(DistortionSharing, SecondInstanceUsesTheFirstInstancesTables) {
     vorlane::host::Host host;

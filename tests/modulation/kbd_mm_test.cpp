@@ -127,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
         MmCase{"InStatic", {{"Mod", "sine", 31, 1.2}}, {{"In", 0.5}, {"Val", 0.7}, {"Mod On", 1}}, Expect::kTail},
         // An envelope on "Val" that starts at 0 is not read as "Val held at 0".
         MmCase{"ValStreamingFromZero", {{"In", "noise", 1, 1}, {"Val", "sine", 5, 1}}, {}, Expect::kStreams}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // "Mod On" 0: Val·In; "Mod On" 1 with Mod 0.5: 0.5·Val·In.
 TEST(Multiplier, WorkedValues) {

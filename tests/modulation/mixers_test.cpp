@@ -90,7 +90,7 @@ INSTANTIATE_TEST_SUITE_P(
         AllmodCase{"OnButInputsStatic", 1, {}, {{"In 1", 0.5}, {"1", 1}, {"In 2", -0.3}, {"2", 0.4}}, Expect::kSilent},
         AllmodCase{"OnlyAnAmountStreams", 1, {{"2", "sine", 40, 1}}, {{"In 2", 0.5}}, Expect::kSilent},
         AllmodCase{"OnOtherThanOne", 2, {{"In 1", "noise", 1, 1}}, {{"1", 1}}, Expect::kSilent}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(AllmodStatus, SwitchingOnWakesTheSum) {
     ModRig rig("QZ-4-ALLMOD", {"Out"}, {{"In 4", "noise", 1, 1}}, {{"On", 0}, {"4", 0.5}});
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
                 {{"in", "noise", 1, 1}, {"vcf1", "sine", 20, 1}, {"vcf2", "sine", 30, 1}, {"vca", "sine", 40, 1}},
                 {},
                 Expect::kStreams}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 // "Mix Mod" 0.5 with Mod 0: m = 0.5·in; "Mix Mod" 0 passes in, 1 gives in·Mod.
 TEST(MixMod2, BlendAmountsGiveHalfInThenInThenInTimesMod) {

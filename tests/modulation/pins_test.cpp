@@ -81,9 +81,9 @@ INSTANTIATE_TEST_SUITE_P(
             "QZ MM",
             "QZ MM",
             {"0|In|in|5|0||0", "1|Val|in|5|0||0", "2|Mod|in|5|10||0", "3|Mod On|in|5|0||0", "4|Output|out|5|||0"}}),
-    [](const auto& info) {
+    [](const auto& test) {
         std::string name;
-        for (const char* c = info.param.module; *c != '\0'; ++c)
+        for (const char* c = test.param.module; *c != '\0'; ++c)
             if (std::isalnum(static_cast<unsigned char>(*c))) name += *c;
         return name;
     });

@@ -88,7 +88,7 @@ INSTANTIATE_TEST_SUITE_P(
         StatusCase{"AmountsNearlyCancel", true, {{1, 1.0}, {3, -0.999}}, {{0, "noise"}}, Expect::kStreams},
         // A streaming amount that starts at 0 is not read as "all amounts 0".
         StatusCase{"StreamingAmountFromZero", true, {}, {{0, "saw"}, {1, "sine"}}, Expect::kStreams}),
-    [](const auto& info) { return std::string(info.param.name); });
+    [](const auto& test) { return std::string(test.param.name); });
 
 TEST(ScalerStatus, AnAmountChangeWakesTheSumAndZeroingThemSilencesIt) {
     ModRig rig("QZ-4-MOD", {"Out"}, {{"Run test", "saw", 5, 1}, {"In EG1", "noise", 1, 0.9}}, {});
