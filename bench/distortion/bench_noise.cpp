@@ -35,10 +35,12 @@ public:
     void play(int start, int count) {
         static const std::array<float, kLength> kNoise = makeNoise();
         float* out = out_ + start;
+        std::size_t at = position_;
         for (int i = 0; i < count; ++i) {
-            out[i] = kNoise[position_];
-            position_ = (position_ + 1) & (kLength - 1);
+            out[i] = kNoise[at];
+            at = (at + 1) & (kLength - 1);
         }
+        position_ = at;
     }
 
 private:

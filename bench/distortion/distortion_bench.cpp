@@ -10,7 +10,6 @@
 
 #include <time.h>
 
-#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -43,38 +42,26 @@ double nsPerSample(int64_t total_ns, int64_t samples) {
     return static_cast<double>(total_ns) / static_cast<double>(samples);
 }
 
-// Runs `host` block by block while the benchmark asks; ns per sample of the whole patch.
-double timeBlocks(benchmark::State& state, vorlane::host::Host& host) {
+// Runs `host` and a patch of the noise source alone in turn, a block each, while the benchmark
+// asks; sets ns per sample of the module (the difference) and of the whole patch.
+void timeModule(benchmark::State& state, vorlane::host::Host& host) {
+    vorlane::host::Host noise_only(options());
+    noise_only.add("noise", kNoise);
     host.run(kBlock);  // start, first values
-    int64_t total = 0;
+    noise_only.run(kBlock);
+    int64_t patch = 0;
+    int64_t baseline = 0;
     for (auto _ : state) {
         const int64_t start = threadNs();
         host.run(kBlock);
-        total += threadNs() - start;
+        const int64_t middle = threadNs();
+        noise_only.run(kBlock);
+        patch += middle - start;
+        baseline += threadNs() - middle;
     }
-    return nsPerSample(total, static_cast<int64_t>(state.iterations()) * kBlock);
-}
-
-// The noise source alone: the least of five runs of 2000 blocks.
-double noiseBaseline() {
-    static const double baseline = [] {
-        vorlane::host::Host host(options());
-        host.add("noise", kNoise);
-        host.run(kBlock);
-        double least = 1e9;
-        for (int round = 0; round < 5; ++round) {
-            const int64_t start = threadNs();
-            host.run(2000 * kBlock);
-            least = std::min(least, nsPerSample(threadNs() - start, 2000 * kBlock));
-        }
-        return least;
-    }();
-    return baseline;
-}
-
-void reportModule(benchmark::State& state, double gross) {
-    state.counters["ns_per_sample"] = gross - noiseBaseline();
-    state.counters["patch_ns_per_sample"] = gross;
+    const int64_t samples = static_cast<int64_t>(state.iterations()) * kBlock;
+    state.counters["ns_per_sample"] = nsPerSample(patch - baseline, samples);
+    state.counters["patch_ns_per_sample"] = nsPerSample(patch, samples);
 }
 
 // The distortion's pins as the benchmarks set them; "In" is the noise.
@@ -132,10 +119,8 @@ void BM_Distortion(benchmark::State& state) {
     host.add("dist", "QZ-DIST5");
     host.connect("noise.Out", "dist.In");
     setDistortion(host, "dist", over);
-    const double gross = timeBlocks(state, host);
-    reportModule(state, gross);
-    const double net = gross - noiseBaseline();
-    if (g_reference_ns[over] > 0) state.counters["speedup"] = g_reference_ns[over] / net;
+    timeModule(state, host);
+    if (g_reference_ns[over] > 0) state.counters["speedup"] = g_reference_ns[over] / state.counters["ns_per_sample"];
     state.SetLabel(kOverNames[over]);
 }
 BENCHMARK(BM_Distortion)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
@@ -148,7 +133,7 @@ void BM_DistortionBypass(benchmark::State& state) {
     host.connect("noise.Out", "dist.In");
     setDistortion(host, "dist", 0);
     host.set("dist.Dist On", 0);
-    reportModule(state, timeBlocks(state, host));
+    timeModule(state, host);
 }
 BENCHMARK(BM_DistortionBypass)->Unit(benchmark::kMicrosecond);
 
@@ -178,7 +163,7 @@ void BM_Utility(benchmark::State& state) {
     host.add("m", u.module);
     for (const std::string& pin : u.fed) host.connect("noise.Out", "m." + pin);
     for (const auto& [pin, value] : u.fixed) host.set("m." + pin, value);
-    reportModule(state, timeBlocks(state, host));
+    timeModule(state, host);
     state.SetLabel(u.module);
 }
 BENCHMARK(BM_Utility)->DenseRange(0, std::size(kUtilities) - 1)->Unit(benchmark::kMicrosecond);

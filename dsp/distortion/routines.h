@@ -129,8 +129,8 @@ inline void runOversampled(const DistortionFrame& f, int count, const ShapeTable
     SixthOrderLowpass<S> up = filters.up;
     SixthOrderLowpass<S> down = filters.down;
     float previous = prev;
-    S sub[kFactor];
-    S shaped[kFactor];
+    S sub[kFactor]{};
+    S shaped[kFactor]{};
     for (int i = 0; i < count + 2; ++i) {
         if (i >= 2) detail::decimate<kCurve>(down, shaped, f, i - 2);
         if (i >= 1 && i <= count) detail::shape<kCurve>(sub, f, i - 1, tables, shaped);

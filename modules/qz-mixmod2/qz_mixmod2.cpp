@@ -45,21 +45,9 @@ public:
     }
 
     void mix(int start, int count) {
-        const float* in = in_ + start;
-        const float* mod = mod_ + start;
-        const float* vcf1 = vcf1_ + start;
-        const float* vcf2 = vcf2_ + start;
-        const float* vca = vca_ + start;
-        const float* mix_mod = mix_mod_ + start;
-        float* __restrict output_vcf1 = output_vcf1_ + start;
-        float* __restrict output_vcf2 = output_vcf2_ + start;
-        float* __restrict output_vca = output_vca_ + start;
-        for (int i = 0; i < count; ++i) {
-            const float m = vorlane::dsp::blendedModulation(in[i], mod[i], mix_mod[i]);
-            output_vcf1[i] = vcf1[i] * m;
-            output_vcf2[i] = vcf2[i] * m;
-            output_vca[i] = vca[i] * m;
-        }
+        vorlane::dsp::distributeModulation(in_ + start, mod_ + start, mix_mod_ + start, vcf1_ + start, vcf2_ + start,
+                                           vca_ + start, output_vcf1_ + start, output_vcf2_ + start,
+                                           output_vca_ + start, count);
     }
 
     // The outputs are still computed for one more block, then the module sleeps.

@@ -44,7 +44,7 @@ public:
         const float* pitch_in = pitch_in_ + start;
         const float* kbd_val = kbd_val_ + start;
         const float* mod = mod_ + start;
-        float* out = out_ + start;
+        float* __restrict out = out_ + start;
         const float note_offset = note_offset_;
         for (int i = 0; i < count; ++i)
             out[i] = mod[i] * vorlane::dsp::keyboardFactor(pitch_in[i], note_offset, kbd_val[i]);
