@@ -1,0 +1,199 @@
+// "QZ-DIST5": waveshapes one input with curve A or B at the host's rate or 2×/4× oversampled,
+// blends it with the dry input by "Distortion" and scales the result by "Gain" and "Level".
+// The three shaping tables are built once per host and shared by every instance. The sample
+// work is in dsp/distortion/routines.h; this file holds the pins, the tables, the status
+// rules, the reset and the choice of routine.
+#include <array>
+
+#include "dsp/distortion/routines.h"
+#include "dsp/distortion/shaping_tables.h"
+#include "dsp/shared_table.h"
+#include "hostbind/v2/se_enum_list.h"
+#include "hostbind/v2/se_pins.h"
+
+namespace {
+
+using vorlane::dsp::Curve;
+
+enum Pin : int { kIn, kDistortion, kLimiter, kOut, kDistOn, kGain, kLevel, kSoft, kBoostIn, kBoostOut, kOver, kVoice };
+
+inline constexpr std::array<se_kit::EnumEntry, 2> kOnOff{{{"off", 0}, {"on", 1}}};
+inline constexpr std::array<se_kit::EnumEntry, 6> kOverList{
+    {{"x1 A", 0}, {"x2 A", 1}, {"x4 A", 2}, {"x1 B", 3}, {"x2 B", 4}, {"x4 B", 5}}};
+
+class Module final : public se_kit::WithPinTable<Module> {
+public:
+    using WithPinTable::WithPinTable;
+
+    static constexpr auto pins() {
+        using se_kit::pin;
+        return se_kit::pinTable(
+            pin<&Module::in_>("In", "0", nullptr, IO_UI_COMMUNICATION),  // 0
+            pin<&Module::distortion_>("Distortion", "10"),               // 1
+            pin<&Module::limiter_>("Limiter", "3.33"),                   // 2: kept for its index, read by no routine
+            pin<&Module::out_>("Out"),                                   // 3
+            pin<&Module::dist_on_>("Dist On", "0", se_kit::enumText<kOnOff>()),  // 4
+            pin<&Module::gain_>("Gain", "0"),                                    // 5
+            pin<&Module::level_>("Level", "0"),                                  // 6
+            pin<&Module::soft_>("Soft", "0"),                                    // 7
+            pin<&Module::boost_in_>("Boost in", "1"),                            // 8
+            pin<&Module::boost_out_>("Boost out", "1"),  // 9: kept for its index, read by no routine
+            pin<&Module::over_>("over", "0", se_kit::enumText<kOverList>()),  // 10
+            pin<&Module::voice_>("Voice", "0"));                              // 11
+    }
+
+    void open() override {
+        SEModule_base::open();
+        buildTables();
+        reset();
+        first_event_ = true;
+        setProcessRoutine(&Module::idle);
+    }
+
+    void onPinStatusChange(int pin) override {
+        if (pin == kVoice) {
+            const float voice = pinValueNow(kVoice);
+            if (voice != last_voice_) {
+                if (last_voice_ <= 0.0f && voice > 0.0f) reset();
+                last_voice_ = voice;
+            }
+        }
+        const int combined = combinedStatus();
+        if (combined != remembered_status_ || first_event_) {
+            remembered_status_ = combined;
+            first_event_ = false;
+            if (combined > ST_ONE_OFF) {
+                reset();
+                transmitPinStatus(kOut, ST_RUN, sampleClock());
+                chooseRunningRoutine();
+            } else {
+                silence_countdown_ = blockSize();
+                setProcessRoutine(&Module::silence);
+            }
+        }
+        if ((pin == kOver || pin == kDistOn) && combined == ST_RUN) {
+            reset();
+            chooseRunningRoutine();
+        }
+    }
+
+    void bypass(int start, int count) { vorlane::dsp::runBypass(frame(start), count); }
+
+    template <Curve kCurve>
+    void plain(int start, int count) {
+        vorlane::dsp::runPlain<kCurve>(frame(start), count, tables_);
+    }
+    template <Curve kCurve>
+    void twice(int start, int count) {
+        vorlane::dsp::runOversampled<kCurve, 2>(frame(start), count, tables_, twice_, prev_boosted_);
+    }
+    template <Curve kCurve>
+    void fourTimes(int start, int count) {
+        vorlane::dsp::runOversampled<kCurve, 4>(frame(start), count, tables_, four_times_, prev_boosted_);
+    }
+
+    void silence(int start, int count) {
+        writeZeros(start, count);
+        transmitPinStatus(kOut, ST_ONE_OFF, sampleClock());
+        silence_countdown_ -= count;
+        if (silence_countdown_ <= 0) requestSleep();
+    }
+
+    // Runs until a valid "over" value has chosen a shaping routine, and whenever the tables are missing.
+    void idle(int start, int count) { writeZeros(start, count); }
+
+private:
+    using Routine = void (Module::*)(int, int);
+    // One routine per "over" value, in the order of the list.
+    static constexpr std::array<Routine, kOverList.size()> kShapingRoutines{
+        &Module::plain<Curve::kA>, &Module::twice<Curve::kA>, &Module::fourTimes<Curve::kA>,
+        &Module::plain<Curve::kB>, &Module::twice<Curve::kB>, &Module::fourTimes<Curve::kB>};
+
+    // c = the larger of In's and Level's status; 1 when either is not streaming and reads 0.
+    int combinedStatus() {
+        const int in_status = pinStatus(kIn);
+        const int level_status = pinStatus(kLevel);
+        int combined = in_status > level_status ? in_status : level_status;
+        if (in_status < ST_RUN && pinValueNow(kIn) == 0.0f) combined = ST_ONE_OFF;
+        if (level_status < ST_RUN && pinValueNow(kLevel) == 0.0f) combined = ST_ONE_OFF;
+        return combined;
+    }
+
+    // "Dist On" off: the bypass. On: the routine of "over"; a value outside the list changes
+    // nothing, so the last valid choice (or, before any, the idle routine) stays in force.
+    void chooseRunningRoutine() {
+        if (dist_on_ == 0) return setProcessRoutine(&Module::bypass);
+        if (over_ >= 0 && over_ < static_cast<short>(kShapingRoutines.size()))
+            shaping_ = tablesReady() ? kShapingRoutines[static_cast<std::size_t>(over_)] : &Module::idle;
+        setProcessRoutine(shaping_);
+    }
+
+    // Requested in this order; both soft tables are computed when the soft tanh table is new.
+    void buildTables() {
+        float* soft_exp = nullptr;
+        float* soft_tanh = nullptr;
+        float* tanh = nullptr;
+        allocateSharedTable(&soft_exp, vorlane::dsp::kSoftTableFloats, "M_QZ_S_EXP", -1.0f);
+        const int soft_new = allocateSharedTable(&soft_tanh, vorlane::dsp::kSoftTableFloats, "M_QZ_S_TANH", -1.0f);
+        const int tanh_new = allocateSharedTable(&tanh, vorlane::dsp::kTanhTableFloats, "M_QZ_TANH", -1.0f);
+        if (soft_new != 0) {
+            vorlane::dsp::fillSharedTable(soft_exp, vorlane::dsp::kSoftTableFloats, vorlane::dsp::softExpEntry);
+            vorlane::dsp::fillSharedTable(soft_tanh, vorlane::dsp::kSoftTableFloats, vorlane::dsp::softTanhEntry);
+        }
+        if (tanh_new != 0) vorlane::dsp::fillSharedTable(tanh, vorlane::dsp::kTanhTableFloats, vorlane::dsp::tanhEntry);
+        tables_ = {soft_exp, soft_tanh, tanh};
+    }
+
+    bool tablesReady() const {
+        return tables_.soft_exp != nullptr && tables_.soft_tanh != nullptr && tables_.tanh != nullptr;
+    }
+
+    void reset() {
+        prev_boosted_ = 0.0f;
+        twice_.reset();
+        four_times_.reset();
+    }
+
+    vorlane::dsp::DistortionFrame frame(int start) const {
+        return {in_ + start,   distortion_ + start, gain_ + start, level_ + start,
+                soft_ + start, boost_in_ + start,   out_ + start};
+    }
+
+    void writeZeros(int start, int count) {
+        float* out = out_ + start;
+        for (int i = 0; i < count; ++i) out[i] = 0.0f;
+    }
+
+    se_kit::AudioIn in_;
+    se_kit::AudioIn distortion_;
+    se_kit::AudioIn limiter_;
+    se_kit::AudioOut out_;
+    se_kit::EnumIn dist_on_;
+    se_kit::AudioIn gain_;
+    se_kit::AudioIn level_;
+    se_kit::AudioIn soft_;
+    se_kit::AudioIn boost_in_;
+    se_kit::AudioIn boost_out_;
+    se_kit::EnumIn over_;
+    se_kit::AudioIn voice_;
+
+    vorlane::dsp::ShapeTables tables_;
+    vorlane::dsp::OversamplingPair<float> twice_{vorlane::dsp::kTwiceOversampling};
+    vorlane::dsp::OversamplingPair<double> four_times_{vorlane::dsp::kFourTimesOversampling};
+    float prev_boosted_ = 0.0f;
+    float last_voice_ = 0.0f;
+    int remembered_status_ = ST_STATIC;
+    int silence_countdown_ = 0;
+    bool first_event_ = true;
+    Routine shaping_ = &Module::idle;
+};
+
+static_assert(se_kit::pinNamed(Module::pins(), kIn, "In") && se_kit::pinNamed(Module::pins(), kOut, "Out") &&
+              se_kit::pinNamed(Module::pins(), kDistOn, "Dist On") &&
+              se_kit::pinNamed(Module::pins(), kLevel, "Level") && se_kit::pinNamed(Module::pins(), kOver, "over") &&
+              se_kit::pinNamed(Module::pins(), kVoice, "Voice"));
+static_assert(se_kit::enumValue(kOverList, "x4 B") == 5 && se_kit::enumValue(kOnOff, "on") == 1);
+
+}  // namespace
+
+SE_DECLARE_MODULE(Module, "QZ-DIST5", "QZ-DIST5 v5.0")
