@@ -54,7 +54,8 @@ void harmonic_values(const HarmonicTerms& h, int k, int first, int count, float 
     for (int j = 0; j < count; ++j) {
         const double x = (first + j) * static_cast<double>(omega);
         const float arg = terms::harmonic_angle(base, x, k);
-        y[j] = static_cast<float>(static_cast<double>(e) * sine_to_float(arg) * level);
+        y[j] = static_cast<float>(static_cast<double>(e) * static_cast<double>(sine_to_float(arg)) *
+                                  static_cast<double>(level));
     }
 }
 
@@ -79,14 +80,17 @@ void add_osc_harmonic(float* acc, const float* y, int count, const TableTerms& t
         if constexpr (kSmoothedOnly)
             yg = smoothed != 0.0f ? smoothed : (v == 0.0f ? v : 0.0f);
         else
-            yg = static_cast<float>(v - g * (static_cast<double>(v) - smoothed) * gibbs);
+            yg = static_cast<float>(static_cast<double>(v) -
+                                    g * (static_cast<double>(v) - static_cast<double>(smoothed)) * gibbs);
         if constexpr (kFiltersOff) {
             acc[j] += yg;
         } else {
             const float p1 = yg * w1;
-            const float y1 = static_cast<float>(yg - (static_cast<double>(yg) - p1) * level1);
+            const float y1 = static_cast<float>(static_cast<double>(yg) -
+                                                (static_cast<double>(yg) - static_cast<double>(p1)) * level1);
             const float p2 = y1 * w2;
-            const float y2 = static_cast<float>(y1 - (static_cast<double>(y1) - p2) * level2);
+            const float y2 = static_cast<float>(static_cast<double>(y1) -
+                                                (static_cast<double>(y1) - static_cast<double>(p2)) * level2);
             acc[j] += y2;
         }
     }
@@ -98,8 +102,8 @@ using HarmonicAdder = void (*)(float*, const float*, int, const TableTerms&, dou
 HarmonicAdder choose_adder(const TableTerms& t, float power, double phase_base, const SynthesisSettings& s) {
     // |y| <= |E x Level|; with the Gibbs stage growing it at most 1 + 2 |g Gibbs| times, every
     // value stays finite below this bound.
-    const double largest = std::fabs(static_cast<double>(power) * s.level) *
-                           (1.0 + 2.0 * std::fabs(static_cast<double>(t.gibbs_factor) * s.gibbs));
+    const double largest = std::fabs(static_cast<double>(power) * static_cast<double>(s.level)) *
+                           (1.0 + 2.0 * std::fabs(static_cast<double>(t.gibbs_factor) * static_cast<double>(s.gibbs)));
     const bool finite = largest < 1e37 && std::isfinite(phase_base) && std::isfinite(t.sigma);
     const bool smoothed_only =
         finite && t.gibbs_factor == 1.0f && s.gibbs == 1.0f && t.sigma >= 0x1p-26f && t.sigma <= 0x1p26f;
@@ -115,7 +119,7 @@ void add_lfo_harmonic(float* acc, const float* y, int count, float sigma, double
     for (int j = 0; j < count; ++j) {
         const float v = y[j];
         const float d = v - v * sigma;
-        acc[j] += static_cast<float>(v - d * gibbs);
+        acc[j] += static_cast<float>(static_cast<double>(v) - static_cast<double>(d) * gibbs);
     }
 }
 
@@ -166,7 +170,7 @@ void FastSynthesizer::osc_tables(const SynthesisSetup& setup, FilterMemory& memo
     const SynthesisSettings& s = setup.settings;
     const int n = setup.table_count;
     const int length = setup.osc_length;
-    const float omega = static_cast<float>(kTwoPi / static_cast<double>(length));
+    const float omega = static_cast<float>(static_cast<double>(kTwoPi) / static_cast<double>(length));
 
     int most = 0;  // the most harmonics any table uses
     for (int t = 0; t < n; ++t) most = std::max(most, osc_band(setup, t).harmonics);
@@ -210,7 +214,7 @@ void FastSynthesizer::osc_tables(const SynthesisSetup& setup, FilterMemory& memo
 void FastSynthesizer::lfo_table(const SynthesisSetup& setup, float* table, ProgressMarks& marks) const {
     const SynthesisSettings& s = setup.settings;
     const int length = setup.lfo_length;
-    const float omega = static_cast<float>(kTwoPi / static_cast<double>(length));
+    const float omega = static_cast<float>(static_cast<double>(kTwoPi) / static_cast<double>(length));
     const int harmonics = std::min(lfo_harmonics(s), kHarmonicListSize);
     const float np = static_cast<float>(static_cast<double>(harmonics) + 1.0);
 

@@ -37,16 +37,16 @@ void blend_table(float* table, float* mix_table, int length, const MixSettings& 
     const double inv = mix.inverse;
     for (int i = 0; i < length; ++i) {
         const double s = table[i];
-        table[i] = static_cast<float>(s + (mix_table[i] * inv - s) * level);
+        table[i] = static_cast<float>(s + (static_cast<double>(mix_table[i]) * inv - s) * static_cast<double>(level));
     }
 }
 
 void rotate_table(float* table, float* rotation, int length, float omega, float phase_shift) {
-    const double shift = static_cast<double>(phase_shift) * kPi;
+    const double shift = static_cast<double>(phase_shift) * static_cast<double>(kPi);
     for (int i = 0; i < length; ++i) {
         float a = static_cast<float>(i * static_cast<double>(omega) + shift);
-        if (a >= kTwoPi) a = static_cast<float>(a - static_cast<double>(kTwoPi));
-        if (a < 0.0f) a = static_cast<float>(a + static_cast<double>(kTwoPi));
+        if (a >= kTwoPi) a = static_cast<float>(static_cast<double>(a) - static_cast<double>(kTwoPi));
+        if (a < 0.0f) a = static_cast<float>(static_cast<double>(a) + static_cast<double>(kTwoPi));
         int source = vorlane::truncate_to<int>(a / omega);
         // Only lengths outside the quality table can round past the end; stay inside the table.
         if (source > length - 1) source = length - 1;

@@ -22,9 +22,9 @@ inline OscBand osc_band(const SynthesisSetup& setup, int t) {
     const float v = static_cast<float>((t + 1) * static_cast<double>(w));
     float f = static_cast<float>(std::pow(2.0, static_cast<double>(v) - 5.0) * 440.0);
     const double lowest = s.lowest_multiplier * 13.75;
-    if (f < lowest) f = static_cast<float>(lowest);
+    if (static_cast<double>(f) < lowest) f = static_cast<float>(lowest);
 
-    const int n_limit = truncate_to<int>(static_cast<double>(s.limit_frequency) / f);
+    const int n_limit = truncate_to<int>(static_cast<double>(s.limit_frequency) / static_cast<double>(f));
     int n = n_limit;
     if (s.loop_switch == 1 && s.groups >= 1 && s.groups <= 4 && n_limit >= 10 * s.groups) n = 10 * s.groups;
     if (n > kHarmonicListSize) n = kHarmonicListSize;
@@ -34,8 +34,9 @@ inline OscBand osc_band(const SynthesisSetup& setup, int t) {
     band.np = static_cast<float>(static_cast<double>(n) + 1.0);
     for (int j = 0; j < 2; ++j) {
         const FilterSettings& filter = s.filter[j];
-        const int corner_harmonic = filter.in_harmonics ? truncate_to<int>(filter.corner)
-                                                        : truncate_to<int>(static_cast<double>(filter.corner) / f);
+        const int corner_harmonic = filter.in_harmonics
+                                        ? truncate_to<int>(filter.corner)
+                                        : truncate_to<int>(static_cast<double>(filter.corner) / static_cast<double>(f));
         band.corner[j] = static_cast<float>(static_cast<double>(corner_harmonic) + 1.0);
         band.step[j] = static_cast<float>(1.5 / static_cast<double>(band.corner[j]));
     }

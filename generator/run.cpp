@@ -90,7 +90,8 @@ void load_mix_sources(const vorlane::SettingsBlock& block, const BlockSizes& siz
 }
 
 void write_reference_sine(float* out, int length, float omega, float level) {
-    for (int i = 0; i < length; ++i) out[i] = static_cast<float>(std::sin(i * static_cast<double>(omega)) * level);
+    for (int i = 0; i < length; ++i)
+        out[i] = static_cast<float>(std::sin(i * static_cast<double>(omega)) * static_cast<double>(level));
 }
 
 bool sizes_fit(bool osc, const RunSizes& sizes) {
@@ -178,7 +179,7 @@ int run_generator(std::string_view program_path, std::FILE* out, const Synthesiz
     if (osc) {
         const int n = sizes.table_count;
         const int length = sizes.osc_length;
-        const float omega = static_cast<float>(kTwoPi / static_cast<double>(length));
+        const float omega = static_cast<float>(static_cast<double>(kTwoPi) / static_cast<double>(length));
         float* tables = buffers.output.data() + vorlane::kOscTablesStart;
         float* mix_tables = buffers.mix.data() + vorlane::kOscTablesStart;
         write_reference_sine(buffers.output.data() + vorlane::kReferenceSineStart, length, omega, synthesis.level);
@@ -209,7 +210,7 @@ int run_generator(std::string_view program_path, std::FILE* out, const Synthesiz
     float* table = buffers.output.data() + vorlane::kLfoTableStart;
     if (mix.read_file) {
         if (mix.phase_shift != 0.0f) {
-            const float omega = static_cast<float>(kTwoPi / static_cast<double>(length));
+            const float omega = static_cast<float>(static_cast<double>(kTwoPi) / static_cast<double>(length));
             rotate_table(table, buffers.rotation.data(), length, omega, mix.phase_shift);
         }
     } else {

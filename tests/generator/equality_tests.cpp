@@ -175,9 +175,9 @@ TEST_P(FastEqualsReference, SameConsoleAndSameBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, FastEqualsReference, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<EqualityCase>& info) {
+                         [](const ::testing::TestParamInfo<EqualityCase>& case_info) {
                              std::string name;
-                             for (const char* p = info.param.name; *p; ++p)
+                             for (const char* p = case_info.param.name; *p; ++p)
                                  name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                              return name;
                          });

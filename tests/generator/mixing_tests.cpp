@@ -99,7 +99,7 @@ TEST(Rotation, ShiftsByTheGlobalPhase) {
     std::vector<float> table(512);
     std::vector<float> scratch(514);
     for (int i = 0; i < 512; ++i) table[i] = static_cast<float>(i);
-    const float omega = static_cast<float>(6.2831855f / 512.0);
+    const float omega = static_cast<float>(static_cast<double>(6.2831855f) / 512.0);
     rotate_table(table.data(), scratch.data(), 512, omega, -0.5f);  // a quarter period back
     int exact = 0;
     for (int i = 0; i < 512; ++i) {
@@ -152,7 +152,7 @@ TEST(MixSources, LinesAndHeaderWhenSourcesAreMissing) {
 
 TEST(MixSources, WaveformOneFromAFileIsRotatedAndKeepsItsHeader) {
     GeneratorFolder folder;
-    const double omega = 6.2831855f / 512.0;
+    const double omega = static_cast<double>(6.2831855f) / 512.0;
     write_osc_low(folder, kWave1, [&](int, int i) { return static_cast<float>(std::sin(i * omega + M_PI / 2)); });
     write_osc_low(folder, kWave2, [](int, int) { return 0.9f; });
     // A ramp that never starts (Lo at 10 V): every table keeps waveform 1 (level 0).

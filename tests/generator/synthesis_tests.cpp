@@ -181,7 +181,7 @@ TEST(ExactSine, MatchesTheLibrarySineRoundedToFloat) {
         ++checked;
         if (sine_to_float(a) != static_cast<float>(std::sin(static_cast<double>(a)))) ++mismatches;
     };
-    const float omega = static_cast<float>(6.2831855f / 4096.0);
+    const float omega = static_cast<float>(static_cast<double>(6.2831855f) / 4096.0);
     for (int k = 1; k <= 4039; k += 7)
         for (int i = 0; i < 4096; i += 3) check(terms::harmonic_angle(0.0, i * static_cast<double>(omega), k));
     for (int n = 1; n < 16000; n += 97) {

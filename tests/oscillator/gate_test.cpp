@@ -65,7 +65,7 @@ TEST_P(OscillatorGateCrossfade, FadesFromTheRunningWaveIntoTheRestartedOne) {
             const float target = with_sync ? restarted[n] : restarted[n + 1];
             const double apart = free[n] - target;
             if (std::fabs(apart) < 0.2) continue;
-            const double weight = (fade[n] - target) / apart;
+            const double weight = static_cast<double>(fade[n] - target) / apart;
             ASSERT_NEAR(weight, 1.0 - k * step, 1e-4) << rig.module << " k=" << k;
             ++checked;
         }

@@ -103,8 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"negative waveform", 2, -1, 5, {}, nullptr},
                       FailureCase{"data path that does not open", 2, 2, 5, {}, "/nonexistent/folder/data.qzw"},
                       FailureCase{"data path shorter than 9 characters", 2, 2, 5, {}, "/"}),
-    [](const auto& info) {
-        std::string name = info.param.what;
+    [](const auto& case_info) {
+        std::string name = case_info.param.what;
         for (char& c : name)
             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         return name;

@@ -75,7 +75,7 @@ TEST(OscillatorPitch, VoltInBelowMinusTenVoltsLeavesThePitchAsItWas) {
     const auto& delta = rig.out("Delta out");
     EXPECT_EQ(delta[299], delta[450]);
     EXPECT_EQ(delta[450], incrementAt5V(2048, 44100));
-    EXPECT_NEAR(delta[700], 2.0 * delta[450], 1e-3) << "6 V is one octave up";
+    EXPECT_NEAR(delta[700], 2.0 * static_cast<double>(delta[450]), 1e-3) << "6 V is one octave up";
 }
 
 // With L = 512 at 22528 Hz the 5 V increment is exactly 10 table samples: phases are whole numbers.
@@ -304,6 +304,6 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileCase{"Sub Pitch", 0.0999999}, HostileCase{"Sub Pitch", -kInf},
                       HostileCase{"Wave Quality", 3},  // other than the loader's: stale or mixed data
                       HostileCase{"Wave Quality", 1}, HostileCase{"Wave Quality", 7}),
-    [](const auto& info) { return std::to_string(info.index); });
+    [](const auto& case_info) { return std::to_string(case_info.index); });
 
 }  // namespace

@@ -258,6 +258,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, OscillatorSyncHostileInput,
                                            HostileCase{"vh in", 4360 + 1e6}, HostileCase{"vh in", 1.0},
                                            HostileCase{"Sync RP", kNaN}, HostileCase{"Sync RP", kInf},
                                            HostileCase{"Volt in", kNaN}, HostileCase{"Sub Pitch", 0.1}),
-                         [](const auto& info) { return std::to_string(info.index); });
+                         [](const auto& case_info) { return std::to_string(case_info.index); });
 
 }  // namespace

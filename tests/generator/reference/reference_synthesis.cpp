@@ -28,7 +28,7 @@ void ReferenceSynthesizer::osc_tables(const SynthesisSetup& setup, FilterMemory&
     const SynthesisSettings& s = setup.settings;
     const HarmonicList& list = *setup.list;
     const int length = setup.osc_length;
-    const float omega = static_cast<float>(kTwoPi / static_cast<double>(length));
+    const float omega = static_cast<float>(static_cast<double>(kTwoPi) / static_cast<double>(length));
     for (int t = 0; t < setup.table_count; ++t) {
         const OscBand band = osc_band(setup, t);
         float* table = tables + static_cast<long>(t) * length;
@@ -40,20 +40,24 @@ void ReferenceSynthesizer::osc_tables(const SynthesisSetup& setup, FilterMemory&
                 const float e = terms::amplitude_power(list.amplitude[k - 1], s.k);
                 const float y =
                     terms::harmonic_value(terms::phase_base(list.phase[k - 1], setup.phase_shift), x, k, e, s.level);
-                const float y_sigma = static_cast<float>(static_cast<double>(y) * sigma);
+                const float y_sigma = static_cast<float>(static_cast<double>(y) * static_cast<double>(sigma));
                 const float w1 =
                     terms::filter_window(s.filter[0].kind, k, band.corner[0], band.step[0], memory.remembered[0]);
                 const float w2 =
                     terms::filter_window(s.filter[1].kind, k, band.corner[1], band.step[1], memory.remembered[1]);
                 const float g = terms::gibbs_factor(k, band.np, s.gibbs_mode);
-                const float y_gibbs =
-                    static_cast<float>(y - g * (static_cast<double>(y) - y_sigma) * static_cast<double>(s.gibbs));
-                const float p1 = static_cast<float>(static_cast<double>(y_gibbs) * w1);
-                const float y1 = static_cast<float>(y_gibbs - (static_cast<double>(y_gibbs) - p1) *
-                                                                  static_cast<double>(s.filter[0].level));
-                const float p2 = static_cast<float>(static_cast<double>(y1) * w2);
+                const float y_gibbs = static_cast<float>(static_cast<double>(y) -
+                                                         static_cast<double>(g) *
+                                                             (static_cast<double>(y) - static_cast<double>(y_sigma)) *
+                                                             static_cast<double>(s.gibbs));
+                const float p1 = static_cast<float>(static_cast<double>(y_gibbs) * static_cast<double>(w1));
+                const float y1 = static_cast<float>(static_cast<double>(y_gibbs) -
+                                                    (static_cast<double>(y_gibbs) - static_cast<double>(p1)) *
+                                                        static_cast<double>(s.filter[0].level));
+                const float p2 = static_cast<float>(static_cast<double>(y1) * static_cast<double>(w2));
                 const float y2 =
-                    static_cast<float>(y1 - (static_cast<double>(y1) - p2) * static_cast<double>(s.filter[1].level));
+                    static_cast<float>(static_cast<double>(y1) - (static_cast<double>(y1) - static_cast<double>(p2)) *
+                                                                     static_cast<double>(s.filter[1].level));
                 table[i] += y2;
             }
             table_marks.after_sample(i);
@@ -65,7 +69,7 @@ void ReferenceSynthesizer::lfo_table(const SynthesisSetup& setup, float* table, 
     const SynthesisSettings& s = setup.settings;
     const HarmonicList& list = *setup.list;
     const int length = setup.lfo_length;
-    const float omega = static_cast<float>(kTwoPi / static_cast<double>(length));
+    const float omega = static_cast<float>(static_cast<double>(kTwoPi) / static_cast<double>(length));
     int harmonics = lfo_harmonics(s);
     if (harmonics > kHarmonicListSize) harmonics = kHarmonicListSize;
     const float np = static_cast<float>(static_cast<double>(harmonics) + 1.0);
@@ -77,9 +81,10 @@ void ReferenceSynthesizer::lfo_table(const SynthesisSetup& setup, float* table, 
             const float e = terms::amplitude_power(list.amplitude[k - 1], s.k);
             const float y =
                 terms::harmonic_value(terms::phase_base(list.phase[k - 1], setup.phase_shift), x, k, e, s.level);
-            const float y_sigma = static_cast<float>(static_cast<double>(y) * sigma);
-            const float d = static_cast<float>(static_cast<double>(y) - y_sigma);
-            table[i] += static_cast<float>(y - static_cast<double>(d) * s.gibbs);
+            const float y_sigma = static_cast<float>(static_cast<double>(y) * static_cast<double>(sigma));
+            const float d = static_cast<float>(static_cast<double>(y) - static_cast<double>(y_sigma));
+            table[i] +=
+                static_cast<float>(static_cast<double>(y) - static_cast<double>(d) * static_cast<double>(s.gibbs));
         }
         table_marks.after_sample(i);
     }
