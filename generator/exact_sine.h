@@ -13,7 +13,7 @@
 namespace qz {
 
 inline float sine_to_float(float angle) {
-    const double x = angle;
+    const double x = static_cast<double>(angle);
     if (!(x >= 0.0 && x <= 1e5)) return static_cast<float>(std::sin(x));
 
     constexpr double kInvHalfPi = 6.36619772367581382433e-01;

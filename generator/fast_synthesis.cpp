@@ -70,7 +70,7 @@ template <bool kSmoothedOnly, bool kFiltersOff>
 void add_osc_harmonic(float* acc, const float* y, int count, const TableTerms& t, double gibbs, double level1,
                       double level2) {
     const float sigma = t.sigma;
-    const double g = t.gibbs_factor;
+    const double g = static_cast<double>(t.gibbs_factor);
     const float w1 = t.window[0];
     const float w2 = t.window[1];
     for (int j = 0; j < count; ++j) {
@@ -194,9 +194,9 @@ void FastSynthesizer::osc_tables(const SynthesisSetup& setup, FilterMemory& memo
         }
     }
 
-    const double gibbs = s.gibbs;
-    const double level1 = s.filter[0].level;
-    const double level2 = s.filter[1].level;
+    const double gibbs = static_cast<double>(s.gibbs);
+    const double level1 = static_cast<double>(s.filter[0].level);
+    const double level2 = static_cast<double>(s.filter[1].level);
     const long total_marks = static_cast<long>(n) * marks.per_table(length);
     run_chunks(length, threads_, marks, total_marks, [&](int first, int count, float* y) {
         for (int k = 1; k <= most; ++k) {
@@ -221,7 +221,7 @@ void FastSynthesizer::lfo_table(const SynthesisSetup& setup, float* table, Progr
     std::vector<float> sigma(std::max(0, harmonics));
     for (int k = 1; k <= harmonics; ++k) sigma[k - 1] = terms::sigma(k, np, s.m);
     const HarmonicTerms h = harmonic_terms(setup, std::max(0, harmonics));
-    const double gibbs = s.gibbs;
+    const double gibbs = static_cast<double>(s.gibbs);
     run_chunks(length, threads_, marks, marks.per_table(length), [&](int first, int count, float* y) {
         for (int k = 1; k <= harmonics; ++k) {
             harmonic_values(h, k, first, count, omega, s.level, y);

@@ -34,9 +34,9 @@ void blend_table(float* table, float* mix_table, int length, const MixSettings& 
     if (mix.offset != 0.0f)
         for (int i = 0; i < length; ++i) mix_table[i] += mix.offset;
     if (mix.mode != 1 && mix.mode != 2) return;
-    const double inv = mix.inverse;
+    const double inv = static_cast<double>(mix.inverse);
     for (int i = 0; i < length; ++i) {
-        const double s = table[i];
+        const double s = static_cast<double>(table[i]);
         table[i] = static_cast<float>(s + (static_cast<double>(mix_table[i]) * inv - s) * static_cast<double>(level));
     }
 }

@@ -170,8 +170,8 @@ TEST_P(OscillatorSub, SubRunsAtTheMainIncrementDividedBy) {
     for (int n = 0; n < 600; ++n) {
         phase += sub_delta;
         if (phase >= kLow) phase -= kLow;
-        if (!onRampEdge(phase)) {
-            ASSERT_NEAR(rig.out("Mix out")[n], rampRead(phase, kLow), 2e-3) << "n=" << n;
+        if (!onRampEdge(static_cast<double>(phase))) {
+            ASSERT_NEAR(rig.out("Mix out")[n], rampRead(static_cast<double>(phase), kLow), 2e-3) << "n=" << n;
         }
     }
 }
