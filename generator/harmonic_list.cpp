@@ -4,11 +4,11 @@ namespace qz {
 
 namespace {
 float group_amplitude(const vorlane::SettingsBlock& block, int group, int j) {
-    const float v = block[vorlane::group_amplitude_index(group, j)];
+    const float v = block[vorlane::groupAmplitudeIndex(group, j)];
     return v < -5.0f ? -5.0f : (v > 5.0f ? 5.0f : v);
 }
 float group_phase(const vorlane::SettingsBlock& block, int group, int j) {
-    const float v = block[vorlane::group_phase_index(group, j)];
+    const float v = block[vorlane::groupPhaseIndex(group, j)];
     return v < -1.0f ? -1.0f : (v > 1.0f ? 1.0f : v);
 }
 

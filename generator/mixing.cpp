@@ -47,7 +47,7 @@ void rotate_table(float* table, float* rotation, int length, float omega, float 
         float a = static_cast<float>(i * static_cast<double>(omega) + shift);
         if (a >= kTwoPi) a = static_cast<float>(static_cast<double>(a) - static_cast<double>(kTwoPi));
         if (a < 0.0f) a = static_cast<float>(static_cast<double>(a) + static_cast<double>(kTwoPi));
-        int source = vorlane::truncate_to<int>(a / omega);
+        int source = vorlane::truncateTo<int>(a / omega);
         // Only lengths outside the quality table can round past the end; stay inside the table.
         if (source > length - 1) source = length - 1;
         rotation[i] = table[source];

@@ -16,7 +16,7 @@ struct OscBand {
 };
 
 inline OscBand osc_band(const SynthesisSetup& setup, int t) {
-    using vorlane::truncate_to;
+    using vorlane::truncateTo;
     const SynthesisSettings& s = setup.settings;
     const float w = band_width(setup.table_count);
     const float v = static_cast<float>((t + 1) * static_cast<double>(w));
@@ -24,7 +24,7 @@ inline OscBand osc_band(const SynthesisSetup& setup, int t) {
     const double lowest = s.lowest_multiplier * 13.75;
     if (static_cast<double>(f) < lowest) f = static_cast<float>(lowest);
 
-    const int n_limit = truncate_to<int>(static_cast<double>(s.limit_frequency) / static_cast<double>(f));
+    const int n_limit = truncateTo<int>(static_cast<double>(s.limit_frequency) / static_cast<double>(f));
     int n = n_limit;
     if (s.loop_switch == 1 && s.groups >= 1 && s.groups <= 4 && n_limit >= 10 * s.groups) n = 10 * s.groups;
     if (n > kHarmonicListSize) n = kHarmonicListSize;
@@ -35,8 +35,8 @@ inline OscBand osc_band(const SynthesisSetup& setup, int t) {
     for (int j = 0; j < 2; ++j) {
         const FilterSettings& filter = s.filter[j];
         const int corner_harmonic = filter.in_harmonics
-                                        ? truncate_to<int>(filter.corner)
-                                        : truncate_to<int>(static_cast<double>(filter.corner) / static_cast<double>(f));
+                                        ? truncateTo<int>(filter.corner)
+                                        : truncateTo<int>(static_cast<double>(filter.corner) / static_cast<double>(f));
         band.corner[j] = static_cast<float>(static_cast<double>(corner_harmonic) + 1.0);
         band.step[j] = static_cast<float>(1.5 / static_cast<double>(band.corner[j]));
     }

@@ -120,7 +120,7 @@ int run_generator(std::string_view program_path, std::FILE* out, const Synthesiz
     console.line("Version 2.1 SSE2 - 03 2014");
     std::fprintf(out, "%s \n", std::string(program_path).c_str());
 
-    const auto program_folder = vorlane::program_folder_of(program_path);
+    const auto program_folder = vorlane::programFolderOf(program_path);
     if (!program_folder) {
         console.line("ERROR -> program path shorter than QzTonecaster.exe, cannot find QzTonecaster.ini!");
         return 1;
@@ -203,7 +203,7 @@ int run_generator(std::string_view program_path, std::FILE* out, const Synthesiz
             console.line("Bad offset value! The OSC waveform must be positive and negative...");
             return 1;
         }
-        return finish_with_file(paths.target, buffers.output.data(), vorlane::osc_file_floats(length, n), console);
+        return finish_with_file(paths.target, buffers.output.data(), vorlane::oscFileFloats(length, n), console);
     }
 
     const int length = sizes.lfo_length;
@@ -218,7 +218,7 @@ int run_generator(std::string_view program_path, std::FILE* out, const Synthesiz
     }
     blend_table(table, buffers.mix.data() + vorlane::kLfoTableStart, length, mix, ramp.level_for_lfo());
     finish_table(table, buffers.rotation.data(), length, finish);
-    return finish_with_file(paths.target, buffers.output.data(), vorlane::lfo_file_floats(length), console);
+    return finish_with_file(paths.target, buffers.output.data(), vorlane::lfoFileFloats(length), console);
 }
 
 }  // namespace qz

@@ -9,7 +9,7 @@
 
 namespace qz {
 
-using vorlane::truncate_to;
+using vorlane::truncateTo;
 namespace idx = vorlane::settings;
 
 namespace {
@@ -21,23 +21,23 @@ float dc_offset(float v) {
     return clamp_level(v, -5.0f, 5.0f) * 0.1f;
 }
 
-int short_of(float v) { return truncate_to<std::int16_t>(v); }
-int ushort_of(float v) { return truncate_to<std::uint16_t>(v); }
+int short_of(float v) { return truncateTo<std::int16_t>(v); }
+int ushort_of(float v) { return truncateTo<std::uint16_t>(v); }
 }  // namespace
 
 BlockSizes read_block_sizes(const vorlane::SettingsBlock& block) {
     BlockSizes s{};
     s.mode = short_of(block[idx::kMode]);
     s.osc_family = s.mode == 0;
-    s.table_count = truncate_to<int>(block[idx::kTableCount]);
-    s.length = truncate_to<int>(block[idx::kTableLength]);
-    s.quality = truncate_to<int>(block[idx::kQuality]);
+    s.table_count = truncateTo<int>(block[idx::kTableCount]);
+    s.length = truncateTo<int>(block[idx::kTableLength]);
+    s.quality = truncateTo<int>(block[idx::kQuality]);
     return s;
 }
 
 RunSizes resolve_sizes(const BlockSizes& sizes) {
     RunSizes r{sizes.table_count, sizes.osc_family ? sizes.length : 0, sizes.osc_family ? 0 : sizes.length};
-    if (auto q = vorlane::quality_for(sizes.quality)) r = {q->table_count, q->osc_length, q->lfo_length};
+    if (auto q = vorlane::qualityFor(sizes.quality)) r = {q->table_count, q->osc_length, q->lfo_length};
     return r;
 }
 
@@ -51,9 +51,9 @@ MixSettings read_mix_settings(const vorlane::SettingsBlock& block) {
     const float hi_volts = clamp_level(block[idx::kHiMix], 0.0f, 10.0f);
     m.level = clamp_level(block[idx::kMixLevel], 0.0f, 1.0f);
     m.start = clamp_level(block[idx::kMixStart], 0.0f, 1.0f);
-    const float w = band_width(truncate_to<int>(block[idx::kTableCount]));
-    m.lo = truncate_to<int>(static_cast<double>(lo_volts) / static_cast<double>(w));
-    m.hi = truncate_to<int>(static_cast<double>(hi_volts) / static_cast<double>(w));
+    const float w = band_width(truncateTo<int>(block[idx::kTableCount]));
+    m.lo = truncateTo<int>(static_cast<double>(lo_volts) / static_cast<double>(w));
+    m.hi = truncateTo<int>(static_cast<double>(hi_volts) / static_cast<double>(w));
     m.span = static_cast<float>(m.hi - m.lo);
 
     if (m.level == 0.0f && m.start == 0.0f)
@@ -61,7 +61,7 @@ MixSettings read_mix_settings(const vorlane::SettingsBlock& block) {
     else if (m.level == m.start)
         m.mode = 2;
     else
-        m.mode = truncate_to<std::int32_t>(block[idx::kMixOn]);
+        m.mode = truncateTo<std::int32_t>(block[idx::kMixOn]);
 
     if (m.level != m.start) {
         const float rise = m.level - m.start;

@@ -163,15 +163,15 @@ private:
     // open or is too short to hold "/data.qzw", a missing file, another quality in the header, or
     // fewer floats than the quality's tables need.
     bool copyWaveFile(Slot& slot) {
-        const auto quality = vorlane::quality_for(wave_quality_);
+        const auto quality = vorlane::qualityFor(wave_quality_);
         if (!quality || slot.block == nullptr) return false;
         const char* data_path = datas_path_ != nullptr ? datas_path_ : "";
         if (!File(data_path)) return false;  // proves only that the data folder is there
-        const auto folder = vorlane::data_folder_of(data_path);
+        const auto folder = vorlane::dataFolderOf(data_path);
         if (!folder) return false;
         char relative[64];
-        if (!vorlane::format_wave_name(relative, sizeof relative, kOscMode, wave_quality_, slot.waveform,
-                                       static_cast<unsigned short>(slot.number)))
+        if (!vorlane::formatWaveName(relative, sizeof relative, kOscMode, wave_quality_, slot.waveform,
+                                     static_cast<unsigned short>(slot.number)))
             return false;
         const std::string wave_path = *folder + relative;
 
@@ -181,7 +181,7 @@ private:
             if (!peek) return false;
             const long bytes = peek.size();
             std::fread(slot.header, sizeof(float), kHeaderPeekFloats, peek.handle);
-            if (vorlane::truncate_to<int>(slot.header[vorlane::settings::kQuality]) != wave_quality_) return false;
+            if (vorlane::truncateTo<int>(slot.header[vorlane::settings::kQuality]) != wave_quality_) return false;
             if (bytes < floats * static_cast<long>(sizeof(float))) return false;
         }
         File whole(wave_path.c_str());

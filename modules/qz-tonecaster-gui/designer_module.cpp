@@ -16,8 +16,7 @@ namespace {
 constexpr std::array<int, 5> kPinsThatRefreshWhenPcOn{kMode, kWaveQuality, kType, kWaveNbr, kWaveNbrOff};
 
 bool form_name(TextLine& name, int mode, int quality, int waveform, short number) {
-    if (vorlane::format_wave_name(name.data(), name.size(), mode, quality, waveform,
-                                  static_cast<unsigned short>(number)))
+    if (vorlane::formatWaveName(name.data(), name.size(), mode, quality, waveform, static_cast<unsigned short>(number)))
         return true;
     name[0] = '\0';  // settings that name no file of the wave set form no name
     return false;
@@ -78,10 +77,10 @@ void Module::saveTrigger(int start_offset, int sample_count) {
 void Module::exportSettings() {
     const std::string datas_path(datasPath());
     if (!can_open_for_reading(datas_path)) return;  // the data file must already exist
-    const auto data_folder = vorlane::data_folder_of(datas_path);
+    const auto data_folder = vorlane::dataFolderOf(datas_path);
     if (!data_folder) return;
 
-    if (const auto quality = vorlane::quality_for(enumPin(kWaveQuality))) {
+    if (const auto quality = vorlane::qualityFor(enumPin(kWaveQuality))) {
         osc_length_ = quality->osc_length;
         lfo_length_ = quality->lfo_length;
         table_count_ = quality->table_count;
@@ -120,15 +119,15 @@ void Module::takeSettingsBlock(const vorlane::SettingsBlock& block) {
         if (row.settings_index == kNoSetting) continue;
         const float value = block[row.settings_index];
         if (row.datatype == DT_ENUM) {
-            enum_pins_[i] = vorlane::truncate_to<short>(value);
+            enum_pins_[i] = vorlane::truncateTo<short>(value);
         } else {
             float_pins_[i] = value;
         }
     }
     namespace s = vorlane::settings;
-    table_count_ = vorlane::truncate_to<int>(block[s::kTableCount]);
-    (enumPin(kMode) == 0 ? osc_length_ : lfo_length_) = vorlane::truncate_to<int>(block[s::kTableLength]);
-    wave_number_ = vorlane::truncate_to<short>(block[s::kWaveNumber]);
+    table_count_ = vorlane::truncateTo<int>(block[s::kTableCount]);
+    (enumPin(kMode) == 0 ? osc_length_ : lfo_length_) = vorlane::truncateTo<int>(block[s::kTableLength]);
+    wave_number_ = vorlane::truncateTo<short>(block[s::kWaveNumber]);
 }
 
 void Module::buildNames() {

@@ -99,16 +99,16 @@ public:
 
     fs::path wavePath(int mode, int quality, int type, int number) const {
         char name[64];
-        std::snprintf(name, sizeof name, vorlane::wave_name_format(mode, quality, type), number);
+        std::snprintf(name, sizeof name, vorlane::waveNameFormat(mode, quality, type), number);
         return data_.string() + name;
     }
 
     fs::path writeWave(const WaveSpec& wave) const {
-        const vorlane::Quality q = *vorlane::quality_for(wave.quality);
+        const vorlane::Quality q = *vorlane::qualityFor(wave.quality);
         const int count = q.table_count;
         const int length = wave.mode == 0 ? q.osc_length : q.lfo_length;
         std::vector<float> floats(
-            wave.mode == 0 ? vorlane::osc_file_floats(length, count) : vorlane::lfo_file_floats(length), 0.0f);
+            wave.mode == 0 ? vorlane::oscFileFloats(length, count) : vorlane::lfoFileFloats(length), 0.0f);
         floats[0] = static_cast<float>(wave.mode);
         floats[1] = wave.header_count.value_or(static_cast<float>(count));
         floats[2] = wave.header_length.value_or(static_cast<float>(length));

@@ -113,7 +113,7 @@ TEST(Rotation, ShiftsByTheGlobalPhase) {
 // Mix sources on disk: a LOW OSC file whose table t holds value(t, i).
 template <class Value>
 void write_osc_low(const GeneratorFolder& folder, const std::string& name, Value value) {
-    std::vector<float> file(vorlane::osc_file_floats(512, 30), 0.0f);
+    std::vector<float> file(vorlane::oscFileFloats(512, 30), 0.0f);
     file[3] = 1.0f;
     file[100] = 42.0f;  // marks the file's header
     for (int t = 0; t < 30; ++t)

@@ -20,8 +20,8 @@ vorlane::SettingsBlock numbered_groups() {
     vorlane::SettingsBlock b = reference::designer_default_block(1);
     for (int g = 0; g < 4; ++g)
         for (int j = 0; j < 10; ++j) {
-            b[vorlane::group_amplitude_index(g, j)] = static_cast<float>(g + 1);
-            b[vorlane::group_phase_index(g, j)] = 0.01f * static_cast<float>(10 * g + j + 1);
+            b[vorlane::groupAmplitudeIndex(g, j)] = static_cast<float>(g + 1);
+            b[vorlane::groupPhaseIndex(g, j)] = 0.01f * static_cast<float>(10 * g + j + 1);
         }
     return b;
 }
@@ -65,9 +65,9 @@ TEST(HarmonicList, GroupsRepeatAsSet) {
 
 TEST(HarmonicList, AmplitudesFallAsOneOverNAndZeroStaysZero) {
     vorlane::SettingsBlock b = reference::designer_default_block(1);
-    b[vorlane::group_amplitude_index(0, 0)] = 9.0f;  // clamped to 5
-    b[vorlane::group_amplitude_index(0, 2)] = 0.0f;
-    b[vorlane::group_amplitude_index(0, 3)] = -2.0f;
+    b[vorlane::groupAmplitudeIndex(0, 0)] = 9.0f;  // clamped to 5
+    b[vorlane::groupAmplitudeIndex(0, 2)] = 0.0f;
+    b[vorlane::groupAmplitudeIndex(0, 3)] = -2.0f;
     const HarmonicList list = build_harmonic_list(b, read_synthesis_settings(b));
     EXPECT_EQ(list.amplitude[0], 5.0f);
     EXPECT_EQ(list.amplitude[1], 1.0f / 2.0f);
@@ -79,19 +79,19 @@ TEST(HarmonicList, AmplitudesFallAsOneOverNAndZeroStaysZero) {
 TEST(HarmonicList, PhasesLoopOrStopAfterFortyEntries) {
     vorlane::SettingsBlock b = numbered_groups();
     b[idx::kLoopGroups] = 2.0f;
-    b[vorlane::group_phase_index(0, 0)] = -3.0f;  // clamped to -1
+    b[vorlane::groupPhaseIndex(0, 0)] = -3.0f;  // clamped to -1
     const HarmonicList once = build_harmonic_list(b, read_synthesis_settings(b));
     EXPECT_EQ(once.phase[0], -1.0f);
     // Phases 0..39 are the four groups in order, whatever G.
-    EXPECT_EQ(once.phase[25], b[vorlane::group_phase_index(2, 5)]);
-    EXPECT_EQ(once.phase[39], b[vorlane::group_phase_index(3, 9)]);
+    EXPECT_EQ(once.phase[25], b[vorlane::groupPhaseIndex(2, 5)]);
+    EXPECT_EQ(once.phase[39], b[vorlane::groupPhaseIndex(3, 9)]);
     EXPECT_EQ(once.phase[40], 0.0f);
 
     b[idx::kLoopPhase] = 1.0f;
     const HarmonicList looped = build_harmonic_list(b, read_synthesis_settings(b));
     // G = 2: passes of G1, G2, so entry 25 is group 1 and entry 3995 group 2, harmonic 6.
-    EXPECT_EQ(looped.phase[25], b[vorlane::group_phase_index(0, 5)]);
-    EXPECT_EQ(looped.phase[3995], b[vorlane::group_phase_index(1, 5)]);
+    EXPECT_EQ(looped.phase[25], b[vorlane::groupPhaseIndex(0, 5)]);
+    EXPECT_EQ(looped.phase[3995], b[vorlane::groupPhaseIndex(1, 5)]);
 }
 
 SynthesisSetup setup_for(const vorlane::SettingsBlock& b, const HarmonicList& list) {

@@ -29,10 +29,10 @@ struct WaveOptions {
 
 // The floats of an OSC wave file of `quality` (header, reference sine, tables, eight zeros).
 inline std::vector<float> oscWaveFile(int quality, const TableFill& fill, int header_quality = 0) {
-    const vorlane::Quality q = *vorlane::quality_for(quality);
+    const vorlane::Quality q = *vorlane::qualityFor(quality);
     const long length = q.osc_length;
     const long count = q.table_count;
-    std::vector<float> file(static_cast<std::size_t>(vorlane::osc_file_floats(length, count)), 0.0f);
+    std::vector<float> file(static_cast<std::size_t>(vorlane::oscFileFloats(length, count)), 0.0f);
     file[vorlane::settings::kTableCount] = static_cast<float>(count);
     file[vorlane::settings::kTableLength] = static_cast<float>(length);
     file[vorlane::settings::kQuality] = static_cast<float>(header_quality != 0 ? header_quality : quality);
@@ -73,7 +73,7 @@ public:
     // Path of a wave file of the set, e.g. (2, 2, 42) -> folder/osc-med/osc-saw-42.qzw.
     std::filesystem::path wavePath(int quality, int waveform, int number) const {
         char name[64];
-        if (!vorlane::format_wave_name(name, sizeof name, 0, quality, waveform, static_cast<unsigned short>(number)))
+        if (!vorlane::formatWaveName(name, sizeof name, 0, quality, waveform, static_cast<unsigned short>(number)))
             throw std::invalid_argument("no wave name for these values");
         return folder_.string() + name;
     }

@@ -8,7 +8,7 @@ namespace qz::reference {
 
 inline vorlane::SettingsBlock designer_default_block(int quality = 2) {
     namespace idx = vorlane::settings;
-    const vorlane::Quality q = *vorlane::quality_for(quality);
+    const vorlane::Quality q = *vorlane::qualityFor(quality);
     vorlane::SettingsBlock b{};
     b[idx::kMode] = 0.0f;
     b[idx::kTableCount] = static_cast<float>(q.table_count);
