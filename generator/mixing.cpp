@@ -3,11 +3,11 @@
 #include "common/float_to_int.h"
 #include "generator/angles.h"
 
-namespace qz {
+namespace vorlane::generator {
 
 MixRamp::MixRamp(const MixSettings& mix) : mix_(mix), level_(mix.span >= 0.0f ? mix.start : mix.level) {}
 
-float MixRamp::level_for_osc_table(int t) {
+float MixRamp::levelForOscTable(int t) {
     if (mix_.mode == 1) {
         if (mix_.span >= 0.0f && t >= mix_.lo) {
             level_ = static_cast<float>(counter_) * mix_.slope + mix_.start;
@@ -30,7 +30,7 @@ float MixRamp::level_for_osc_table(int t) {
     return level_;
 }
 
-void blend_table(float* table, float* mix_table, int length, const MixSettings& mix, float level) {
+void blendTable(float* table, float* mix_table, int length, const MixSettings& mix, float level) {
     if (mix.offset != 0.0f)
         for (int i = 0; i < length; ++i) mix_table[i] += mix.offset;
     if (mix.mode != 1 && mix.mode != 2) return;
@@ -41,7 +41,7 @@ void blend_table(float* table, float* mix_table, int length, const MixSettings& 
     }
 }
 
-void rotate_table(float* table, float* rotation, int length, float omega, float phase_shift) {
+void rotateTable(float* table, float* rotation, int length, float omega, float phase_shift) {
     const double shift = static_cast<double>(phase_shift) * static_cast<double>(kPi);
     for (int i = 0; i < length; ++i) {
         float a = static_cast<float>(i * static_cast<double>(omega) + shift);
@@ -55,4 +55,4 @@ void rotate_table(float* table, float* rotation, int length, float omega, float 
     for (int i = 0; i < length; ++i) table[i] = rotation[i];
 }
 
-}  // namespace qz
+}  // namespace vorlane::generator

@@ -6,7 +6,7 @@
 #include "generator/harmonic_list.h"
 #include "generator/synthesizer.h"
 
-namespace qz {
+namespace vorlane::generator {
 
 struct OscBand {
     int harmonics;    // nH, capped at the harmonic list's size
@@ -15,10 +15,10 @@ struct OscBand {
     float step[2];    // c1, c2: the notch recovery per harmonic, 1.5 / F
 };
 
-inline OscBand osc_band(const SynthesisSetup& setup, int t) {
+inline OscBand oscBand(const SynthesisSetup& setup, int t) {
     using vorlane::truncateTo;
     const SynthesisSettings& s = setup.settings;
-    const float w = band_width(setup.table_count);
+    const float w = bandWidth(setup.table_count);
     const float v = static_cast<float>((t + 1) * static_cast<double>(w));
     float f = static_cast<float>(std::pow(2.0, static_cast<double>(v) - 5.0) * 440.0);
     const double lowest = s.lowest_multiplier * 13.75;
@@ -44,10 +44,10 @@ inline OscBand osc_band(const SynthesisSetup& setup, int t) {
 }
 
 // nH of the LFO table: 1527 / "Max/n" (0 read as 1), or 10 G with the loop off.
-inline int lfo_harmonics(const SynthesisSettings& s) {
+inline int lfoHarmonics(const SynthesisSettings& s) {
     const int m = s.lowest_multiplier == 0 ? 1 : s.lowest_multiplier;
     if (s.loop_switch == 1 && s.groups >= 1 && s.groups <= 4) return 10 * s.groups;
     return 1527 / m;
 }
 
-}  // namespace qz
+}  // namespace vorlane::generator

@@ -13,7 +13,7 @@
 #include "tests/generator/generator_folder.h"
 #include "tests/generator/reference/default_settings.h"
 
-namespace qz::testing {
+namespace vorlane::generator::test {
 namespace {
 
 namespace idx = vorlane::settings;
@@ -183,4 +183,4 @@ INSTANTIATE_TEST_SUITE_P(Settings, FastEqualsReference, ::testing::ValuesIn(kCas
                          });
 
 }  // namespace
-}  // namespace qz::testing
+}  // namespace vorlane::generator::test

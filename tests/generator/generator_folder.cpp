@@ -15,7 +15,7 @@
 
 namespace fs = std::filesystem;
 
-namespace qz::testing {
+namespace vorlane::generator::test {
 
 namespace {
 std::string quoted(const std::string& s) { return "'" + s + "'"; }
@@ -74,7 +74,7 @@ RunResult GeneratorFolder::run_reference() const {
     if (console == nullptr) throw std::runtime_error("no temporary file");
     const reference::ReferenceSynthesizer reference;
     RunResult result;
-    result.status = run_generator(program_path(), console, reference);
+    result.status = runGenerator(program_path(), console, reference);
     std::fflush(console);
     std::rewind(console);
     char buffer[4096];
@@ -108,4 +108,4 @@ std::string read_text(const std::string& path) {
     return s.str();
 }
 
-}  // namespace qz::testing
+}  // namespace vorlane::generator::test

@@ -8,7 +8,7 @@
 
 #include "common/settings_block.h"
 
-namespace qz::testing {
+namespace vorlane::generator::test {
 
 struct RunResult {
     int status = -1;
@@ -54,4 +54,4 @@ std::vector<float> read_floats(const std::string& path);
 void write_floats(const std::string& path, const std::vector<float>& floats);
 std::string read_text(const std::string& path);
 
-}  // namespace qz::testing
+}  // namespace vorlane::generator::test

@@ -11,7 +11,7 @@
 #include "tests/generator/generator_folder.h"
 #include "tests/generator/reference/default_settings.h"
 
-namespace qz::testing {
+namespace vorlane::generator::test {
 namespace {
 
 namespace idx = vorlane::settings;
@@ -27,32 +27,32 @@ vorlane::SettingsBlock mix_block(int quality, float lo, float hi, float level, f
 }
 
 std::vector<float> ramp_levels(const vorlane::SettingsBlock& b, int tables) {
-    MixRamp ramp(read_mix_settings(b));
+    MixRamp ramp(readMixSettings(b));
     std::vector<float> levels;
-    for (int t = 0; t < tables; ++t) levels.push_back(ramp.level_for_osc_table(t));
+    for (int t = 0; t < tables; ++t) levels.push_back(ramp.levelForOscTable(t));
     return levels;
 }
 
 TEST(MixSettings, ModeFromTheLevels) {
-    EXPECT_EQ(read_mix_settings(mix_block(2, 4, 6, 0.5f, 0.5f, 0)).mode, 2);  // equal levels: fixed
-    EXPECT_EQ(read_mix_settings(mix_block(2, 4, 6, 0.0f, 0.0f, 1)).mode, 0);  // both 0: off
-    EXPECT_EQ(read_mix_settings(mix_block(2, 4, 6, 1.0f, 0.0f, 1)).mode, 1);
-    EXPECT_EQ(read_mix_settings(mix_block(2, 4, 6, 3.0f, 1.0f, 1)).mode, 2);  // 3 clamps to 1
+    EXPECT_EQ(readMixSettings(mix_block(2, 4, 6, 0.5f, 0.5f, 0)).mode, 2);  // equal levels: fixed
+    EXPECT_EQ(readMixSettings(mix_block(2, 4, 6, 0.0f, 0.0f, 1)).mode, 0);  // both 0: off
+    EXPECT_EQ(readMixSettings(mix_block(2, 4, 6, 1.0f, 0.0f, 1)).mode, 1);
+    EXPECT_EQ(readMixSettings(mix_block(2, 4, 6, 3.0f, 1.0f, 1)).mode, 2);  // 3 clamps to 1
 
     vorlane::SettingsBlock off = mix_block(2, 4, 6, 0.0f, 0.0f, 1);
     off[idx::kGlobalPhase] = 0.5f;
-    EXPECT_EQ(read_mix_settings(off).phase_shift, 0.0f);  // no phase shift without mixing
+    EXPECT_EQ(readMixSettings(off).phase_shift, 0.0f);  // no phase shift without mixing
     off[idx::kMixLevel] = 1.0f;
-    EXPECT_EQ(read_mix_settings(off).phase_shift, -0.5f);
+    EXPECT_EQ(readMixSettings(off).phase_shift, -0.5f);
 
     vorlane::SettingsBlock offset = mix_block(2, 4, 6, 1.0f, 0.0f, 1);
     offset[idx::kMixOffset] = -8.0f;
-    EXPECT_EQ(read_mix_settings(offset).offset, -5.0f * 0.1f);
+    EXPECT_EQ(readMixSettings(offset).offset, -5.0f * 0.1f);
 }
 
 TEST(MixRamp, RisesFromLoToHiOnRoundedBands) {
     // N = 60: w rounds to 0.16666667, so 4 V and 6 V fall on tables 23 and 35, not 24 and 36.
-    const MixSettings mix = read_mix_settings(mix_block(2, 4, 6, 1.0f, 0.0f, 1));
+    const MixSettings mix = readMixSettings(mix_block(2, 4, 6, 1.0f, 0.0f, 1));
     EXPECT_EQ(mix.lo, 23);
     EXPECT_EQ(mix.hi, 35);
     const std::vector<float> levels = ramp_levels(mix_block(2, 4, 6, 1.0f, 0.0f, 1), 60);
@@ -81,16 +81,16 @@ TEST(MixRamp, FixedAndOffKeepTheirLevel) {
 }
 
 TEST(Blend, InvertedFullLevelReplacesTheTable) {
-    MixSettings mix = read_mix_settings(mix_block(1, 4, 6, 1.0f, 1.0f, 2));
+    MixSettings mix = readMixSettings(mix_block(1, 4, 6, 1.0f, 1.0f, 2));
     mix.inverse = -1.0f;
     std::vector<float> table{0.1f, -0.7f, 0.3f};
     std::vector<float> other{0.5f, 0.25f, -1.0f};
-    blend_table(table.data(), other.data(), 3, mix, 1.0f);
+    blendTable(table.data(), other.data(), 3, mix, 1.0f);
     EXPECT_EQ(table, (std::vector<float>{-0.5f, -0.25f, 1.0f}));
 
     mix.offset = 0.1f;  // the offset reaches waveform 2 whatever the mode
     mix.mode = 0;
-    blend_table(table.data(), other.data(), 3, mix, 1.0f);
+    blendTable(table.data(), other.data(), 3, mix, 1.0f);
     EXPECT_EQ(table, (std::vector<float>{-0.5f, -0.25f, 1.0f}));
     EXPECT_EQ(other[0], 0.5f + 0.1f);
 }
@@ -100,7 +100,7 @@ TEST(Rotation, ShiftsByTheGlobalPhase) {
     std::vector<float> scratch(514);
     for (int i = 0; i < 512; ++i) table[i] = static_cast<float>(i);
     const float omega = static_cast<float>(static_cast<double>(6.2831855f) / 512.0);
-    rotate_table(table.data(), scratch.data(), 512, omega, -0.5f);  // a quarter period back
+    rotateTable(table.data(), scratch.data(), 512, omega, -0.5f);  // a quarter period back
     int exact = 0;
     for (int i = 0; i < 512; ++i) {
         const int expected = (i + 512 - 128) % 512;
@@ -190,4 +190,4 @@ TEST(MixSources, OnlyTheLastTableDecidesTheOffsetCheck) {
 }
 
 }  // namespace
-}  // namespace qz::testing
+}  // namespace vorlane::generator::test

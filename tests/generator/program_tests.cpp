@@ -9,7 +9,7 @@
 #include "tests/generator/generator_folder.h"
 #include "tests/generator/reference/default_settings.h"
 
-namespace qz::testing {
+namespace vorlane::generator::test {
 namespace {
 
 namespace idx = vorlane::settings;
@@ -227,4 +227,4 @@ TEST(GeneratorProgram, ExcludedGroupsOutsideTheirRangeStillEnd) {
 }
 
 }  // namespace
-}  // namespace qz::testing
+}  // namespace vorlane::generator::test

@@ -4,7 +4,7 @@
 #include "common/quality.h"
 #include "common/settings_block.h"
 
-namespace qz::reference {
+namespace vorlane::generator::reference {
 
 inline vorlane::SettingsBlock designer_default_block(int quality = 2) {
     namespace idx = vorlane::settings;
@@ -38,4 +38,4 @@ inline vorlane::SettingsBlock designer_default_block(int quality = 2) {
     return b;
 }
 
-}  // namespace qz::reference
+}  // namespace vorlane::generator::reference

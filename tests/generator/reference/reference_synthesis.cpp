@@ -3,7 +3,7 @@
 #include "generator/harmonic_terms.h"
 #include "generator/osc_band.h"
 
-namespace qz::reference {
+namespace vorlane::generator::reference {
 
 namespace {
 // The marks of one table: c counts from 1; a mark when i / (step * c) == 1.
@@ -23,29 +23,29 @@ private:
 };
 }  // namespace
 
-void ReferenceSynthesizer::osc_tables(const SynthesisSetup& setup, FilterMemory& memory, float* tables,
-                                      ProgressMarks& marks) const {
+void ReferenceSynthesizer::oscTables(const SynthesisSetup& setup, FilterMemory& memory, float* tables,
+                                     ProgressMarks& marks) const {
     const SynthesisSettings& s = setup.settings;
     const HarmonicList& list = *setup.list;
     const int length = setup.osc_length;
     const float omega = static_cast<float>(static_cast<double>(kTwoPi) / static_cast<double>(length));
     for (int t = 0; t < setup.table_count; ++t) {
-        const OscBand band = osc_band(setup, t);
+        const OscBand band = oscBand(setup, t);
         float* table = tables + static_cast<long>(t) * length;
         TableMarks table_marks(marks);
         for (int i = 0; i < length; ++i) {
             const double x = i * static_cast<double>(omega);
             for (int k = 1; k <= band.harmonics; ++k) {
                 const float sigma = terms::sigma(k, band.np, s.m);
-                const float e = terms::amplitude_power(list.amplitude[k - 1], s.k);
+                const float e = terms::amplitudePower(list.amplitude[k - 1], s.k);
                 const float y =
-                    terms::harmonic_value(terms::phase_base(list.phase[k - 1], setup.phase_shift), x, k, e, s.level);
+                    terms::harmonicValue(terms::phaseBase(list.phase[k - 1], setup.phase_shift), x, k, e, s.level);
                 const float y_sigma = static_cast<float>(static_cast<double>(y) * static_cast<double>(sigma));
                 const float w1 =
-                    terms::filter_window(s.filter[0].kind, k, band.corner[0], band.step[0], memory.remembered[0]);
+                    terms::filterWindow(s.filter[0].kind, k, band.corner[0], band.step[0], memory.remembered[0]);
                 const float w2 =
-                    terms::filter_window(s.filter[1].kind, k, band.corner[1], band.step[1], memory.remembered[1]);
-                const float g = terms::gibbs_factor(k, band.np, s.gibbs_mode);
+                    terms::filterWindow(s.filter[1].kind, k, band.corner[1], band.step[1], memory.remembered[1]);
+                const float g = terms::gibbsFactor(k, band.np, s.gibbs_mode);
                 const float y_gibbs = static_cast<float>(static_cast<double>(y) -
                                                          static_cast<double>(g) *
                                                              (static_cast<double>(y) - static_cast<double>(y_sigma)) *
@@ -65,12 +65,12 @@ void ReferenceSynthesizer::osc_tables(const SynthesisSetup& setup, FilterMemory&
     }
 }
 
-void ReferenceSynthesizer::lfo_table(const SynthesisSetup& setup, float* table, ProgressMarks& marks) const {
+void ReferenceSynthesizer::lfoTable(const SynthesisSetup& setup, float* table, ProgressMarks& marks) const {
     const SynthesisSettings& s = setup.settings;
     const HarmonicList& list = *setup.list;
     const int length = setup.lfo_length;
     const float omega = static_cast<float>(static_cast<double>(kTwoPi) / static_cast<double>(length));
-    int harmonics = lfo_harmonics(s);
+    int harmonics = lfoHarmonics(s);
     if (harmonics > kHarmonicListSize) harmonics = kHarmonicListSize;
     const float np = static_cast<float>(static_cast<double>(harmonics) + 1.0);
     TableMarks table_marks(marks);
@@ -78,9 +78,9 @@ void ReferenceSynthesizer::lfo_table(const SynthesisSetup& setup, float* table, 
         const double x = i * static_cast<double>(omega);
         for (int k = 1; k <= harmonics; ++k) {
             const float sigma = terms::sigma(k, np, s.m);
-            const float e = terms::amplitude_power(list.amplitude[k - 1], s.k);
+            const float e = terms::amplitudePower(list.amplitude[k - 1], s.k);
             const float y =
-                terms::harmonic_value(terms::phase_base(list.phase[k - 1], setup.phase_shift), x, k, e, s.level);
+                terms::harmonicValue(terms::phaseBase(list.phase[k - 1], setup.phase_shift), x, k, e, s.level);
             const float y_sigma = static_cast<float>(static_cast<double>(y) * static_cast<double>(sigma));
             const float d = static_cast<float>(static_cast<double>(y) - static_cast<double>(y_sigma));
             table[i] +=
@@ -90,4 +90,4 @@ void ReferenceSynthesizer::lfo_table(const SynthesisSetup& setup, float* table, 
     }
 }
 
-}  // namespace qz::reference
+}  // namespace vorlane::generator::reference
