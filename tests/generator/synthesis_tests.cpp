@@ -16,8 +16,8 @@ namespace {
 namespace idx = vorlane::settings;
 
 // Amplitudes carry their group in the units digit so the order of groups can be read back.
-vorlane::SettingsBlock numbered_groups() {
-    vorlane::SettingsBlock b = reference::designer_default_block(1);
+vorlane::SettingsBlock numberedGroups() {
+    vorlane::SettingsBlock b = reference::designerDefaultBlock(1);
     for (int g = 0; g < 4; ++g)
         for (int j = 0; j < 10; ++j) {
             b[vorlane::groupAmplitudeIndex(g, j)] = static_cast<float>(g + 1);
@@ -27,7 +27,7 @@ vorlane::SettingsBlock numbered_groups() {
 }
 
 // The group of entry n (amplitude = group / (n + 1)).
-int group_of(const HarmonicList& list, int n) { return static_cast<int>(std::lround(list.amplitude[n] * (n + 1))); }
+int groupOf(const HarmonicList& list, int n) { return static_cast<int>(std::lround(list.amplitude[n] * (n + 1))); }
 
 struct ListCase {
     int groups, loop_switch, excluded;
@@ -47,7 +47,7 @@ TEST(HarmonicList, GroupsRepeatAsSet) {
         {5, 1, 0, 0, {}},                        // loop off with G outside 1..4: no entries
     };
     for (const ListCase& c : cases) {
-        vorlane::SettingsBlock b = numbered_groups();
+        vorlane::SettingsBlock b = numberedGroups();
         b[idx::kLoopGroups] = static_cast<float>(c.groups);
         b[idx::kLoopSwitch] = static_cast<float>(c.loop_switch);
         b[idx::kNoLoopGroups] = static_cast<float>(c.excluded);
@@ -57,14 +57,14 @@ TEST(HarmonicList, GroupsRepeatAsSet) {
         EXPECT_EQ(list.built, c.built);
         for (std::size_t run = 0; run < c.first_groups.size(); ++run)
             for (int j = 0; j < 10; ++j)
-                EXPECT_EQ(group_of(list, static_cast<int>(run) * 10 + j), c.first_groups[run])
+                EXPECT_EQ(groupOf(list, static_cast<int>(run) * 10 + j), c.first_groups[run])
                     << "entry " << run * 10 + j;
         for (int n = c.built; n < kHarmonicListSize; ++n) ASSERT_EQ(list.amplitude[n], 0.0f) << n;
     }
 }
 
 TEST(HarmonicList, AmplitudesFallAsOneOverNAndZeroStaysZero) {
-    vorlane::SettingsBlock b = reference::designer_default_block(1);
+    vorlane::SettingsBlock b = reference::designerDefaultBlock(1);
     b[vorlane::groupAmplitudeIndex(0, 0)] = 9.0f;  // clamped to 5
     b[vorlane::groupAmplitudeIndex(0, 2)] = 0.0f;
     b[vorlane::groupAmplitudeIndex(0, 3)] = -2.0f;
@@ -77,7 +77,7 @@ TEST(HarmonicList, AmplitudesFallAsOneOverNAndZeroStaysZero) {
 }
 
 TEST(HarmonicList, PhasesLoopOrStopAfterFortyEntries) {
-    vorlane::SettingsBlock b = numbered_groups();
+    vorlane::SettingsBlock b = numberedGroups();
     b[idx::kLoopGroups] = 2.0f;
     b[vorlane::groupPhaseIndex(0, 0)] = -3.0f;  // clamped to -1
     const HarmonicList once = buildHarmonicList(b, readSynthesisSettings(b));
@@ -94,38 +94,38 @@ TEST(HarmonicList, PhasesLoopOrStopAfterFortyEntries) {
     EXPECT_EQ(looped.phase[3995], b[vorlane::groupPhaseIndex(1, 5)]);
 }
 
-SynthesisSetup setup_for(const vorlane::SettingsBlock& b, const HarmonicList& list) {
+SynthesisSetup setupFor(const vorlane::SettingsBlock& b, const HarmonicList& list) {
     const RunSizes sizes = resolveSizes(readBlockSizes(b));
     return {&list, readSynthesisSettings(b), 0.0f, sizes.table_count, sizes.osc_length, sizes.lfo_length};
 }
 
 TEST(PitchBands, LowestFrequencyAndLimit) {
-    vorlane::SettingsBlock b = reference::designer_default_block(2);
+    vorlane::SettingsBlock b = reference::designerDefaultBlock(2);
     const HarmonicList list;
     b[idx::kMaxN] = 32.0f;  // every band below 5 V plays at 440 Hz
-    SynthesisSetup setup = setup_for(b, list);
+    SynthesisSetup setup = setupFor(b, list);
     EXPECT_EQ(oscBand(setup, 0).harmonics, 52);  // 23200 / 440
     EXPECT_EQ(oscBand(setup, 29).harmonics, 52);
     EXPECT_LT(oscBand(setup, 30).harmonics, 52);
 
     b[idx::kMaxN] = 1.0f;
     b[idx::kLimitFreq] = 10000.0f;  // above the top bands' frequencies: no harmonic at all
-    setup = setup_for(b, list);
+    setup = setupFor(b, list);
     EXPECT_EQ(oscBand(setup, 59).harmonics, 0);
 
     b[idx::kLimitFreq] = 1e9f;  // beyond the list: capped at its size
-    setup = setup_for(b, list);
+    setup = setupFor(b, list);
     EXPECT_EQ(oscBand(setup, 0).harmonics, kHarmonicListSize);
 }
 
 TEST(PitchBands, FilterCornersInHertzOrHarmonics) {
-    vorlane::SettingsBlock b = reference::designer_default_block(3);
+    vorlane::SettingsBlock b = reference::designerDefaultBlock(3);
     const HarmonicList list;
     b[idx::kIntF1] = 4400.0f;
     b[idx::kWF2] = 1.0f;
     b[idx::kIntF2] = 7.0f;
-    const OscBand top = oscBand(setup_for(b, list), 59);  // 5 V: 440 Hz
-    EXPECT_EQ(top.corner[0], 11.0f);                      // 4400 / 440 = 10, + 1
+    const OscBand top = oscBand(setupFor(b, list), 59);  // 5 V: 440 Hz
+    EXPECT_EQ(top.corner[0], 11.0f);                     // 4400 / 440 = 10, + 1
     EXPECT_EQ(top.corner[1], 8.0f);
     EXPECT_EQ(top.step[0], 1.5f / 11.0f);
 }

@@ -14,7 +14,7 @@
 #include "common/wave_file.h"
 #include "common/wave_names.h"
 
-namespace osc_display_test {
+namespace vorlane::test::osc_display {
 
 namespace fs = std::filesystem;
 
@@ -94,10 +94,10 @@ private:
 };
 
 // The display byte of a point, computed the plain way: trunc(point * 127) + 127, modulo 256.
-inline int expected_byte(float point) {
+inline int expectedByte(float point) {
     const float scaled = point * 127.0f;
     const long truncated = static_cast<long>(scaled);  // test points are small and finite
     return static_cast<int>((truncated + 127) & 0xFF);
 }
 
-}  // namespace osc_display_test
+}  // namespace vorlane::test::osc_display

@@ -8,7 +8,7 @@
 
 namespace {
 
-using osc_test::OscRig;
+using vorlane::test::oscillator::OscRig;
 
 constexpr int kGateAt = 1000;
 constexpr int kRun = 3000;

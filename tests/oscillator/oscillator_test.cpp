@@ -10,11 +10,11 @@
 
 namespace {
 
-using osc_test::OscRig;
-using osc_test::phaseRamp;
-using osc_test::rampRead;
-using osc_test::tableNumber;
-using osc_test::wrapInto;
+using vorlane::test::oscillator::OscRig;
+using vorlane::test::oscillator::phaseRamp;
+using vorlane::test::oscillator::rampRead;
+using vorlane::test::oscillator::tableNumber;
+using vorlane::test::oscillator::wrapInto;
 
 // 440·L/R as the pitch table holds it at 5 V: the power 2^0 taken in double, stored as float.
 float incrementAt5V(int length, double rate) { return static_cast<float>(std::pow(2.0, 0.0) * 440.0 * length / rate); }

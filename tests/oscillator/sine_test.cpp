@@ -58,7 +58,7 @@ double distanceFromSine(const std::vector<float>& x, std::size_t from, double f,
 }
 
 TEST(OscillatorEndToEnd, ASineSetAtFiveVoltsIs440HzAndAPureSine) {
-    osc_test::OscRig rig(false, kRate, 3, sineTable, 0.5);
+    vorlane::test::oscillator::OscRig rig(false, kRate, 3, sineTable, 0.5);
     rig.wireGains();
     rig.host.set("osc.Interpolation lookup", 1);
     rig.host.set("osc.Mix wav", 0.0);  // both waves, evenly

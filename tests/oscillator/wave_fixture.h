@@ -17,7 +17,7 @@
 #include "common/wave_file.h"
 #include "common/wave_names.h"
 
-namespace osc_test {
+namespace vorlane::test::oscillator {
 
 // Table k, sample i -> value.
 using TableFill = std::function<float(int k, int i)>;
@@ -99,4 +99,4 @@ inline float tableNumber(int k, int) { return static_cast<float>(k + 1); }
 // Every table is a ramp 0, 1, ..., L-1: a read tells the phase (a phase of L reads the next table's 0).
 inline float phaseRamp(int, int i) { return static_cast<float>(i); }
 
-}  // namespace osc_test
+}  // namespace vorlane::test::oscillator

@@ -6,7 +6,7 @@
 
 namespace vorlane::generator::reference {
 
-inline vorlane::SettingsBlock designer_default_block(int quality = 2) {
+inline vorlane::SettingsBlock designerDefaultBlock(int quality = 2) {
     namespace idx = vorlane::settings;
     const vorlane::Quality q = *vorlane::qualityFor(quality);
     vorlane::SettingsBlock b{};

@@ -10,7 +10,7 @@ namespace {
 class TableMarks {
 public:
     explicit TableMarks(ProgressMarks& marks) : marks_(marks) {}
-    void after_sample(long i) {
+    void afterSample(long i) {
         if (i / (marks_.step() * c_) == 1) {
             marks_.write(1);
             ++c_;
@@ -60,7 +60,7 @@ void ReferenceSynthesizer::oscTables(const SynthesisSetup& setup, FilterMemory& 
                                                                      static_cast<double>(s.filter[1].level));
                 table[i] += y2;
             }
-            table_marks.after_sample(i);
+            table_marks.afterSample(i);
         }
     }
 }
@@ -86,7 +86,7 @@ void ReferenceSynthesizer::lfoTable(const SynthesisSetup& setup, float* table, P
             table[i] +=
                 static_cast<float>(static_cast<double>(y) - static_cast<double>(d) * static_cast<double>(s.gibbs));
         }
-        table_marks.after_sample(i);
+        table_marks.afterSample(i);
     }
 }
 
