@@ -9,13 +9,13 @@
 namespace vorlane {
 
 template <std::integral Int, std::floating_point Real>
-constexpr Int truncate_to(Real value) noexcept {
+constexpr Int truncateTo(Real value) noexcept {
     if (value != value) return 0;  // NaN
-    constexpr Real lo = static_cast<Real>(std::numeric_limits<Int>::min());
+    constexpr Real kLo = static_cast<Real>(std::numeric_limits<Int>::min());
     // max() + 1 is a power of two and therefore exact in every floating type.
-    constexpr Real hi_exclusive = (static_cast<Real>(std::numeric_limits<Int>::max() / 2 + 1)) * Real(2);
-    if (value <= lo) return std::numeric_limits<Int>::min();
-    if (value >= hi_exclusive) return std::numeric_limits<Int>::max();
+    constexpr Real kHiExclusive = (static_cast<Real>(std::numeric_limits<Int>::max() / 2 + 1)) * Real(2);
+    if (value <= kLo) return std::numeric_limits<Int>::min();
+    if (value >= kHiExclusive) return std::numeric_limits<Int>::max();
     return static_cast<Int>(value);
 }
 

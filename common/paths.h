@@ -15,16 +15,16 @@ inline constexpr const char* kProgramFileName = "QzTonecaster.exe";
 inline constexpr const char* kSettingsFileName = "QzTonecaster.ini";
 
 // The path without its last `tail` characters; nothing when it is shorter than that.
-inline std::optional<std::string> cut_tail(std::string_view path, std::size_t tail) {
+inline std::optional<std::string> cutTail(std::string_view path, std::size_t tail) {
     if (path.size() < tail) return std::nullopt;
     return std::string(path.substr(0, path.size() - tail));
 }
 
-inline std::optional<std::string> data_folder_of(std::string_view datas_path) {
-    return cut_tail(datas_path, kDataFileTail);
+inline std::optional<std::string> dataFolderOf(std::string_view datas_path) {
+    return cutTail(datas_path, kDataFileTail);
 }
-inline std::optional<std::string> program_folder_of(std::string_view program_path) {
-    return cut_tail(program_path, kProgramFileTail);
+inline std::optional<std::string> programFolderOf(std::string_view program_path) {
+    return cutTail(program_path, kProgramFileTail);
 }
 
 }  // namespace vorlane

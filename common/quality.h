@@ -20,7 +20,7 @@ inline constexpr int kMinQuality = 1;
 inline constexpr int kMaxQuality = 3;
 
 // The row of a quality level, or nothing for a level outside 1..3.
-constexpr std::optional<Quality> quality_for(int level) noexcept {
+constexpr std::optional<Quality> qualityFor(int level) noexcept {
     if (level < kMinQuality || level > kMaxQuality) return std::nullopt;
     return kQualities[level - 1];
 }

@@ -65,9 +65,7 @@ inline constexpr int kHarmonicsPerGroup = 10;
 inline constexpr float kMarker254Value = 2.0f;
 inline constexpr float kMarker255Value = 127.0f;
 
-constexpr int group_amplitude_index(int group, int harmonic) {
-    return settings::kGroupAmplitude + 10 * group + harmonic;
-}
-constexpr int group_phase_index(int group, int harmonic) { return settings::kGroupPhase + 10 * group + harmonic; }
+constexpr int groupAmplitudeIndex(int group, int harmonic) { return settings::kGroupAmplitude + 10 * group + harmonic; }
+constexpr int groupPhaseIndex(int group, int harmonic) { return settings::kGroupPhase + 10 * group + harmonic; }
 
 }  // namespace vorlane

@@ -12,15 +12,15 @@ inline constexpr int kOscTablesStart = 4360;
 inline constexpr int kLfoTableStart = 256;
 inline constexpr int kClosingZeros = 8;
 
-constexpr long osc_file_floats(long length, long count) { return kOscTablesStart + count * length + kClosingZeros; }
-constexpr long lfo_file_floats(long length) { return kLfoTableStart + length + kClosingZeros; }
+constexpr long oscFileFloats(long length, long count) { return kOscTablesStart + count * length + kClosingZeros; }
+constexpr long lfoFileFloats(long length) { return kLfoTableStart + length + kClosingZeros; }
 
 // A shared wave block holds the loaded copy of the largest OSC file.
 inline constexpr int kSharedWaveBlockFloats = 495888;
-static_assert(osc_file_floats(4096, 120) == kSharedWaveBlockFloats);
+static_assert(oscFileFloats(4096, 120) == kSharedWaveBlockFloats);
 
 // The largest LFO file.
 inline constexpr int kLfoFileMaxFloats = 8456;
-static_assert(lfo_file_floats(8192) == kLfoFileMaxFloats);
+static_assert(lfoFileFloats(8192) == kLfoFileMaxFloats);
 
 }  // namespace vorlane

@@ -45,16 +45,16 @@ inline constexpr const char* kWaveSetFolders[2][3] = {
 };
 
 // The format for mode (0 OSC, 1 LFO), quality (1..3) and waveform (0..4), or nullptr.
-constexpr const char* wave_name_format(int mode, int quality, int waveform) noexcept {
+constexpr const char* waveNameFormat(int mode, int quality, int waveform) noexcept {
     if (mode < 0 || mode > 1 || quality < 1 || quality > 3 || waveform < 0 || waveform >= kWaveforms) return nullptr;
     return kWaveNameFormats[mode][quality - 1][waveform];
 }
 
 // Writes the relative name ("/osc-med/osc-saw-42.qzw") into out; false (out untouched)
 // when mode, quality or waveform is outside its list. The number is an unsigned 16-bit value.
-inline bool format_wave_name(char* out, std::size_t size, int mode, int quality, int waveform,
-                             unsigned short number) noexcept {
-    const char* format = wave_name_format(mode, quality, waveform);
+inline bool formatWaveName(char* out, std::size_t size, int mode, int quality, int waveform,
+                           unsigned short number) noexcept {
+    const char* format = waveNameFormat(mode, quality, waveform);
     if (format == nullptr || out == nullptr || size == 0) return false;
     const int n = std::snprintf(out, size, format, static_cast<int>(number));
     return n > 0 && static_cast<std::size_t>(n) < size;

@@ -10,10 +10,10 @@
 // called. Angles outside [0, 1e5] or not finite always take std::sin.
 #include <cmath>
 
-namespace qz {
+namespace vorlane::generator {
 
-inline float sine_to_float(float angle) {
-    const double x = angle;
+inline float sineToFloat(float angle) {
+    const double x = static_cast<double>(angle);
     if (!(x >= 0.0 && x <= 1e5)) return static_cast<float>(std::sin(x));
 
     constexpr double kInvHalfPi = 6.36619772367581382433e-01;
@@ -27,16 +27,16 @@ inline float sine_to_float(float angle) {
     double value;
     const long quadrant = static_cast<long>(n) & 3;
     if ((quadrant & 1) == 0) {
-        constexpr double S1 = -1.66666666666666324348e-01, S2 = 8.33333333332248946124e-03,
-                         S3 = -1.98412698298579493134e-04, S4 = 2.75573137070700676789e-06,
-                         S5 = -2.50507602534068634195e-08, S6 = 1.58969099521155010221e-10;
-        const double p = S2 + z * (S3 + z * (S4 + z * (S5 + z * S6)));
-        value = r + z * r * (S1 + z * p);
+        constexpr double kS1 = -1.66666666666666324348e-01, kS2 = 8.33333333332248946124e-03,
+                         kS3 = -1.98412698298579493134e-04, kS4 = 2.75573137070700676789e-06,
+                         kS5 = -2.50507602534068634195e-08, kS6 = 1.58969099521155010221e-10;
+        const double p = kS2 + z * (kS3 + z * (kS4 + z * (kS5 + z * kS6)));
+        value = r + z * r * (kS1 + z * p);
     } else {
-        constexpr double C1 = 4.16666666666666019037e-02, C2 = -1.38888888888741095749e-03,
-                         C3 = 2.48015872894767294178e-05, C4 = -2.75573143513906633035e-07,
-                         C5 = 2.08757232129817482790e-09, C6 = -1.13596475577881948265e-11;
-        const double p = z * (C1 + z * (C2 + z * (C3 + z * (C4 + z * (C5 + z * C6)))));
+        constexpr double kC1 = 4.16666666666666019037e-02, kC2 = -1.38888888888741095749e-03,
+                         kC3 = 2.48015872894767294178e-05, kC4 = -2.75573143513906633035e-07,
+                         kC5 = 2.08757232129817482790e-09, kC6 = -1.13596475577881948265e-11;
+        const double p = z * (kC1 + z * (kC2 + z * (kC3 + z * (kC4 + z * (kC5 + z * kC6)))));
         value = 1.0 - (0.5 * z - z * p);
     }
     if (quadrant >= 2) value = -value;
@@ -48,4 +48,4 @@ inline float sine_to_float(float angle) {
     return static_cast<float>(std::sin(x));
 }
 
-}  // namespace qz
+}  // namespace vorlane::generator

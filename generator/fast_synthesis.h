@@ -9,18 +9,18 @@
 //  - the samples are shared out in chunks between threads; progress marks stay in order.
 #include "generator/synthesizer.h"
 
-namespace qz {
+namespace vorlane::generator {
 
 class FastSynthesizer final : public Synthesizer {
 public:
     // threads 0: one per hardware thread.
     explicit FastSynthesizer(unsigned threads = 0) : threads_(threads) {}
-    void osc_tables(const SynthesisSetup& setup, FilterMemory& memory, float* tables,
-                    ProgressMarks& marks) const override;
-    void lfo_table(const SynthesisSetup& setup, float* table, ProgressMarks& marks) const override;
+    void oscTables(const SynthesisSetup& setup, FilterMemory& memory, float* tables,
+                   ProgressMarks& marks) const override;
+    void lfoTable(const SynthesisSetup& setup, float* table, ProgressMarks& marks) const override;
 
 private:
     unsigned threads_;
 };
 
-}  // namespace qz
+}  // namespace vorlane::generator

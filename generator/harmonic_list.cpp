@@ -1,14 +1,14 @@
 #include "generator/harmonic_list.h"
 
-namespace qz {
+namespace vorlane::generator {
 
 namespace {
-float group_amplitude(const vorlane::SettingsBlock& block, int group, int j) {
-    const float v = block[vorlane::group_amplitude_index(group, j)];
+float groupAmplitude(const vorlane::SettingsBlock& block, int group, int j) {
+    const float v = block[vorlane::groupAmplitudeIndex(group, j)];
     return v < -5.0f ? -5.0f : (v > 5.0f ? 5.0f : v);
 }
-float group_phase(const vorlane::SettingsBlock& block, int group, int j) {
-    const float v = block[vorlane::group_phase_index(group, j)];
+float groupPhase(const vorlane::SettingsBlock& block, int group, int j) {
+    const float v = block[vorlane::groupPhaseIndex(group, j)];
     return v < -1.0f ? -1.0f : (v > 1.0f ? 1.0f : v);
 }
 
@@ -17,11 +17,11 @@ public:
     ListBuilder(const vorlane::SettingsBlock& block, bool phases_loop, HarmonicList& list)
         : block_(block), phases_loop_(phases_loop), list_(list) {}
 
-    void append_group(int group) {  // 0-based group
+    void appendGroup(int group) {  // 0-based group
         for (int j = 0; j < vorlane::kHarmonicsPerGroup; ++j) {
-            const float h = group_amplitude(block_, group, j);
+            const float h = groupAmplitude(block_, group, j);
             list_.amplitude[n_] = h == 0.0f ? 0.0f : h / static_cast<float>(n_ + 1);
-            if (phases_loop_) list_.phase[n_] = group_phase(block_, group, j);
+            if (phases_loop_) list_.phase[n_] = groupPhase(block_, group, j);
             ++n_;
         }
     }
@@ -35,7 +35,7 @@ private:
 };
 }  // namespace
 
-HarmonicList build_harmonic_list(const vorlane::SettingsBlock& block, const SynthesisSettings& s) {
+HarmonicList buildHarmonicList(const vorlane::SettingsBlock& block, const SynthesisSettings& s) {
     HarmonicList list;
     const int g = s.groups;
     const int excluded = s.excluded_groups;
@@ -51,17 +51,17 @@ HarmonicList build_harmonic_list(const vorlane::SettingsBlock& block, const Synt
     while (builder.count() < limit) {
         const int first = (pass_state == 0 || excluded == 0) ? 0 : excluded;
         if (first == 0 && excluded != 0) pass_state = excluded;
-        builder.append_group(first);
-        for (int group = first + 1; group < vorlane::kGroups && g != group; ++group) builder.append_group(group);
+        builder.appendGroup(first);
+        for (int group = first + 1; group < vorlane::kGroups && g != group; ++group) builder.appendGroup(group);
     }
     list.built = builder.count();
 
     if (s.phase_loop == 0) {
         for (int group = 0; group < vorlane::kGroups; ++group)
             for (int j = 0; j < vorlane::kHarmonicsPerGroup; ++j)
-                list.phase[group * 10 + j] = group_phase(block, group, j);
+                list.phase[group * 10 + j] = groupPhase(block, group, j);
     }
     return list;
 }
 
-}  // namespace qz
+}  // namespace vorlane::generator

@@ -6,7 +6,7 @@
 #include "common/settings_block.h"
 #include "generator/run_settings.h"
 
-namespace qz {
+namespace vorlane::generator {
 
 // 4000 entries plus the 39 that the last pass may add past the limit.
 inline constexpr int kHarmonicListSize = 4039;
@@ -17,6 +17,6 @@ struct HarmonicList {
     int built = 0;  // entries written by the passes; the rest are 0.0
 };
 
-HarmonicList build_harmonic_list(const vorlane::SettingsBlock& block, const SynthesisSettings& settings);
+HarmonicList buildHarmonicList(const vorlane::SettingsBlock& block, const SynthesisSettings& settings);
 
-}  // namespace qz
+}  // namespace vorlane::generator

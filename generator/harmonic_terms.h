@@ -6,91 +6,92 @@
 
 #include "generator/angles.h"
 
-namespace qz::terms {
+namespace vorlane::generator::terms {
 
 // cos(k pi/2 / Np) raised to M + 1: cos rounded to single, its M-th power by pow in double
 // rounded to single, their product in single precision.
 inline float sigma(int k, float np, float m) {
-    const float arg = static_cast<float>(k * static_cast<double>(kHalfPi) / np);
+    const float arg = static_cast<float>(k * static_cast<double>(kHalfPi) / static_cast<double>(np));
     const float c = static_cast<float>(std::cos(static_cast<double>(arg)));
     const float power = static_cast<float>(std::pow(static_cast<double>(c), static_cast<double>(m)));
     return c * power;
 }
 
 // |a|^K by pow in double, rounded to single, negated for a negative amplitude.
-inline float amplitude_power(float a, float k) {
+inline float amplitudePower(float a, float k) {
     const float magnitude = static_cast<float>(std::pow(std::fabs(static_cast<double>(a)), static_cast<double>(k)));
     return a < 0.0f ? -magnitude : magnitude;
 }
 
 // The harmonic's phase in radians without the sample angle: (phase + gp) x pi, in double.
-inline double phase_base(float phase, float phase_shift) {
-    return (static_cast<double>(phase) + static_cast<double>(phase_shift)) * kPi;
+inline double phaseBase(float phase, float phase_shift) {
+    return (static_cast<double>(phase) + static_cast<double>(phase_shift)) * static_cast<double>(kPi);
 }
 
 // The sine's angle phi x k, rounded to single, with phi = phase base + x rounded to single
 // and folded once into [0, 2pi).
-inline float harmonic_angle(double base, double x, int k) {
+inline float harmonicAngle(double base, double x, int k) {
     float phi = static_cast<float>(base + x);
-    if (phi >= kTwoPi) phi = static_cast<float>(phi - static_cast<double>(kTwoPi));
-    if (phi < 0.0f) phi = static_cast<float>(phi + static_cast<double>(kTwoPi));
+    if (phi >= kTwoPi) phi = static_cast<float>(static_cast<double>(phi) - static_cast<double>(kTwoPi));
+    if (phi < 0.0f) phi = static_cast<float>(static_cast<double>(phi) + static_cast<double>(kTwoPi));
     return static_cast<float>(static_cast<double>(phi) * k);
 }
 
 // y = E x sin(phi x k) x Level.
-inline float harmonic_value(double base, double x, int k, float e, float level) {
-    const float s = static_cast<float>(std::sin(static_cast<double>(harmonic_angle(base, x, k))));
-    return static_cast<float>(static_cast<double>(e) * s * level);
+inline float harmonicValue(double base, double x, int k, float e, float level) {
+    const float s = static_cast<float>(std::sin(static_cast<double>(harmonicAngle(base, x, k))));
+    return static_cast<float>(static_cast<double>(e) * static_cast<double>(s) * static_cast<double>(level));
 }
 
 // Gibbs mode factor ((Np - k) gm + k) / Np: Np - k in single, the rest in double, rounded.
-inline float gibbs_factor(int k, float np, float gm) {
+inline float gibbsFactor(int k, float np, float gm) {
     const float rest = np - static_cast<float>(k);
-    return static_cast<float>((static_cast<double>(rest) * gm + k) / np);
+    return static_cast<float>((static_cast<double>(rest) * static_cast<double>(gm) + k) / static_cast<double>(np));
 }
 
 // cos^2(k pi/2 / F): the argument rounded to single, the square in double, rounded.
-inline float linear_shape(int k, float f) {
-    const float arg = static_cast<float>(k * static_cast<double>(kHalfPi) / f);
+inline float linearShape(int k, float f) {
+    const float arg = static_cast<float>(k * static_cast<double>(kHalfPi) / static_cast<double>(f));
     const double c = std::cos(static_cast<double>(arg));
     return static_cast<float>(c * c);
 }
 
 // cos^2((k^2 / F) pi/2 / F), k^2 / F rounded to single first.
-inline float quadratic_shape(int k, float f) {
-    const float q = static_cast<float>(static_cast<double>(k) * k / f);
-    const float arg = static_cast<float>(q * static_cast<double>(kHalfPi) / f);
+inline float quadraticShape(int k, float f) {
+    const float q = static_cast<float>(static_cast<double>(k) * k / static_cast<double>(f));
+    const float arg =
+        static_cast<float>(static_cast<double>(q) * static_cast<double>(kHalfPi) / static_cast<double>(f));
     const double c = std::cos(static_cast<double>(arg));
     return static_cast<float>(c * c);
 }
 
 // A notch's recovery above its corner: shape + (1 - shape) x min((k - s) c, 1), the ramp
 // rounded to single before the comparison, the window evaluated in double and rounded.
-inline float notch_recovery(float shape, int k, float remembered, float step) {
-    float ramp = static_cast<float>((k - static_cast<double>(remembered)) * step);
+inline float notchRecovery(float shape, int k, float remembered, float step) {
+    float ramp = static_cast<float>((k - static_cast<double>(remembered)) * static_cast<double>(step));
     if (!(ramp < 1.0f)) ramp = 1.0f;
-    return static_cast<float>(shape + (1.0 - shape) * ramp);
+    return static_cast<float>(static_cast<double>(shape) +
+                              (1.0 - static_cast<double>(shape)) * static_cast<double>(ramp));
 }
 
 // The window of a filter of `kind` at harmonic k; updates the remembered harmonic.
-inline float filter_window(int kind, int k, float corner, float step, float& remembered) {
-    const bool below = static_cast<double>(k) / corner < 1.0;
+inline float filterWindow(int kind, int k, float corner, float step, float& remembered) {
+    const bool below = static_cast<double>(k) / static_cast<double>(corner) < 1.0;
     switch (kind) {
-        case 0: return linear_shape(k, corner);
+        case 0: return linearShape(k, corner);
         case 1:
         case 4:
         case 6:
             if (below) {
                 remembered = static_cast<float>(k);
-                return kind == 1 ? linear_shape(k, corner) : quadratic_shape(k, corner);
+                return kind == 1 ? linearShape(k, corner) : quadraticShape(k, corner);
             }
-            return notch_recovery(kind == 4 ? quadratic_shape(k, corner) : linear_shape(k, corner), k, remembered,
-                                  step);
-        case 2: return below ? linear_shape(k, corner) : 0.0f;
-        case 3: return quadratic_shape(k, corner);
-        case 5: return below ? quadratic_shape(k, corner) : 0.0f;
-        default: return quadratic_shape(k, corner);
+            return notchRecovery(kind == 4 ? quadraticShape(k, corner) : linearShape(k, corner), k, remembered, step);
+        case 2: return below ? linearShape(k, corner) : 0.0f;
+        case 3: return quadraticShape(k, corner);
+        case 5: return below ? quadraticShape(k, corner) : 0.0f;
+        default: return quadraticShape(k, corner);
     }
 }
 
-}  // namespace qz::terms
+}  // namespace vorlane::generator::terms

@@ -6,8 +6,8 @@
 
 int main(int argc, char** argv) {
     const char* program = argc > 0 && argv[0] != nullptr ? argv[0] : "";
-    const qz::FastSynthesizer synthesizer;
-    const int status = qz::run_generator(program, stdout, synthesizer);
+    const vorlane::generator::FastSynthesizer synthesizer;
+    const int status = vorlane::generator::runGenerator(program, stdout, synthesizer);
     std::fflush(stdout);
     return status;
 }

@@ -3,11 +3,11 @@
 #include "common/float_to_int.h"
 #include "generator/angles.h"
 
-namespace qz {
+namespace vorlane::generator {
 
 MixRamp::MixRamp(const MixSettings& mix) : mix_(mix), level_(mix.span >= 0.0f ? mix.start : mix.level) {}
 
-float MixRamp::level_for_osc_table(int t) {
+float MixRamp::levelForOscTable(int t) {
     if (mix_.mode == 1) {
         if (mix_.span >= 0.0f && t >= mix_.lo) {
             level_ = static_cast<float>(counter_) * mix_.slope + mix_.start;
@@ -30,24 +30,24 @@ float MixRamp::level_for_osc_table(int t) {
     return level_;
 }
 
-void blend_table(float* table, float* mix_table, int length, const MixSettings& mix, float level) {
+void blendTable(float* table, float* mix_table, int length, const MixSettings& mix, float level) {
     if (mix.offset != 0.0f)
         for (int i = 0; i < length; ++i) mix_table[i] += mix.offset;
     if (mix.mode != 1 && mix.mode != 2) return;
-    const double inv = mix.inverse;
+    const double inv = static_cast<double>(mix.inverse);
     for (int i = 0; i < length; ++i) {
-        const double s = table[i];
-        table[i] = static_cast<float>(s + (mix_table[i] * inv - s) * level);
+        const double s = static_cast<double>(table[i]);
+        table[i] = static_cast<float>(s + (static_cast<double>(mix_table[i]) * inv - s) * static_cast<double>(level));
     }
 }
 
-void rotate_table(float* table, float* rotation, int length, float omega, float phase_shift) {
-    const double shift = static_cast<double>(phase_shift) * kPi;
+void rotateTable(float* table, float* rotation, int length, float omega, float phase_shift) {
+    const double shift = static_cast<double>(phase_shift) * static_cast<double>(kPi);
     for (int i = 0; i < length; ++i) {
         float a = static_cast<float>(i * static_cast<double>(omega) + shift);
-        if (a >= kTwoPi) a = static_cast<float>(a - static_cast<double>(kTwoPi));
-        if (a < 0.0f) a = static_cast<float>(a + static_cast<double>(kTwoPi));
-        int source = vorlane::truncate_to<int>(a / omega);
+        if (a >= kTwoPi) a = static_cast<float>(static_cast<double>(a) - static_cast<double>(kTwoPi));
+        if (a < 0.0f) a = static_cast<float>(static_cast<double>(a) + static_cast<double>(kTwoPi));
+        int source = vorlane::truncateTo<int>(a / omega);
         // Only lengths outside the quality table can round past the end; stay inside the table.
         if (source > length - 1) source = length - 1;
         rotation[i] = table[source];
@@ -55,4 +55,4 @@ void rotate_table(float* table, float* rotation, int length, float omega, float 
     for (int i = 0; i < length; ++i) table[i] = rotation[i];
 }
 
-}  // namespace qz
+}  // namespace vorlane::generator

@@ -3,15 +3,15 @@
 // a waveform 1 read from a file.
 #include "generator/run_settings.h"
 
-namespace qz {
+namespace vorlane::generator {
 
 // The blend level per OSC table: before the ramp the starting value, along it one slope step
 // per table (capped at the far level), after it the last value.
 class MixRamp {
 public:
     explicit MixRamp(const MixSettings& mix);
-    float level_for_osc_table(int t);
-    float level_for_lfo() const { return mix_.level; }
+    float levelForOscTable(int t);
+    float levelForLfo() const { return mix_.level; }
 
 private:
     MixSettings mix_;
@@ -20,9 +20,9 @@ private:
 };
 
 // Adds the mix offset to mix waveform 2's table, then (modes 1 and 2) blends it into the table.
-void blend_table(float* table, float* mix_table, int length, const MixSettings& mix, float level);
+void blendTable(float* table, float* mix_table, int length, const MixSettings& mix, float level);
 
 // Rotates a table by gp (units of pi): sample i takes the sample at angle i * omega + gp * pi.
-void rotate_table(float* table, float* rotation, int length, float omega, float phase_shift);
+void rotateTable(float* table, float* rotation, int length, float omega, float phase_shift);
 
-}  // namespace qz
+}  // namespace vorlane::generator

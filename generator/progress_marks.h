@@ -4,7 +4,7 @@
 // step being a tenth of the OSC table length of the quality (at least 1).
 #include <cstdio>
 
-namespace qz {
+namespace vorlane::generator {
 
 class ProgressMarks {
 public:
@@ -14,7 +14,7 @@ public:
     int step() const { return step_; }
 
     // The number of marks one table of `samples` samples writes.
-    long per_table(int samples) const {
+    long perTable(int samples) const {
         long marks = 0;
         long c = 1;
         for (long i = 0; i < samples; ++i) {
@@ -36,4 +36,4 @@ private:
     long step_;
 };
 
-}  // namespace qz
+}  // namespace vorlane::generator

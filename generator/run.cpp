@@ -17,7 +17,7 @@
 #include "generator/table_finishing.h"
 #include "generator/wave_writer.h"
 
-namespace qz {
+namespace vorlane::generator {
 
 namespace {
 
@@ -41,7 +41,7 @@ class Console {
 public:
     explicit Console(std::FILE* out) : out_(out) {}
     void line(const std::string& text) { std::fprintf(out_, "%s\n", text.c_str()); }
-    void blank_line() { std::fputs("\n\n", out_); }  // "\n" followed by an end of line
+    void blankLine() { std::fputs("\n\n", out_); }  // "\n" followed by an end of line
     void raw(const char* text) { std::fputs(text, out_); }
     void flush() { std::fflush(out_); }
 
@@ -50,7 +50,7 @@ private:
 };
 
 // Reads up to `count` floats from the start of a file; false when it cannot be opened.
-bool read_floats(const std::string& path, float* into, long count) {
+bool readFloats(const std::string& path, float* into, long count) {
     std::FILE* file = std::fopen(path.c_str(), "rb");
     if (file == nullptr) return false;
     if (count > 0) (void)std::fread(into, sizeof(float), static_cast<std::size_t>(count), file);
@@ -58,10 +58,10 @@ bool read_floats(const std::string& path, float* into, long count) {
     return true;
 }
 
-long clamp_count(long count, long capacity) { return std::clamp(count, 0L, capacity); }
+long clampCount(long count, long capacity) { return std::clamp(count, 0L, capacity); }
 
-void load_mix_sources(const vorlane::SettingsBlock& block, const BlockSizes& sizes, const MixSettings& mix,
-                      const RunPaths& paths, Buffers& buffers, Console& console) {
+void loadMixSources(const vorlane::SettingsBlock& block, const BlockSizes& sizes, const MixSettings& mix,
+                    const RunPaths& paths, Buffers& buffers, Console& console) {
     std::fill(buffers.mix.begin(), buffers.mix.end(), 0.0f);
     auto copy = [&](int from, int to) {
         for (int i = from; i <= to; ++i) buffers.output[i] = block[i];
@@ -74,38 +74,39 @@ void load_mix_sources(const vorlane::SettingsBlock& block, const BlockSizes& siz
     const long wanted = sizes.osc_family
                             ? vorlane::kOscTablesStart + static_cast<long>(sizes.table_count) * sizes.length
                             : vorlane::kLfoTableStart + static_cast<long>(sizes.length) + 8;
-    const long count = clamp_count(wanted, static_cast<long>(buffers.output.size()));
+    const long count = clampCount(wanted, static_cast<long>(buffers.output.size()));
     if (mix.read_file) {
-        if (read_floats(paths.mix_wave1, buffers.output.data(), count))
+        if (readFloats(paths.mix_wave1, buffers.output.data(), count))
             console.line("MIX WF ON -> Mix WF waveform 1 loaded!");
         else
             console.line("MIX WF ON -> ERROR: Mix WF waveform 1, no file");
     } else {
         console.line("MIX WF ON -> Mix WF waveform 1 = current setting");
     }
-    if (read_floats(paths.mix_wave2, buffers.mix.data(), count))
+    if (readFloats(paths.mix_wave2, buffers.mix.data(), count))
         console.line("MIX WF ON -> Mix WF waveform 2 loaded!");
     else
         console.line("MIX-WF ON -> ERROR: Mix WF waveform 2, no file");
 }
 
-void write_reference_sine(float* out, int length, float omega, float level) {
-    for (int i = 0; i < length; ++i) out[i] = static_cast<float>(std::sin(i * static_cast<double>(omega)) * level);
+void writeReferenceSine(float* out, int length, float omega, float level) {
+    for (int i = 0; i < length; ++i)
+        out[i] = static_cast<float>(std::sin(i * static_cast<double>(omega)) * static_cast<double>(level));
 }
 
-bool sizes_fit(bool osc, const RunSizes& sizes) {
+bool sizesFit(bool osc, const RunSizes& sizes) {
     if (osc)
         return sizes.table_count >= 1 && sizes.osc_length >= 1 && sizes.osc_length <= kOscMaxLength &&
                static_cast<long>(sizes.table_count) * sizes.osc_length <= 120L * kOscMaxLength;
     return sizes.lfo_length >= 1 && sizes.lfo_length <= kLfoMaxLength;
 }
 
-int finish_with_file(const std::string& target, const float* data, long count, Console& console) {
-    if (!write_wave_file(target, data, count)) {
+int finishWithFile(const std::string& target, const float* data, long count, Console& console) {
+    if (!writeWaveFile(target, data, count)) {
         console.line("ERROR -> cannot write the wave file " + target);
         return 1;
     }
-    console.blank_line();
+    console.blankLine();
     console.line("*** OK ! ***");
     console.line("Your file is ready for use!");
     return 0;
@@ -113,13 +114,13 @@ int finish_with_file(const std::string& target, const float* data, long count, C
 
 }  // namespace
 
-int run_generator(std::string_view program_path, std::FILE* out, const Synthesizer& synthesizer) {
+int runGenerator(std::string_view program_path, std::FILE* out, const Synthesizer& synthesizer) {
     Console console(out);
     console.line("Qz-Tonecaster - TALVERNA");
     console.line("Version 2.1 SSE2 - 03 2014");
     std::fprintf(out, "%s \n", std::string(program_path).c_str());
 
-    const auto program_folder = vorlane::program_folder_of(program_path);
+    const auto program_folder = vorlane::programFolderOf(program_path);
     if (!program_folder) {
         console.line("ERROR -> program path shorter than QzTonecaster.exe, cannot find QzTonecaster.ini!");
         return 1;
@@ -128,7 +129,7 @@ int run_generator(std::string_view program_path, std::FILE* out, const Synthesiz
     console.line(settings_path);
 
     RunPaths paths;
-    if (read_settings_file(settings_path, paths)) {
+    if (readSettingsFile(settings_path, paths)) {
         console.line(paths.data);
         console.line(paths.target);
         console.line(paths.mix_wave2);
@@ -136,36 +137,36 @@ int run_generator(std::string_view program_path, std::FILE* out, const Synthesiz
     }
 
     vorlane::SettingsBlock block{};
-    if (!read_floats(paths.data, block.data(), vorlane::kSettingsCount)) {
-        console.blank_line();
+    if (!readFloats(paths.data, block.data(), vorlane::kSettingsCount)) {
+        console.blankLine();
         console.line("ERROR -> bad data.qzw path!");
         return 1;
     }
 
-    const BlockSizes block_sizes = read_block_sizes(block);
-    const MixSettings mix = read_mix_settings(block);
-    console.blank_line();
+    const BlockSizes block_sizes = readBlockSizes(block);
+    const MixSettings mix = readMixSettings(block);
+    console.blankLine();
 
     Buffers buffers(block_sizes.osc_family);
     if (mix.mode == 0) {
         std::copy(block.begin(), block.end(), buffers.output.begin());
         console.line("MIX WF OFF -> Off or Mix WF levels=0");
     } else {
-        load_mix_sources(block, block_sizes, mix, paths, buffers, console);
+        loadMixSources(block, block_sizes, mix, paths, buffers, console);
     }
 
-    console.blank_line();
+    console.blankLine();
     console.line("Please wait !");
     console.flush();
 
-    const SynthesisSettings synthesis = read_synthesis_settings(block);
-    const FinishSettings finish = read_finish_settings(block);
-    const RunSizes sizes = resolve_sizes(block_sizes);
-    const HarmonicList list = build_harmonic_list(block, synthesis);
+    const SynthesisSettings synthesis = readSynthesisSettings(block);
+    const FinishSettings finish = readFinishSettings(block);
+    const RunSizes sizes = resolveSizes(block_sizes);
+    const HarmonicList list = buildHarmonicList(block, synthesis);
 
     if (block_sizes.mode != 0 && block_sizes.mode != 1) return 1;  // no synthesis path for this mode
     const bool osc = block_sizes.mode == 0;
-    if (!sizes_fit(osc, sizes)) {
+    if (!sizesFit(osc, sizes)) {
         console.line("ERROR -> table sizes in data.qzw do not fit the wave buffers!");
         return 1;
     }
@@ -178,46 +179,46 @@ int run_generator(std::string_view program_path, std::FILE* out, const Synthesiz
     if (osc) {
         const int n = sizes.table_count;
         const int length = sizes.osc_length;
-        const float omega = static_cast<float>(kTwoPi / static_cast<double>(length));
+        const float omega = static_cast<float>(static_cast<double>(kTwoPi) / static_cast<double>(length));
         float* tables = buffers.output.data() + vorlane::kOscTablesStart;
         float* mix_tables = buffers.mix.data() + vorlane::kOscTablesStart;
-        write_reference_sine(buffers.output.data() + vorlane::kReferenceSineStart, length, omega, synthesis.level);
+        writeReferenceSine(buffers.output.data() + vorlane::kReferenceSineStart, length, omega, synthesis.level);
         if (mix.read_file) {
             if (mix.phase_shift != 0.0f)
                 for (int t = 0; t < n; ++t)
-                    rotate_table(tables + static_cast<long>(t) * length, buffers.rotation.data(), length, omega,
-                                 mix.phase_shift);
+                    rotateTable(tables + static_cast<long>(t) * length, buffers.rotation.data(), length, omega,
+                                mix.phase_shift);
         } else {
             FilterMemory memory;
-            synthesizer.osc_tables(setup, memory, tables, marks);
+            synthesizer.oscTables(setup, memory, tables, marks);
         }
         for (int t = 0; t < n; ++t) {
             float* table = tables + static_cast<long>(t) * length;
-            blend_table(table, mix_tables + static_cast<long>(t) * length, length, mix, ramp.level_for_osc_table(t));
-            finish_table(table, buffers.rotation.data(), length, finish);
+            blendTable(table, mix_tables + static_cast<long>(t) * length, length, mix, ramp.levelForOscTable(t));
+            finishTable(table, buffers.rotation.data(), length, finish);
         }
         if (tables[static_cast<long>(n - 1) * length] != 0.0f) {
-            console.blank_line();
+            console.blankLine();
             console.line("*** ? ***");
             console.line("Bad offset value! The OSC waveform must be positive and negative...");
             return 1;
         }
-        return finish_with_file(paths.target, buffers.output.data(), vorlane::osc_file_floats(length, n), console);
+        return finishWithFile(paths.target, buffers.output.data(), vorlane::oscFileFloats(length, n), console);
     }
 
     const int length = sizes.lfo_length;
     float* table = buffers.output.data() + vorlane::kLfoTableStart;
     if (mix.read_file) {
         if (mix.phase_shift != 0.0f) {
-            const float omega = static_cast<float>(kTwoPi / static_cast<double>(length));
-            rotate_table(table, buffers.rotation.data(), length, omega, mix.phase_shift);
+            const float omega = static_cast<float>(static_cast<double>(kTwoPi) / static_cast<double>(length));
+            rotateTable(table, buffers.rotation.data(), length, omega, mix.phase_shift);
         }
     } else {
-        synthesizer.lfo_table(setup, table, marks);
+        synthesizer.lfoTable(setup, table, marks);
     }
-    blend_table(table, buffers.mix.data() + vorlane::kLfoTableStart, length, mix, ramp.level_for_lfo());
-    finish_table(table, buffers.rotation.data(), length, finish);
-    return finish_with_file(paths.target, buffers.output.data(), vorlane::lfo_file_floats(length), console);
+    blendTable(table, buffers.mix.data() + vorlane::kLfoTableStart, length, mix, ramp.levelForLfo());
+    finishTable(table, buffers.rotation.data(), length, finish);
+    return finishWithFile(paths.target, buffers.output.data(), vorlane::lfoFileFloats(length), console);
 }
 
-}  // namespace qz
+}  // namespace vorlane::generator

@@ -5,11 +5,11 @@
 
 #include "generator/synthesizer.h"
 
-namespace qz {
+namespace vorlane::generator {
 
 // Runs the generator as the program at `program_path` (its settings file lies beside it),
 // writing console text to `console`. Returns the exit status: 0 when a wave file was
 // written, 1 otherwise.
-int run_generator(std::string_view program_path, std::FILE* console, const Synthesizer& synthesizer);
+int runGenerator(std::string_view program_path, std::FILE* console, const Synthesizer& synthesizer);
 
-}  // namespace qz
+}  // namespace vorlane::generator

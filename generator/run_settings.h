@@ -3,7 +3,7 @@
 // conversions (truncation for integers, clamping for levels and phases).
 #include "common/settings_block.h"
 
-namespace qz {
+namespace vorlane::generator {
 
 // Sizes as stored in the block, before the quality table is applied.
 struct BlockSizes {
@@ -13,7 +13,7 @@ struct BlockSizes {
     int length;       // index 2: the length of the block's mode
     int quality;      // index 3
 };
-BlockSizes read_block_sizes(const vorlane::SettingsBlock& block);
+BlockSizes readBlockSizes(const vorlane::SettingsBlock& block);
 
 // Lengths of the run after the quality table (a quality outside 1..3 keeps the block's).
 struct RunSizes {
@@ -21,7 +21,7 @@ struct RunSizes {
     int osc_length;
     int lfo_length;
 };
-RunSizes resolve_sizes(const BlockSizes& sizes);
+RunSizes resolveSizes(const BlockSizes& sizes);
 
 struct MixSettings {
     int mode;           // 0 off, 1 Lo-Hi, 2 Fixed (other values load the sources but blend nothing)
@@ -36,7 +36,7 @@ struct MixSettings {
     float offset;       // added to mix waveform 2
     bool read_file;     // waveform 1 from a file ("Read WF" 1) instead of synthesis
 };
-MixSettings read_mix_settings(const vorlane::SettingsBlock& block);
+MixSettings readMixSettings(const vorlane::SettingsBlock& block);
 
 struct FilterSettings {
     float corner;       // "Int F": Hz, or a harmonic number when in_harmonics
@@ -59,7 +59,7 @@ struct SynthesisSettings {
     int excluded_groups;  // S, 0..3 (other values read as 0)
     int phase_loop;
 };
-SynthesisSettings read_synthesis_settings(const vorlane::SettingsBlock& block);
+SynthesisSettings readSynthesisSettings(const vorlane::SettingsBlock& block);
 
 struct FinishSettings {
     bool centre;        // "COR Offset"
@@ -67,9 +67,9 @@ struct FinishSettings {
     int zero_crossing;  // 0 rising, 1 falling, other: no alignment
     float multiply;
 };
-FinishSettings read_finish_settings(const vorlane::SettingsBlock& block);
+FinishSettings readFinishSettings(const vorlane::SettingsBlock& block);
 
 // Band width of an OSC table in volts: 1 / (12 / (120 / N)) in double, rounded to single.
-float band_width(int table_count);
+float bandWidth(int table_count);
 
-}  // namespace qz
+}  // namespace vorlane::generator

@@ -2,7 +2,7 @@
 // QzTonecaster.ini: the four paths of a run (lines 5-8 are for people and ignored).
 #include <string>
 
-namespace qz {
+namespace vorlane::generator {
 
 struct RunPaths {
     std::string data;       // line 1: the data file, data.qzw
@@ -13,6 +13,6 @@ struct RunPaths {
 
 // Reads the first four lines; false when the file cannot be opened (paths stay empty).
 // A carriage return ending a line (a file written on Windows) is removed.
-bool read_settings_file(const std::string& path, RunPaths& paths);
+bool readSettingsFile(const std::string& path, RunPaths& paths);
 
-}  // namespace qz
+}  // namespace vorlane::generator

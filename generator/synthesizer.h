@@ -6,7 +6,7 @@
 #include "generator/progress_marks.h"
 #include "generator/run_settings.h"
 
-namespace qz {
+namespace vorlane::generator {
 
 struct SynthesisSetup {
     const HarmonicList* list;
@@ -26,10 +26,10 @@ class Synthesizer {
 public:
     virtual ~Synthesizer() = default;
     // tables: N consecutive tables of osc_length samples.
-    virtual void osc_tables(const SynthesisSetup& setup, FilterMemory& memory, float* tables,
-                            ProgressMarks& marks) const = 0;
+    virtual void oscTables(const SynthesisSetup& setup, FilterMemory& memory, float* tables,
+                           ProgressMarks& marks) const = 0;
     // table: lfo_length samples.
-    virtual void lfo_table(const SynthesisSetup& setup, float* table, ProgressMarks& marks) const = 0;
+    virtual void lfoTable(const SynthesisSetup& setup, float* table, ProgressMarks& marks) const = 0;
 };
 
-}  // namespace qz
+}  // namespace vorlane::generator

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-namespace qz {
+namespace vorlane::generator {
 
 namespace {
 void centre(float* table, int length) {
@@ -22,7 +22,7 @@ bool crosses(int direction, float cur, float next) {
     return false;
 }
 
-void align_on_zero_crossing(float* table, float* rotation, int length, int direction) {
+void alignOnZeroCrossing(float* table, float* rotation, int length, int direction) {
     bool found = false;
     int start = 0;
     float offset = 0.0f;
@@ -44,13 +44,13 @@ void align_on_zero_crossing(float* table, float* rotation, int length, int direc
 }
 }  // namespace
 
-void finish_table(float* table, float* rotation, int length, const FinishSettings& finish) {
+void finishTable(float* table, float* rotation, int length, const FinishSettings& finish) {
     if (finish.centre) centre(table, length);
     if (finish.offset != 0.0f)
         for (int i = 0; i < length; ++i) table[i] += finish.offset;
-    align_on_zero_crossing(table, rotation, length, finish.zero_crossing);
+    alignOnZeroCrossing(table, rotation, length, finish.zero_crossing);
     if (finish.multiply != 1.0f)
         for (int i = 0; i < length; ++i) table[i] *= finish.multiply;
 }
 
-}  // namespace qz
+}  // namespace vorlane::generator

@@ -3,8 +3,8 @@
 // alignment (the table starts with exactly 0.0 when it crosses zero), scaling.
 #include "generator/run_settings.h"
 
-namespace qz {
+namespace vorlane::generator {
 
-void finish_table(float* table, float* rotation, int length, const FinishSettings& finish);
+void finishTable(float* table, float* rotation, int length, const FinishSettings& finish);
 
-}  // namespace qz
+}  // namespace vorlane::generator

@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <system_error>
 
-namespace qz {
+namespace vorlane::generator {
 
 // Wave files are little-endian floats; the buffers are written as they lie in memory.
 static_assert(std::endian::native == std::endian::little, "wave files are written byte for byte from memory");
 
-bool write_wave_file(const std::string& target, const float* data, long count) {
+bool writeWaveFile(const std::string& target, const float* data, long count) {
     const std::string temporary = target + ".part";
     std::FILE* file = std::fopen(temporary.c_str(), "wb");
     if (file == nullptr) return false;
@@ -27,4 +27,4 @@ bool write_wave_file(const std::string& target, const float* data, long count) {
     return true;
 }
 
-}  // namespace qz
+}  // namespace vorlane::generator

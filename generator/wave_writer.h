@@ -3,9 +3,9 @@
 // file in the target's folder, which replaces the target only once it is complete.
 #include <string>
 
-namespace qz {
+namespace vorlane::generator {
 
 // False when the file could not be written completely (the target is then left as it was).
-bool write_wave_file(const std::string& target, const float* data, long count);
+bool writeWaveFile(const std::string& target, const float* data, long count);
 
-}  // namespace qz
+}  // namespace vorlane::generator

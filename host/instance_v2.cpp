@@ -76,7 +76,7 @@ void InstanceV2::writeVariable(int pin, const PinValue& value) {
     void* variable = variables_[index];
     if (variable == nullptr) return;
     switch (pins_[index].info->kind) {
-        case PinKind::Enum: *static_cast<short*>(variable) = vorlane::truncate_to<short>(value.number); break;
+        case PinKind::Enum: *static_cast<short*>(variable) = vorlane::truncateTo<short>(value.number); break;
         case PinKind::Float: *static_cast<float*>(variable) = static_cast<float>(value.number); break;
         case PinKind::Text:
             texts_[index] = value.text;

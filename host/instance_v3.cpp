@@ -145,7 +145,7 @@ std::vector<uint8_t> InstanceV3::rawOf(const PinInfo& pin, const PinValue& value
         case PinKind::Integer:
         case PinKind::Enum:
         case PinKind::Float: {
-            const int32_t number = vorlane::truncate_to<int32_t>(value.number);
+            const int32_t number = vorlane::truncateTo<int32_t>(value.number);
             raw.resize(4);
             std::memcpy(raw.data(), &number, 4);
             break;

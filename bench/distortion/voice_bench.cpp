@@ -81,7 +81,7 @@ void BM_Voice(benchmark::State& state) {
     const int over = static_cast<int>(state.range(0));
     const int voices = static_cast<int>(state.range(1));
     const std::vector<Stage> stages = voiceStages(over);
-    osc_test::DataFolder data;
+    vorlane::test::oscillator::DataFolder data;
     data.write(3, 0, 0, sawTable);
     vorlane::host::HostOptions options;
     options.sample_rate = kRate;

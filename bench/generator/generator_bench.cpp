@@ -31,7 +31,7 @@ public:
         root_ = pattern;
         fs::create_directories(root_ / "data" / "osc-hi");
         fs::create_directories(root_ / "data" / "osc-med");
-        const vorlane::SettingsBlock block = qz::reference::designer_default_block(quality);
+        const vorlane::SettingsBlock block = vorlane::generator::reference::designerDefaultBlock(quality);
         std::ofstream(root_ / "data" / "data.qzw", std::ios::binary)
             .write(reinterpret_cast<const char*>(block.data()), sizeof(float) * block.size());
         const std::string data = (root_ / "data").string();
@@ -58,11 +58,11 @@ struct Times {
 };
 Times g_reference[4];
 
-Times timed_run(const BenchFolder& folder, const qz::Synthesizer& synthesizer, benchmark::State& state) {
+Times timedRun(const BenchFolder& folder, const vorlane::generator::Synthesizer& synthesizer, benchmark::State& state) {
     std::FILE* console = std::tmpfile();
     const auto start = std::chrono::steady_clock::now();
     const std::clock_t processor_start = std::clock();
-    const int status = qz::run_generator(folder.program(), console, synthesizer);
+    const int status = vorlane::generator::runGenerator(folder.program(), console, synthesizer);
     const std::clock_t processor_end = std::clock();
     const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - start;
     std::fclose(console);
@@ -75,26 +75,26 @@ Times average(benchmark::State& state, const Times& total) {
     return {total.wall / n, total.processor / n};
 }
 
-void reference_run(benchmark::State& state) {
+void referenceRun(benchmark::State& state) {
     const int quality = static_cast<int>(state.range(0));
     const BenchFolder folder(quality);
-    const qz::reference::ReferenceSynthesizer reference;
+    const vorlane::generator::reference::ReferenceSynthesizer reference;
     Times total;
     for (auto _ : state) {
-        const Times t = timed_run(folder, reference, state);
+        const Times t = timedRun(folder, reference, state);
         total = {total.wall + t.wall, total.processor + t.processor};
     }
     g_reference[quality] = average(state, total);
 }
 
-void fast_run(benchmark::State& state) {
+void fastRun(benchmark::State& state) {
     const int quality = static_cast<int>(state.range(0));
     const unsigned threads = static_cast<unsigned>(state.range(1));
     const BenchFolder folder(quality);
-    const qz::FastSynthesizer fast(threads);
+    const vorlane::generator::FastSynthesizer fast(threads);
     Times total;
     for (auto _ : state) {
-        const Times t = timed_run(folder, fast, state);
+        const Times t = timedRun(folder, fast, state);
         total = {total.wall + t.wall, total.processor + t.processor};
     }
     const Times mean = average(state, total);
@@ -107,8 +107,8 @@ void fast_run(benchmark::State& state) {
 }
 
 // Args: quality (2 MED, 3 HI); for the fast runs also the thread count (0: every core).
-BENCHMARK(reference_run)->Arg(3)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
-BENCHMARK(fast_run)->Args({3, 0})->Args({3, 1})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
+BENCHMARK(referenceRun)->Arg(3)->Iterations(1)->Unit(benchmark::kSecond)->UseRealTime();
+BENCHMARK(fastRun)->Args({3, 0})->Args({3, 1})->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2.0);
 
 }  // namespace
 

@@ -1,6 +1,6 @@
 // The host's overhead: a chain of eight copy modules (the "Vorlane Test Copy" plug-in, loaded
 // and run by the host) against the same eight copies done directly in a loop.
-// Compare HostChain/N with DirectChain/N: the ratio is the host's cost at block size N.
+// Compare hostChain/N with directChain/N: the ratio is the host's cost at block size N.
 #include <benchmark/benchmark.h>
 
 #include <time.h>
@@ -34,7 +34,7 @@ __attribute__((noinline)) void copyBlock(const float* in, float* out, int count)
     for (int i = 0; i < count; ++i) out[i] = in[i];
 }
 
-void DirectChain(benchmark::State& state) {
+void directChain(benchmark::State& state) {
     const int block = static_cast<int>(state.range(0));
     DirectBuffers buffers(block);
     for (auto _ : state) {
@@ -71,7 +71,7 @@ void wireCopyChain(vorlane::host::Host& host) {
     host.set("c0.In", 0.5);
 }
 
-void HostChain(benchmark::State& state) {
+void hostChain(benchmark::State& state) {
     const int block = static_cast<int>(state.range(0));
     vorlane::host::Host host(chainOptions(block));
     wireCopyChain(host);
@@ -93,7 +93,7 @@ double threadSeconds() {
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
 }
 
-void HostOverDirect(benchmark::State& state) {
+void hostOverDirect(benchmark::State& state) {
     constexpr int kBatch = 64;
     const int block = static_cast<int>(state.range(0));
     vorlane::host::Host host(chainOptions(block));
@@ -120,7 +120,7 @@ void HostOverDirect(benchmark::State& state) {
 
 }  // namespace
 
-BENCHMARK(DirectChain)->Arg(64)->Arg(1024);
-BENCHMARK(HostChain)->Arg(64)->Arg(1024);
-BENCHMARK(HostOverDirect)->Arg(64)->Arg(1024);
+BENCHMARK(directChain)->Arg(64)->Arg(1024);
+BENCHMARK(hostChain)->Arg(64)->Arg(1024);
+BENCHMARK(hostOverDirect)->Arg(64)->Arg(1024);
 BENCHMARK_MAIN();

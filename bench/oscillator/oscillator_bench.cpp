@@ -20,7 +20,8 @@ float sawTable(int k, int i) {  // any table content will do; a saw with fewer h
 // Voices at pitches spread over the keyboard, all inside the band-crossfade range.
 double pitchOf(int voice) { return 0.2 + 0.04 * voice; }
 
-void addLoader(vorlane::host::Host& host, const osc_test::DataFolder& data, const std::string& module) {
+void addLoader(vorlane::host::Host& host, const vorlane::test::oscillator::DataFolder& data,
+               const std::string& module) {
     host.add("ld", module);
     host.set("ld.Datas Path", data.dataPath());
     host.set("ld.Wave Quality", 3);
@@ -53,9 +54,9 @@ void report(benchmark::State& state, int64_t voices) {
 }
 
 // Free-running routine, HI quality, "Interpolation lookup" on: six banded table reads a sample.
-void BM_FreeRunningHighQualityBandCrossfade(benchmark::State& state) {
+void freeRunningHighQualityBandCrossfade(benchmark::State& state) {
     const int voices = static_cast<int>(state.range(0));
-    osc_test::DataFolder data;
+    vorlane::test::oscillator::DataFolder data;
     data.write(3, 0, 0, sawTable);
     vorlane::host::HostOptions options;
     options.sample_rate = kRate;
@@ -68,15 +69,15 @@ void BM_FreeRunningHighQualityBandCrossfade(benchmark::State& state) {
     report(state, voices);
 }
 // 1 voice: its tables stay in the nearest cache; 16 voices on 16 different bands: 1.5 MB of tables.
-BENCHMARK(BM_FreeRunningHighQualityBandCrossfade)->Arg(1)->Arg(16)->Unit(benchmark::kMicrosecond);
+BENCHMARK(freeRunningHighQualityBandCrossfade)->Arg(1)->Arg(16)->Unit(benchmark::kMicrosecond);
 
 // Sync routine: one qz-osc2-ns master drives `voices` - 1 qz-osc2 slaves (soft sync at every master
 // wrap), with the blend into the unsynced copy off ("Sync BLT" 0) or on ("Sync BLT" 4, J = 0.625:
 // two more table reads a sample). The figure is the average over all voices, master included.
-void BM_SyncRoutine(benchmark::State& state) {
+void syncRoutine(benchmark::State& state) {
     const int voices = static_cast<int>(state.range(0));
     const int sync_blt = static_cast<int>(state.range(1));
-    osc_test::DataFolder data;
+    vorlane::test::oscillator::DataFolder data;
     data.write(3, 0, 0, sawTable);
     vorlane::host::HostOptions options;
     options.sample_rate = kRate;
@@ -105,7 +106,7 @@ void BM_SyncRoutine(benchmark::State& state) {
     for (auto _ : state) host.run(kBlock);
     report(state, voices);
 }
-BENCHMARK(BM_SyncRoutine)->ArgsProduct({{2, 16}, {0, 4}})->ArgNames({"voices", "blt"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(syncRoutine)->ArgsProduct({{2, 16}, {0, 4}})->ArgNames({"voices", "blt"})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

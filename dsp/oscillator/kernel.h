@@ -85,7 +85,7 @@ struct Tap {
 // stated, gives the same bits: P - i is a multiple of P's last place below 1, exact in float.)
 inline Tap tapAt(float base, float phase) {
     const float position = base + phase;
-    const int index = vorlane::truncate_to<int>(position);
+    const int index = vorlane::truncateTo<int>(position);
     return {index, position - static_cast<float>(index)};
 }
 
@@ -122,7 +122,7 @@ struct Geometry {
     // Quality setup: L and N from the quality (other values keep them), e, and the pitch table
     // at the given sample rate (power in double precision, each entry stored as float).
     void setup(int quality_level, float sample_rate) {
-        if (const auto quality = vorlane::quality_for(quality_level)) {
+        if (const auto quality = vorlane::qualityFor(quality_level)) {
             length = quality->osc_length;
             length_f = static_cast<float>(length);
             count = quality->table_count;
@@ -141,7 +141,7 @@ struct Geometry {
     // bounded to tables 0 .. N-1. A master's own table base maps to itself.
     int boundTableBase(float value) const {
         const float tables = (value - static_cast<float>(kTablesStart)) / length_f;
-        int k = vorlane::truncate_to<int>(tables);
+        int k = vorlane::truncateTo<int>(tables);
         if (k < 0) k = 0;
         if (k > count - 1) k = count - 1;
         return kTablesStart + k * length;
@@ -183,9 +183,9 @@ struct Pitch {
         if (v >= kTopVolts) v = kTopVolts;
         volts = v;
         const float b = v * g.band_inverse;
-        band_fraction = b - static_cast<float>(vorlane::truncate_to<int>(b));
+        band_fraction = b - static_cast<float>(vorlane::truncateTo<int>(b));
         const float top = 10.0f - g.band;
-        int k = v >= top ? vorlane::truncate_to<int>(top * g.band_inverse) : vorlane::truncate_to<int>(b);
+        int k = v >= top ? vorlane::truncateTo<int>(top * g.band_inverse) : vorlane::truncateTo<int>(b);
         if (k > g.count - 1) k = g.count - 1;
         if (v < 0.0f || k < 0) k = 0;
         base_index = kTablesStart + k * g.length;
@@ -193,7 +193,7 @@ struct Pitch {
         next_offset = g.nextTableOffset(base_index);
         in_band_range = v >= 0.0f && v < top;
         const float p = v * 1000.0f + 10000.0f;
-        int j = vorlane::truncate_to<int>(p);
+        int j = vorlane::truncateTo<int>(p);
         if (j > kPitchTableSize - 2) j = kPitchTableSize - 2;
         if (j < 0) j = 0;
         const float low = g.pitch[static_cast<std::size_t>(j)];

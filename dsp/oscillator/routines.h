@@ -281,7 +281,7 @@ inline void runSync(OscState& state, const Geometry& g, const Blocks blocks, con
                 } else {
                     s.fade.phase = restart;
                     s.fade.weight = 1.0f;
-                    float step = static_cast<float>(vorlane::truncate_to<int>(((rp * 1.1f) - 0.5765f) * 20.0f)) * 0.05f;
+                    float step = static_cast<float>(vorlane::truncateTo<int>(((rp * 1.1f) - 0.5765f) * 20.0f)) * 0.05f;
                     if (step > 0.25f) step = 0.25f;
                     if (step < 0.05f) step = 0.05f;
                     s.fade.step = step;

@@ -7,13 +7,13 @@
 #include <array>
 #include <cstddef>
 
+#include "common/enum_list.h"
 #include "dsp/modulation/formulas.h"
-#include "hostbind/v2/se_enum_list.h"
 #include "hostbind/v2/se_pins.h"
 
 namespace qz_allmod {
 
-inline constexpr std::array<se_kit::EnumEntry, 2> kOnOff{{{"off", 0}, {"on", 1}}};
+inline constexpr std::array<vorlane::EnumEntry, 2> kOnOff{{{"off", 0}, {"on", 1}}};
 
 template <class Layout>
 class AllmodMixer final : public se_kit::WithPinTable<AllmodMixer<Layout>> {
@@ -30,7 +30,7 @@ public:
     // Rows the layouts are written with.
     static constexpr auto pairPin(const char* name) { return se_kit::rowPin<&AllmodMixer::pairs_>(name, "0"); }
     static constexpr auto outPin() { return se_kit::pin<&AllmodMixer::out_>("Out", "0"); }
-    static constexpr auto onPin() { return se_kit::pin<&AllmodMixer::on_>("On", "1", se_kit::enumText<kOnOff>()); }
+    static constexpr auto onPin() { return se_kit::pin<&AllmodMixer::on_>("On", "1", vorlane::enumText<kOnOff>()); }
 
     void open() override {
         SEModule_base::open();

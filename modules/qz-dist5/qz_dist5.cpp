@@ -5,10 +5,10 @@
 // rules, the reset and the choice of routine.
 #include <array>
 
+#include "common/enum_list.h"
 #include "dsp/distortion/routines.h"
 #include "dsp/distortion/shaping_tables.h"
 #include "dsp/shared_table.h"
-#include "hostbind/v2/se_enum_list.h"
 #include "hostbind/v2/se_pins.h"
 
 namespace {
@@ -17,8 +17,8 @@ using vorlane::dsp::Curve;
 
 enum Pin : int { kIn, kDistortion, kLimiter, kOut, kDistOn, kGain, kLevel, kSoft, kBoostIn, kBoostOut, kOver, kVoice };
 
-inline constexpr std::array<se_kit::EnumEntry, 2> kOnOff{{{"off", 0}, {"on", 1}}};
-inline constexpr std::array<se_kit::EnumEntry, 6> kOverList{
+inline constexpr std::array<vorlane::EnumEntry, 2> kOnOff{{{"off", 0}, {"on", 1}}};
+inline constexpr std::array<vorlane::EnumEntry, 6> kOverList{
     {{"x1 A", 0}, {"x2 A", 1}, {"x4 A", 2}, {"x1 B", 3}, {"x2 B", 4}, {"x4 B", 5}}};
 
 class Module final : public se_kit::WithPinTable<Module> {
@@ -32,14 +32,14 @@ public:
             pin<&Module::distortion_>("Distortion", "10"),               // 1
             pin<&Module::limiter_>("Limiter", "3.33"),                   // 2: kept for its index, read by no routine
             pin<&Module::out_>("Out"),                                   // 3
-            pin<&Module::dist_on_>("Dist On", "0", se_kit::enumText<kOnOff>()),  // 4
-            pin<&Module::gain_>("Gain", "0"),                                    // 5
-            pin<&Module::level_>("Level", "0"),                                  // 6
-            pin<&Module::soft_>("Soft", "0"),                                    // 7
-            pin<&Module::boost_in_>("Boost in", "1"),                            // 8
+            pin<&Module::dist_on_>("Dist On", "0", vorlane::enumText<kOnOff>()),  // 4
+            pin<&Module::gain_>("Gain", "0"),                                     // 5
+            pin<&Module::level_>("Level", "0"),                                   // 6
+            pin<&Module::soft_>("Soft", "0"),                                     // 7
+            pin<&Module::boost_in_>("Boost in", "1"),                             // 8
             pin<&Module::boost_out_>("Boost out", "1"),  // 9: kept for its index, read by no routine
-            pin<&Module::over_>("over", "0", se_kit::enumText<kOverList>()),  // 10
-            pin<&Module::voice_>("Voice", "0"));                              // 11
+            pin<&Module::over_>("over", "0", vorlane::enumText<kOverList>()),  // 10
+            pin<&Module::voice_>("Voice", "0"));                               // 11
     }
 
     void open() override {
@@ -192,7 +192,7 @@ static_assert(se_kit::pinNamed(Module::pins(), kIn, "In") && se_kit::pinNamed(Mo
               se_kit::pinNamed(Module::pins(), kDistOn, "Dist On") &&
               se_kit::pinNamed(Module::pins(), kLevel, "Level") && se_kit::pinNamed(Module::pins(), kOver, "over") &&
               se_kit::pinNamed(Module::pins(), kVoice, "Voice"));
-static_assert(se_kit::enumValue(kOverList, "x4 B") == 5 && se_kit::enumValue(kOnOff, "on") == 1);
+static_assert(vorlane::enumValue(kOverList, "x4 B") == 5 && vorlane::enumValue(kOnOff, "on") == 1);
 
 }  // namespace
 

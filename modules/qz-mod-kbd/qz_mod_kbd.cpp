@@ -3,8 +3,8 @@
 // dsp/modulation/formulas.h).
 #include <array>
 
+#include "common/enum_list.h"
 #include "dsp/modulation/formulas.h"
-#include "hostbind/v2/se_enum_list.h"
 #include "hostbind/v2/se_pins.h"
 
 namespace {
@@ -12,7 +12,7 @@ namespace {
 enum Pin : int { kPitchIn, kKbdVal, kOut, kNote, kMod };
 
 // Reference notes; the offset added to "Pitch In" is the value × 0.1 (0.1 is one volt, one octave).
-inline constexpr std::array<se_kit::EnumEntry, 9> kNotes{
+inline constexpr std::array<vorlane::EnumEntry, 9> kNotes{
     {{"A-2", 0}, {"A-1", -1}, {"A0", -2}, {"A1", -3}, {"A2", -4}, {"A3", -5}, {"A4", -6}, {"A5", -7}, {"A6", -8}}};
 
 class Module final : public se_kit::WithPinTable<Module> {
@@ -23,7 +23,7 @@ public:
         using se_kit::pin;
         return se_kit::pinTable(
             pin<&Module::pitch_in_>("Pitch In", "0"), pin<&Module::kbd_val_>("Kbd Val", "0"), pin<&Module::out_>("Out"),
-            pin<&Module::note_>("Note", "-5", se_kit::enumText<kNotes>()), pin<&Module::mod_>("mod", "0"));
+            pin<&Module::note_>("Note", "-5", vorlane::enumText<kNotes>()), pin<&Module::mod_>("mod", "0"));
     }
 
     // Any input: the output streams while "mod" streams (or is static but not 0).
@@ -69,7 +69,7 @@ private:
 
 static_assert(se_kit::pinNamed(Module::pins(), kOut, "Out") && se_kit::pinNamed(Module::pins(), kNote, "Note") &&
               se_kit::pinNamed(Module::pins(), kMod, "mod"));
-static_assert(se_kit::enumValue(kNotes, "A3") == -5);
+static_assert(vorlane::enumValue(kNotes, "A3") == -5);
 
 }  // namespace
 

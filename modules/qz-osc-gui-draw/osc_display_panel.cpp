@@ -14,10 +14,10 @@ void draw_lines(HDC dc, const Picture& picture, COLORREF colour, float xs, float
     const HPEN pen = CreatePen(PS_SOLID, 1, colour);
     const HGDIOBJ previous = SelectObject(dc, pen);
     for (int i = 0; i < kPicturePoints; ++i) {
-        const int x = truncate_to<int>(static_cast<float>(i) * xs);
+        const int x = truncateTo<int>(static_cast<float>(i) * xs);
         const float length = static_cast<float>(picture[i] - 127) * ys * scale;
         MoveToEx(dc, x, mid, nullptr);
-        LineTo(dc, x, mid - truncate_to<int>(length));
+        LineTo(dc, x, mid - truncateTo<int>(length));
     }
     SelectObject(dc, previous);
     DeleteObject(pen);

@@ -56,7 +56,7 @@ void show_failure(Picture& picture, StatusText& text, const char* message) {
 
 std::uint8_t picture_byte(float point) noexcept {
     // Unsigned arithmetic: the wrap modulo 256 is the intended result, and no sum can overflow.
-    const auto scaled = static_cast<std::uint32_t>(truncate_to<std::int32_t>(point * 127.0f));
+    const auto scaled = static_cast<std::uint32_t>(truncateTo<std::int32_t>(point * 127.0f));
     return static_cast<std::uint8_t>(scaled + 127u);
 }
 
@@ -69,10 +69,10 @@ void WavePictureLoader::load(const WaveChoice& choice, Picture& picture, StatusT
     }
     // A data path too short to hold "/data.qzw", or a mode, quality or type outside its
     // list, names no wave file.
-    const std::optional<std::string> folder = data_folder_of(choice.datas_path);
+    const std::optional<std::string> folder = dataFolderOf(choice.datas_path);
     char relative_name[64];
-    if (!folder || !format_wave_name(relative_name, sizeof relative_name, choice.mode, choice.quality, choice.type,
-                                     static_cast<unsigned short>(choice.number))) {
+    if (!folder || !formatWaveName(relative_name, sizeof relative_name, choice.mode, choice.quality, choice.type,
+                                   static_cast<unsigned short>(choice.number))) {
         show_failure(picture, text, kNoFileText);
         return;
     }
@@ -91,8 +91,8 @@ bool WavePictureLoader::readWave(const char* wave_path, const WaveChoice& choice
     const bool is_osc = choice.mode == 0;
     std::array<float, 256>& header = is_osc ? osc_header_ : lfo_header_;
     if (std::fread(header.data(), sizeof(float), header.size(), file.get()) != header.size()) return false;
-    const int length = truncate_to<int>(header[settings::kTableLength]);
-    const int quality = truncate_to<int>(header[settings::kQuality]);
+    const int length = truncateTo<int>(header[settings::kTableLength]);
+    const int quality = truncateTo<int>(header[settings::kQuality]);
     if (quality != choice.quality) return false;
 
     // A header length whose file would not fit the buffer is refused rather than trusted.

@@ -147,15 +147,15 @@ private:
     // fewer floats than the quality's tables need.
     bool copyWaveFile(int s) {
         Slot& slot = slots_[s];
-        const auto quality = vorlane::quality_for(wave_quality_);
+        const auto quality = vorlane::qualityFor(wave_quality_);
         if (!quality || slot.block == nullptr) return false;
         const char* data_path = datas_path_.text != nullptr ? datas_path_.text : "";
         if (!File(data_path)) return false;  // proves only that the data folder is there
-        const auto folder = vorlane::data_folder_of(data_path);
+        const auto folder = vorlane::dataFolderOf(data_path);
         if (!folder) return false;
         char relative[64];
-        if (!vorlane::format_wave_name(relative, sizeof relative, kOscMode, wave_quality_, waveform_[s],
-                                       static_cast<unsigned short>(number_[s])))
+        if (!vorlane::formatWaveName(relative, sizeof relative, kOscMode, wave_quality_, waveform_[s],
+                                     static_cast<unsigned short>(number_[s])))
             return false;
         const std::string wave_path = *folder + relative;
 
@@ -165,7 +165,7 @@ private:
             if (!peek) return false;
             const long bytes = peek.size();
             std::fread(slot.header, sizeof(float), kHeaderPeekFloats, peek.handle);
-            if (vorlane::truncate_to<int>(slot.header[vorlane::settings::kQuality]) != wave_quality_) return false;
+            if (vorlane::truncateTo<int>(slot.header[vorlane::settings::kQuality]) != wave_quality_) return false;
             if (bytes < floats * static_cast<long>(sizeof(float))) return false;
         }
         File whole(wave_path.c_str());

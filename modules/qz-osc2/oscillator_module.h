@@ -135,7 +135,7 @@ public:
         allocateSharedTable(&wav2_, vorlane::kSharedWaveBlockFloats, kBlockNames[1], -1.0f);
         allocateSharedTable(&sub_, vorlane::kSharedWaveBlockFloats, kBlockNames[2], -1.0f);
         state_.restart();
-        state_.samples_per_ms = vorlane::truncate_to<int>(sampleRate() * 0.001f);
+        state_.samples_per_ms = vorlane::truncateTo<int>(sampleRate() * 0.001f);
         gate_state_ = 0;
         last_voice_ = 0.0f;
         setupQuality();

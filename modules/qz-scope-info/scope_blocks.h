@@ -47,7 +47,7 @@ inline Info decodeInfo(const uint8_t* block) { return {loadWord(block), loadWord
 // Samples to capture for a Time value (1.0 is 10 ms), whatever Time holds (NaN, infinities).
 inline int32_t captureLength(float time, float samples_per_ms) {
     const float length = time * samples_per_ms * 10.0f;
-    return std::clamp(truncate_to<int32_t>(length), kShortestCapture, int32_t{kCaptureBytes});
+    return std::clamp(truncateTo<int32_t>(length), kShortestCapture, int32_t{kCaptureBytes});
 }
 
 // A sample as a signed byte: x * 127, clipped to +-127, truncated.
@@ -55,10 +55,10 @@ inline uint8_t captureByte(float x) {
     float v = x * 127.0f;
     if (v >= 127.0f) v = 127.0f;
     if (v <= -127.0f) v = -127.0f;
-    return static_cast<uint8_t>(truncate_to<int8_t>(v));
+    return static_cast<uint8_t>(truncateTo<int8_t>(v));
 }
 
 // The shortest pause after a capture, about a fifteenth of a second.
-inline int32_t shortestHoldOff(float sample_rate) { return truncate_to<int32_t>(sample_rate * 0.06666667f); }
+inline int32_t shortestHoldOff(float sample_rate) { return truncateTo<int32_t>(sample_rate * 0.06666667f); }
 
 }  // namespace vorlane::scope

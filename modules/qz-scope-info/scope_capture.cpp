@@ -68,7 +68,7 @@ private:
     void send(int block_time) {
         const float rate = hostSampleRate();
         samples_per_ms_ = rate * 0.001f;
-        info_block_ = encodeInfo({capture_length_, truncate_to<int32_t>(rate), show_info_.getValue()});
+        info_block_ = encodeInfo({capture_length_, truncateTo<int32_t>(rate), show_info_.getValue()});
         // Sent from the module's own fixed blocks: nothing is allocated here.
         hostSetPin(block_time, kWave, kCaptureBytes, capture_.data());
         hostSetPin(block_time, kInfo, kInfoBytes, info_block_.data());

@@ -45,7 +45,7 @@ void drawWave(HDC dc, const MpBlob& wave, int trace_length, int width, int centr
     const auto x_at = [&](int i) { return i * width / trace_length; };
     const auto y_at = [&](int i) {
         const auto sample = static_cast<int8_t>(wave[static_cast<std::size_t>(i)]);
-        return centre - truncate_to<int>(static_cast<float>(sample) * scale);
+        return centre - truncateTo<int>(static_cast<float>(sample) * scale);
     };
     pens[0] = CreatePen(PS_SOLID, 1, kBarColour);
     SelectObject(dc, pens[0]);

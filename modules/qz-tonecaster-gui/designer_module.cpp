@@ -16,8 +16,7 @@ namespace {
 constexpr std::array<int, 5> kPinsThatRefreshWhenPcOn{kMode, kWaveQuality, kType, kWaveNbr, kWaveNbrOff};
 
 bool form_name(TextLine& name, int mode, int quality, int waveform, short number) {
-    if (vorlane::format_wave_name(name.data(), name.size(), mode, quality, waveform,
-                                  static_cast<unsigned short>(number)))
+    if (vorlane::formatWaveName(name.data(), name.size(), mode, quality, waveform, static_cast<unsigned short>(number)))
         return true;
     name[0] = '\0';  // settings that name no file of the wave set form no name
     return false;
@@ -57,26 +56,26 @@ void Module::saveTrigger(int start_offset, int sample_count) {
 
 // The one place a process routine touches files: on the trigger, never per sample.
 void Module::exportSettings() {
-    const std::string datas_path(datasPath());
-    if (!can_open_for_reading(datas_path)) return;  // the data file must already exist
-    const auto data_folder = vorlane::data_folder_of(datas_path);
+    const std::string data_file(datasPath());
+    if (!can_open_for_reading(data_file)) return;  // the data file must already exist
+    const auto data_folder = vorlane::dataFolderOf(data_file);
     if (!data_folder) return;
 
-    if (const auto quality = vorlane::quality_for(enumPin(kWaveQuality))) {
+    if (const auto quality = vorlane::qualityFor(enumPin(kWaveQuality))) {
         osc_length_ = quality->osc_length;
         lfo_length_ = quality->lfo_length;
         table_count_ = quality->table_count;
     }
     fillSettingsBlock();
-    if (!replace_with_floats(datas_path, block_.data(), vorlane::kSettingsCount)) return;
+    if (!replace_with_floats(data_file, block_.data(), vorlane::kSettingsCount)) return;
 
     vorlane::SettingsBlock stored{};
-    if (read_floats(datas_path, stored.data(), vorlane::kSettingsCount) == vorlane::kSettingsCount)
+    if (read_floats(data_file, stored.data(), vorlane::kSettingsCount) == vorlane::kSettingsCount)
         takeSettingsBlock(stored);
 
     buildNames();
     write_generator_files(
-        {datas_path, exePath(), *data_folder, target_name_.data(), mix2_name_.data(), mix1_name_.data()});
+        {data_file, exePath(), *data_folder, target_name_.data(), mix2_name_.data(), mix1_name_.data()});
 }
 
 void Module::fillSettingsBlock() {
@@ -101,15 +100,15 @@ void Module::takeSettingsBlock(const vorlane::SettingsBlock& block) {
         if (row.tag == kNoSetting) continue;
         const float value = block[static_cast<std::size_t>(row.tag)];
         if (row.datatype == DT_ENUM) {
-            enums[i] = vorlane::truncate_to<short>(value);
+            enums[i] = vorlane::truncateTo<short>(value);
         } else {
             floats[i] = value;
         }
     }
     namespace s = vorlane::settings;
-    table_count_ = vorlane::truncate_to<int>(block[s::kTableCount]);
-    (enumPin(kMode) == 0 ? osc_length_ : lfo_length_) = vorlane::truncate_to<int>(block[s::kTableLength]);
-    wave_number_ = vorlane::truncate_to<short>(block[s::kWaveNumber]);
+    table_count_ = vorlane::truncateTo<int>(block[s::kTableCount]);
+    (enumPin(kMode) == 0 ? osc_length_ : lfo_length_) = vorlane::truncateTo<int>(block[s::kTableLength]);
+    wave_number_ = vorlane::truncateTo<short>(block[s::kWaveNumber]);
 }
 
 void Module::buildNames() {

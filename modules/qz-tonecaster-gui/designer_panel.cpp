@@ -48,10 +48,10 @@ void GuiModule::receiveFromDsp(int32_t tag, int byte_count, const void* data) {
 void GuiModule::drawBand(HDC dc, int height, float sx, float sy, double scale) const {
     const int y0 = height / 2;
     for (int i = 0; i < kPreviewByteCount; ++i) {
-        const int x = vorlane::truncate_to<int>(static_cast<float>(i) * sx);
+        const int x = vorlane::truncateTo<int>(static_cast<float>(i) * sx);
         const double length = static_cast<double>(static_cast<float>(bytes_[i] - 127) * sy) * scale;
         MoveToEx(dc, x, y0, nullptr);
-        LineTo(dc, x, y0 - vorlane::truncate_to<int>(length));
+        LineTo(dc, x, y0 - vorlane::truncateTo<int>(length));
     }
 }
 

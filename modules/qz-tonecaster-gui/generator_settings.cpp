@@ -9,7 +9,7 @@
 namespace vorlane::designer {
 
 void write_generator_files(const GeneratorFiles& files) {
-    const auto program_folder = vorlane::program_folder_of(files.exe_path);
+    const auto program_folder = vorlane::programFolderOf(files.exe_path);
     if (!program_folder) return;
     const std::string settings_path = *program_folder + vorlane::kSettingsFileName;
     const std::string test_path = *program_folder + kTestFileName;

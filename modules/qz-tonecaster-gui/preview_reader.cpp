@@ -57,13 +57,13 @@ void PreviewReader::showFlat(const char* status) {
 
 void PreviewReader::read(const PreviewSettings& settings, TextLine& target_name) {
     const std::string datas_path(settings.datas_path);
-    const auto data_folder = vorlane::data_folder_of(datas_path);
+    const auto data_folder = vorlane::dataFolderOf(datas_path);
     if (!can_open_for_reading(datas_path) || !data_folder) {
         showFlat(kDataPathError);
         return;
     }
-    if (!vorlane::format_wave_name(target_name.data(), target_name.size(), settings.mode, settings.quality,
-                                   settings.waveform, settings.wave_number)) {
+    if (!vorlane::formatWaveName(target_name.data(), target_name.size(), settings.mode, settings.quality,
+                                 settings.waveform, settings.wave_number)) {
         target_name[0] = '\0';
         showFlat(kNoFile);
         return;
@@ -83,9 +83,9 @@ void PreviewReader::read(const PreviewSettings& settings, TextLine& target_name)
 
 const float* PreviewReader::readOsc(const char* path, const PreviewSettings& settings) {
     const long header_read = read_floats(path, osc_header_.data(), vorlane::kHeaderFloats);
-    const int count = vorlane::truncate_to<int>(osc_header_[vorlane::settings::kTableCount]);
-    const int length = vorlane::truncate_to<int>(osc_header_[vorlane::settings::kTableLength]);
-    const int quality = vorlane::truncate_to<int>(osc_header_[vorlane::settings::kQuality]);
+    const int count = vorlane::truncateTo<int>(osc_header_[vorlane::settings::kTableCount]);
+    const int length = vorlane::truncateTo<int>(osc_header_[vorlane::settings::kTableLength]);
+    const int quality = vorlane::truncateTo<int>(osc_header_[vorlane::settings::kQuality]);
 
     float voltage = settings.volt_disp;
     if (voltage < 0.0f) voltage = 0.0f;
@@ -95,13 +95,13 @@ const float* PreviewReader::readOsc(const char* path, const PreviewSettings& set
     long table_index = 0;
     if (count > 0) {
         const float band_width = 1.0f / (12.0f / (120.0f / static_cast<float>(count)));
-        table_index = vorlane::truncate_to<int>(voltage / band_width);
+        table_index = vorlane::truncateTo<int>(voltage / band_width);
     }
 
     if (header_read != vorlane::kHeaderFloats || quality != settings.quality) return nullptr;
     // A header whose sizes would run past the image, or a table outside what is read, shows nothing.
     if (count <= 0 || length <= 0) return nullptr;
-    const long file_floats = vorlane::osc_file_floats(length, count);
+    const long file_floats = vorlane::oscFileFloats(length, count);
     if (file_floats > static_cast<long>(osc_image_.size())) return nullptr;
     const short step = osc_step_for(length, step_);
     const long table_start = vorlane::kOscTablesStart + table_index * length;
@@ -115,12 +115,12 @@ const float* PreviewReader::readOsc(const char* path, const PreviewSettings& set
 
 const float* PreviewReader::readLfo(const char* path, const PreviewSettings& settings) {
     const long header_read = read_floats(path, lfo_header_.data(), vorlane::kHeaderFloats);
-    const int length = vorlane::truncate_to<int>(lfo_header_[vorlane::settings::kTableLength]);
-    const int quality = vorlane::truncate_to<int>(lfo_header_[vorlane::settings::kQuality]);
+    const int length = vorlane::truncateTo<int>(lfo_header_[vorlane::settings::kTableLength]);
+    const int quality = vorlane::truncateTo<int>(lfo_header_[vorlane::settings::kQuality]);
 
     if (header_read != vorlane::kHeaderFloats || quality != settings.quality) return nullptr;
     if (length <= 0) return nullptr;
-    const long file_floats = vorlane::lfo_file_floats(length);
+    const long file_floats = vorlane::lfoFileFloats(length);
     if (file_floats > static_cast<long>(lfo_image_.size())) return nullptr;
     const short step = lfo_step_for(length, step_);
     if (vorlane::kLfoTableStart + samples_touched(length, step) > file_floats) return nullptr;
@@ -138,7 +138,7 @@ void PreviewReader::showTable(const float* table) {
     }
     for (int j = 0; j < kPreviewByteCount; ++j) {
         // Kept as the low 8 bits: values beyond [-1, 1] wrap around.
-        const unsigned scaled = static_cast<unsigned>(vorlane::truncate_to<int>(table[j * step_] * 127.0f));
+        const unsigned scaled = static_cast<unsigned>(vorlane::truncateTo<int>(table[j * step_] * 127.0f));
         bytes_[j] = static_cast<unsigned char>((scaled + 127u) & 0xFFu);
     }
     const float multiplier = largest_ == 0.0f ? 0.0f : 0.5f / largest_;

@@ -20,21 +20,21 @@
 #include "common/wave_names.h"
 #include "host/host.h"
 
-namespace designer_test {
+namespace vorlane::test::designer {
 
 namespace fs = std::filesystem;
 
-constexpr int32_t tag_of(const char (&letters)[5]) {
+constexpr int32_t tagOf(const char (&letters)[5]) {
     return static_cast<int32_t>(static_cast<uint32_t>(static_cast<unsigned char>(letters[0])) |
                                 static_cast<uint32_t>(static_cast<unsigned char>(letters[1])) << 8 |
                                 static_cast<uint32_t>(static_cast<unsigned char>(letters[2])) << 16 |
                                 static_cast<uint32_t>(static_cast<unsigned char>(letters[3])) << 24);
 }
-inline constexpr int32_t kDrawTag = tag_of("draw");
-inline constexpr int32_t kTextTag = tag_of("text");
-inline constexpr int32_t kTexaTag = tag_of("texa");
+inline constexpr int32_t kDrawTag = tagOf("draw");
+inline constexpr int32_t kTextTag = tagOf("text");
+inline constexpr int32_t kTexaTag = tagOf("texa");
 
-inline std::vector<float> read_floats(const fs::path& path) {
+inline std::vector<float> readFloats(const fs::path& path) {
     std::vector<float> floats(fs::exists(path) ? fs::file_size(path) / sizeof(float) : 0);
     if (std::FILE* file = std::fopen(path.c_str(), "rb")) {
         floats.resize(std::fread(floats.data(), sizeof(float), floats.size(), file));
@@ -43,14 +43,14 @@ inline std::vector<float> read_floats(const fs::path& path) {
     return floats;
 }
 
-inline void write_floats(const fs::path& path, const std::vector<float>& floats) {
+inline void writeFloats(const fs::path& path, const std::vector<float>& floats) {
     std::FILE* file = std::fopen(path.c_str(), "wb");
     ASSERT_NE(file, nullptr) << path;
     ASSERT_EQ(std::fwrite(floats.data(), sizeof(float), floats.size(), file), floats.size());
     std::fclose(file);
 }
 
-inline std::vector<std::string> read_lines(const fs::path& path) {
+inline std::vector<std::string> readLines(const fs::path& path) {
     std::vector<std::string> lines;
     std::ifstream in(path);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -83,7 +83,7 @@ public:
         data_ = programs_ / "Qz-Vorlane-Datas";
         for (const auto& by_mode : vorlane::kWaveSetFolders)
             for (const char* folder : by_mode) fs::create_directories(data_ / folder);
-        write_floats(dataFile(), std::vector<float>(256, 0.0f));
+        writeFloats(dataFile(), std::vector<float>(256, 0.0f));
     }
     ~DesignerFolder() {
         std::error_code ignored;
@@ -99,16 +99,16 @@ public:
 
     fs::path wavePath(int mode, int quality, int type, int number) const {
         char name[64];
-        std::snprintf(name, sizeof name, vorlane::wave_name_format(mode, quality, type), number);
+        std::snprintf(name, sizeof name, vorlane::waveNameFormat(mode, quality, type), number);
         return data_.string() + name;
     }
 
     fs::path writeWave(const WaveSpec& wave) const {
-        const vorlane::Quality q = *vorlane::quality_for(wave.quality);
+        const vorlane::Quality q = *vorlane::qualityFor(wave.quality);
         const int count = q.table_count;
         const int length = wave.mode == 0 ? q.osc_length : q.lfo_length;
         std::vector<float> floats(
-            wave.mode == 0 ? vorlane::osc_file_floats(length, count) : vorlane::lfo_file_floats(length), 0.0f);
+            wave.mode == 0 ? vorlane::oscFileFloats(length, count) : vorlane::lfoFileFloats(length), 0.0f);
         floats[0] = static_cast<float>(wave.mode);
         floats[1] = wave.header_count.value_or(static_cast<float>(count));
         floats[2] = wave.header_length.value_or(static_cast<float>(length));
@@ -120,7 +120,7 @@ public:
                 floats[static_cast<std::size_t>(start + k * length + i)] = wave.sample(k, i);
         if (wave.keep_floats >= 0) floats.resize(static_cast<std::size_t>(wave.keep_floats));
         const fs::path path = wavePath(wave.mode, wave.quality, wave.type, wave.number);
-        write_floats(path, floats);
+        writeFloats(path, floats);
         return path;
     }
 
@@ -146,12 +146,12 @@ struct Refresh {
     std::string name;
 };
 
-inline std::string text_of(const std::vector<uint8_t>& bytes) {
+inline std::string textOf(const std::vector<uint8_t>& bytes) {
     const auto* text = reinterpret_cast<const char*>(bytes.data());
     return std::string(text, strnlen(text, bytes.size()));
 }
 
-inline bool is_flat(const std::vector<uint8_t>& bytes) {
+inline bool isFlat(const std::vector<uint8_t>& bytes) {
     for (uint8_t byte : bytes)
         if (byte != 127) return false;
     return true;
@@ -183,7 +183,7 @@ struct Designer {
             EXPECT_EQ(messages[i + 1].bytes.size(), 50u);
             EXPECT_EQ(messages[i + 2].bytes.size(), 50u);
             result.push_back(
-                {messages[i].clock, messages[i].bytes, text_of(messages[i + 1].bytes), text_of(messages[i + 2].bytes)});
+                {messages[i].clock, messages[i].bytes, textOf(messages[i + 1].bytes), textOf(messages[i + 2].bytes)});
         }
         return result;
     }
@@ -194,4 +194,4 @@ struct Designer {
     }
 };
 
-}  // namespace designer_test
+}  // namespace vorlane::test::designer

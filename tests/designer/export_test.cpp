@@ -7,7 +7,7 @@
 
 #include "designer_rig.h"
 
-namespace designer_test {
+namespace vorlane::test::designer {
 namespace {
 
 TEST(DesignerExport, OneExportPerRisingStepToExactlyOne) {
@@ -106,7 +106,7 @@ TEST(DesignerExport, LfoHiSawNumber33WritesTheBlockAndTheEightLines) {
     designer.set("Save Datas", 1.0);
     designer.run(1024);
 
-    const std::vector<float> block = read_floats(folder.dataFile());
+    const std::vector<float> block = readFloats(folder.dataFile());
     ASSERT_EQ(block.size(), 256u);
     EXPECT_EQ(block[0], 1.0f);
     EXPECT_EQ(block[1], 120.0f);
@@ -124,7 +124,7 @@ TEST(DesignerExport, LfoHiSawNumber33WritesTheBlockAndTheEightLines) {
     EXPECT_EQ(block[255], 127.0f);
 
     const std::string data = folder.dataFolder().string();
-    const std::vector<std::string> settings = read_lines(folder.settingsFile());
+    const std::vector<std::string> settings = readLines(folder.settingsFile());
     const std::vector<std::string> expected_settings = {
         folder.dataFile().string(),
         data + "/lfo-hi/lfo-saw-33.qzw",
@@ -146,7 +146,7 @@ TEST(DesignerExport, LfoHiSawNumber33WritesTheBlockAndTheEightLines) {
         expected_settings[2],
         expected_settings[3],
     };
-    EXPECT_EQ(read_lines(folder.testFile()), expected_test);
+    EXPECT_EQ(readLines(folder.testFile()), expected_test);
     EXPECT_TRUE(folder.leftovers().empty());
 }
 
@@ -165,10 +165,10 @@ TEST(DesignerExport, TargetNumberComesFromTheLastRefresh) {
         designer.run(100);
         designer.set("Save Datas", 1.0);
         designer.run(1024);
-        const auto lines = read_lines(folder.settingsFile());
+        const auto lines = readLines(folder.settingsFile());
         ASSERT_GE(lines.size(), 2u);
         EXPECT_EQ(lines[1], folder.dataFolder().string() + c.target) << "preset " << c.preset;
-        EXPECT_EQ(read_floats(folder.dataFile())[5], static_cast<float>(c.preset != -1 ? c.preset : c.user));
+        EXPECT_EQ(readFloats(folder.dataFile())[5], static_cast<float>(c.preset != -1 ? c.preset : c.user));
     }
 }
 
@@ -181,12 +181,12 @@ TEST(DesignerExport, ChangedWaveNbrWaitsForAPreviewRefresh) {
     designer.at(designer.host.clock() + 10, "Save Datas", 1.0);
     designer.at(designer.host.clock() + 20, "Save Datas", 0.0);
     designer.run(1024);
-    EXPECT_EQ(read_lines(folder.settingsFile()).at(1), folder.dataFolder().string() + "/osc-med/osc-sine-200.qzw");
+    EXPECT_EQ(readLines(folder.settingsFile()).at(1), folder.dataFolder().string() + "/osc-med/osc-sine-200.qzw");
 
     designer.set("See & Listen", 1);  // refresh: now 150
     designer.at(designer.host.clock() + 10, "Save Datas", 1.0);
     designer.run(1024);
-    EXPECT_EQ(read_lines(folder.settingsFile()).at(1), folder.dataFolder().string() + "/osc-med/osc-sine-150.qzw");
+    EXPECT_EQ(readLines(folder.settingsFile()).at(1), folder.dataFolder().string() + "/osc-med/osc-sine-150.qzw");
 }
 
 TEST(DesignerExport, MissingDataFileWritesNothing) {
@@ -211,14 +211,14 @@ TEST(DesignerExport, WaveformOutsideItsListFormsNoName) {
     designer.run(100);
     designer.set("Save Datas", 1.0);
     designer.run(1024);
-    EXPECT_EQ(read_lines(folder.settingsFile()).at(2), folder.dataFolder().string() + "/osc-med/osc-saw-255.qzw");
+    EXPECT_EQ(readLines(folder.settingsFile()).at(2), folder.dataFolder().string() + "/osc-med/osc-saw-255.qzw");
 
     designer.set("TYPE 2", 9);
     designer.set("Save Datas", 0.0);
     designer.at(designer.host.clock() + 10, "Save Datas", 1.0);
     designer.run(1024);
-    EXPECT_EQ(read_lines(folder.settingsFile()).at(2), folder.dataFolder().string());
+    EXPECT_EQ(readLines(folder.settingsFile()).at(2), folder.dataFolder().string());
 }
 
 }  // namespace
-}  // namespace designer_test
+}  // namespace vorlane::test::designer

@@ -7,7 +7,7 @@
 #include "host/instance_v2.h"
 #include "hostbind/gdi/gdi_surface.h"
 
-namespace designer_test {
+namespace vorlane::test::designer {
 namespace {
 
 constexpr int kWidth = 128;   // sx = 0.25: bytes 4x .. 4x + 3 share column x
@@ -16,13 +16,13 @@ constexpr int kCentre = kHeight / 2;
 constexpr COLORREF kOuter = RGB(186, 200, 210);
 constexpr COLORREF kInner = RGB(122, 135, 141);
 
-COLORREF tty_background() {
+COLORREF ttyBackground() {
     GdiFontStyle style{};
     gdi_tty_font(&style);
     return static_cast<COLORREF>(style.background_colour);
 }
 
-COLORREF tty_text() {
+COLORREF ttyText() {
     GdiFontStyle style{};
     gdi_tty_font(&style);
     return style.text_colour;
@@ -35,7 +35,7 @@ struct Surface {
     // Text is anti-aliased and small: a pixel counts as ink of `colour` when it lies at least
     // halfway from the background towards that colour on every channel that differs.
     bool anyNear(int x0, int x1, int y0, int y1, COLORREF colour) const {
-        const COLORREF ground = tty_background();
+        const COLORREF ground = ttyBackground();
         const auto towards = [](int pixel, int from, int to) {
             if (from == to) return pixel - to <= 3 && to - pixel <= 3;
             const double share = static_cast<double>(pixel - from) / (to - from);
@@ -55,13 +55,13 @@ struct Surface {
 };
 
 // A LOW table: the first half at +101/127 (byte 228), the second half at -101/127 (byte 26).
-void write_two_halves(const DesignerFolder& folder) {
+void writeTwoHalves(const DesignerFolder& folder) {
     folder.writeWave({.quality = 1, .sample = [](int, int i) { return i < 256 ? 0.7953f : -0.7953f; }});
 }
 
 TEST(DesignerPanel, DrawsTwoBandsFromTheCentreLine) {
     DesignerFolder folder;
-    write_two_halves(folder);
+    writeTwoHalves(folder);
     Designer designer(folder);
     designer.set("Wave Quality", 1);
     designer.set("Wave Nbr", 20);
@@ -70,7 +70,7 @@ TEST(DesignerPanel, DrawsTwoBandsFromTheCentreLine) {
 
     Surface surface;
     ASSERT_TRUE(designer.host.paint("d", surface.dc, kWidth, kHeight));
-    const COLORREF background = tty_background();
+    const COLORREF background = ttyBackground();
 
     // Upward columns: outer line 101 long (rows 128..28), inner 95 (rows 128..34); LineTo leaves
     // out its end point.
@@ -88,9 +88,9 @@ TEST(DesignerPanel, DrawsTwoBandsFromTheCentreLine) {
         EXPECT_EQ(surface.at(x, 229), background) << x;
     }
     // Status line on top in the font's text colour; "Target file:" and the name at the bottom.
-    EXPECT_TRUE(surface.anyNear(1, kWidth, 0, 16, tty_text()));
+    EXPECT_TRUE(surface.anyNear(1, kWidth, 0, 16, ttyText()));
     EXPECT_TRUE(surface.anyNear(1, 54, kHeight - 16, kHeight, kInner));
-    EXPECT_FALSE(surface.anyNear(1, kWidth, kHeight - 16, kHeight, tty_text()));
+    EXPECT_FALSE(surface.anyNear(1, kWidth, kHeight - 16, kHeight, ttyText()));
     EXPECT_TRUE(surface.anyNear(54, kWidth, kHeight - 16, kHeight, kInner));
 }
 
@@ -99,20 +99,20 @@ TEST(DesignerPanel, FlatPreviewDrawsNoLine) {
     DesignerFolder folder;
     Designer designer(folder);  // no target file: "No file!"
     designer.run(100);
-    ASSERT_TRUE(is_flat(designer.lastRefresh().bytes));
+    ASSERT_TRUE(isFlat(designer.lastRefresh().bytes));
 
     Surface surface;
     ASSERT_TRUE(designer.host.paint("d", surface.dc, kWidth, kHeight));
-    const COLORREF background = tty_background();
+    const COLORREF background = ttyBackground();
     for (int y = 16; y < kHeight - 16; ++y)
         for (int x = 0; x < kWidth; ++x) ASSERT_EQ(surface.at(x, y), background) << x << "," << y;
-    EXPECT_TRUE(surface.anyNear(1, kWidth, 0, 16, tty_text()));
+    EXPECT_TRUE(surface.anyNear(1, kWidth, 0, 16, ttyText()));
 }
 
 // A later refresh replaces the picture: a good file, then a missing one.
 TEST(DesignerPanel, FollowsTheLastRefresh) {
     DesignerFolder folder;
-    write_two_halves(folder);
+    writeTwoHalves(folder);
     Designer designer(folder);
     designer.set("Wave Quality", 1);
     designer.set("Wave Nbr", 20);
@@ -126,8 +126,8 @@ TEST(DesignerPanel, FollowsTheLastRefresh) {
     designer.run(200);
     Surface after;
     designer.host.paint("d", after.dc, kWidth, kHeight);
-    EXPECT_EQ(after.at(5, 30), tty_background());
-    EXPECT_EQ(after.at(100, kCentre), tty_background());
+    EXPECT_EQ(after.at(5, 30), ttyBackground());
+    EXPECT_EQ(after.at(100, kCentre), ttyBackground());
 }
 
 // On creation the panel calls the host's services 11, 13 and 3, in that order; each "texa"
@@ -145,4 +145,4 @@ TEST(DesignerPanel, CreationCallsAndRepaintRequests) {
 }
 
 }  // namespace
-}  // namespace designer_test
+}  // namespace vorlane::test::designer

@@ -5,7 +5,7 @@
 
 #include "designer_rig.h"
 
-namespace designer_test {
+namespace vorlane::test::designer {
 namespace {
 
 TEST(DesignerPins, TableAsReported) {
@@ -67,4 +67,4 @@ TEST(DesignerPins, TableAsReported) {
 }
 
 }  // namespace
-}  // namespace designer_test
+}  // namespace vorlane::test::designer

@@ -8,7 +8,7 @@
 
 #include "designer_rig.h"
 
-namespace designer_test {
+namespace vorlane::test::designer {
 namespace {
 
 TEST(DesignerPreview, RefreshRules) {
@@ -227,7 +227,7 @@ TEST(DesignerPreview, FailuresShowFlatWithText) {
         c.arrange(folder, designer);
         designer.run(100);
         const Refresh refresh = designer.lastRefresh();
-        EXPECT_TRUE(is_flat(refresh.bytes)) << c.what;
+        EXPECT_TRUE(isFlat(refresh.bytes)) << c.what;
         EXPECT_EQ(refresh.status, c.status) << c.what;
         EXPECT_EQ(refresh.name, c.name) << c.what;
     }
@@ -247,9 +247,9 @@ TEST(DesignerPreview, ShortFileAfterAGoodOneIsFlat) {
     designer.at(200, "See & Listen", 1);
     designer.run(200);
     const Refresh refresh = designer.lastRefresh();
-    EXPECT_TRUE(is_flat(refresh.bytes));
+    EXPECT_TRUE(isFlat(refresh.bytes));
     EXPECT_EQ(refresh.status, "No file!");
 }
 
 }  // namespace
-}  // namespace designer_test
+}  // namespace vorlane::test::designer

@@ -60,7 +60,7 @@ struct Rig {
     std::string gui(int pin) { return host.instance("recall").guiValue(pin).text; }
 };
 
-vorlane::host::PinValue text_value(const std::string& text) {
+vorlane::host::PinValue textValue(const std::string& text) {
     vorlane::host::PinValue value;
     value.text = text;
     return value;
@@ -146,9 +146,9 @@ TEST(FolderRecall, SameInputTwiceSendsFullPathOnce) {
     ASSERT_EQ(rig.host.value("peer.Text In").text, data.full("sub/mine.txt"));
     const double before = rig.host.value("peer.Updates").number;
 
-    rig.host.at(3000, "recall.File Name", text_value("missing.txt"));  // falls back: one send
-    rig.host.at(4000, "recall.File Name", text_value("missing.txt"));  // same input: none
-    rig.host.at(5000, "recall.Default File", 0.0);                     // same path: none
+    rig.host.at(3000, "recall.File Name", textValue("missing.txt"));  // falls back: one send
+    rig.host.at(4000, "recall.File Name", textValue("missing.txt"));  // same input: none
+    rig.host.at(5000, "recall.Default File", 0.0);                    // same path: none
     rig.host.run(4096);
     EXPECT_EQ(rig.host.value("peer.Text In").text, data.full(kDataFile));
     EXPECT_EQ(rig.host.value("peer.Updates").number, before + 1);

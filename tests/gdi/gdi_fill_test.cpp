@@ -4,8 +4,8 @@
 
 namespace {
 
-using gdi_test::Pixel;
-using gdi_test::Surface;
+using vorlane::test::gdi::Pixel;
+using vorlane::test::gdi::Surface;
 
 std::set<Pixel> box(int left, int top, int right, int bottom) {
     std::set<Pixel> pixels;

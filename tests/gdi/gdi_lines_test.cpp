@@ -4,8 +4,8 @@
 
 namespace {
 
-using gdi_test::Pixel;
-using gdi_test::Surface;
+using vorlane::test::gdi::Pixel;
+using vorlane::test::gdi::Surface;
 
 struct LineCase {
     const char* name;

@@ -5,8 +5,8 @@
 
 namespace {
 
-using gdi_test::Pixel;
-using gdi_test::Surface;
+using vorlane::test::gdi::Pixel;
+using vorlane::test::gdi::Surface;
 using PaintFunction = int (*)(HDC, HFONT, COLORREF);
 
 // The plug-in finds libvorlane_gdi by itself (no library path set) and shares
@@ -14,7 +14,7 @@ using PaintFunction = int (*)(HDC, HFONT, COLORREF);
 TEST(GdiPanel, PluginPaintsOnTheHostsContextWithTheHostsFont) {
     void* plugin = dlopen(GDI_TEST_PANEL_PATH, RTLD_NOW | RTLD_LOCAL);
     ASSERT_NE(plugin, nullptr) << dlerror();
-    auto paint = reinterpret_cast<PaintFunction>(dlsym(plugin, "test_panel_paint"));
+    auto paint = reinterpret_cast<PaintFunction>(dlsym(plugin, "testPanelPaint"));
     ASSERT_NE(paint, nullptr);
 
     GdiFontStyle style{};

@@ -10,7 +10,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using gdi_test::Surface;
+using vorlane::test::gdi::Surface;
 
 TEST(GdiSurface, RefusesSizesOutsideTheImageLimits) {
     for (auto [w, h] : {std::pair{0, 5}, {5, -1}, {GDI_SURFACE_MAX_SIZE + 1, 1}}) {
@@ -35,14 +35,14 @@ TEST(GdiSurface, StartsInTheGivenColourAndReadsOnlyInside) {
 class GdiPng : public ::testing::Test {
 protected:
     void SetUp() override {
-        folder = fs::temp_directory_path() /
-                 ("vorlane-gdi-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
-                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        fs::remove_all(folder);
-        fs::create_directories(folder);
+        folder_ = fs::temp_directory_path() /
+                  ("vorlane-gdi-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
     }
-    void TearDown() override { fs::remove_all(folder); }
-    fs::path folder;
+    void TearDown() override { fs::remove_all(folder_); }
+    fs::path folder_;
 };
 
 TEST_F(GdiPng, WritesTheImageThatCairoReadsBack) {
@@ -54,11 +54,11 @@ TEST_F(GdiPng, WritesTheImageThatCairoReadsBack) {
     SelectObject(surface.dc, previous);
     DeleteObject(pen);
 
-    const fs::path file = folder / "panel.png";
+    const fs::path file = folder_ / "panel.png";
     const mode_t saved_umask = umask(022);
     ASSERT_TRUE(gdi_surface_write_png(surface.dc, file.c_str()));
     umask(saved_umask);
-    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator{}), 1) << "no temporary file left";
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder_), fs::directory_iterator{}), 1) << "no temporary file left";
     EXPECT_EQ(fs::status(file).permissions(), fs::perms(0644)) << "readable like any other file written here";
 
     cairo_surface_t* image = cairo_image_surface_create_from_png(file.c_str());
@@ -80,10 +80,10 @@ TEST_F(GdiPng, WritesTheImageThatCairoReadsBack) {
 
 TEST_F(GdiPng, FailsCleanlyWhereItCannotWrite) {
     Surface surface(2, 2);
-    EXPECT_FALSE(gdi_surface_write_png(surface.dc, (folder / "missing" / "panel.png").c_str()));
+    EXPECT_FALSE(gdi_surface_write_png(surface.dc, (folder_ / "missing" / "panel.png").c_str()));
     EXPECT_FALSE(gdi_surface_write_png(surface.dc, ""));
-    EXPECT_FALSE(gdi_surface_write_png(nullptr, (folder / "panel.png").c_str()));
-    EXPECT_TRUE(fs::is_empty(folder));
+    EXPECT_FALSE(gdi_surface_write_png(nullptr, (folder_ / "panel.png").c_str()));
+    EXPECT_TRUE(fs::is_empty(folder_));
 }
 
 }  // namespace

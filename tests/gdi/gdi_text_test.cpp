@@ -6,9 +6,9 @@
 
 namespace {
 
-using gdi_test::Surface;
+using vorlane::test::gdi::Surface;
 
-HFONT terminal_font(LONG height) {
+HFONT terminalFont(LONG height) {
     LOGFONTA description{};
     description.lfHeight = height;
     std::strcpy(description.lfFaceName, "Terminal");
@@ -19,7 +19,7 @@ struct Bounds {
     int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;  // inclusive
 };
 
-Bounds bounds_of(const Surface& surface) {
+Bounds boundsOf(const Surface& surface) {
     Bounds b;
     for (const auto& [x, y] : surface.changed()) {
         b.left = std::min(b.left, x);
@@ -39,14 +39,14 @@ void write(HDC dc, int x, int y, const char* text, COLORREF colour, int mode) {
 
 TEST(GdiText, TerminalFontDrawsInsideItsCellFromTheTopLeft) {
     Surface surface(80, 30);
-    HFONT font = terminal_font(-10);
+    HFONT font = terminalFont(-10);
     ASSERT_NE(font, nullptr);
     HGDIOBJ previous = SelectObject(surface.dc, font);
     EXPECT_NE(previous, nullptr);
     write(surface.dc, 10, 5, "HHHH", RGB(255, 0, 0), TRANSPARENT);
 
     // A 10-pixel monospace character is about 6 wide; its cell about 12 high.
-    const Bounds b = bounds_of(surface);
+    const Bounds b = boundsOf(surface);
     EXPECT_GE(b.left, 10);
     EXPECT_LE(b.left, 12);
     EXPECT_GE(b.right, 10 + 4 * 5);
@@ -64,7 +64,7 @@ TEST(GdiText, TerminalFontDrawsInsideItsCellFromTheTopLeft) {
 
 TEST(GdiText, OpaqueModeFillsTheCellWithTheBackgroundColour) {
     Surface surface(40, 20);
-    SelectObject(surface.dc, terminal_font(-10));
+    SelectObject(surface.dc, terminalFont(-10));
     SetBkColor(surface.dc, RGB(0, 0, 255));
     write(surface.dc, 2, 3, "a", RGB(255, 255, 255), OPAQUE);
     EXPECT_EQ(gdi_surface_pixel(surface.dc, 2, 3), RGB(0, 0, 255)) << "top-left corner of the cell";

@@ -5,7 +5,7 @@
 
 #include "hostbind/gdi/gdi_surface.h"
 
-namespace gdi_test {
+namespace vorlane::test::gdi {
 
 using Pixel = std::pair<int, int>;  // (x, y)
 
@@ -30,4 +30,4 @@ struct Surface {
     COLORREF background;
 };
 
-}  // namespace gdi_test
+}  // namespace vorlane::test::gdi

@@ -2,7 +2,7 @@
  * panel's paint does, on a context and with a font handed over by the host. */
 #include "hostbind/gdi/gdi.h"
 
-__attribute__((visibility("default"))) int test_panel_paint(HDC dc, HFONT host_font, COLORREF text_colour) {
+__attribute__((visibility("default"))) int testPanelPaint(HDC dc, HFONT host_font, COLORREF text_colour) {
     HPEN pen = CreatePen(PS_SOLID, 1, RGB(186, 200, 210));
     HPEN old_pen = (HPEN)SelectObject(dc, pen);
     HFONT old_font;

@@ -13,7 +13,7 @@
 #include "tests/generator/generator_folder.h"
 #include "tests/generator/reference/default_settings.h"
 
-namespace qz::testing {
+namespace vorlane::generator::test {
 namespace {
 
 namespace idx = vorlane::settings;
@@ -29,7 +29,8 @@ struct EqualityCase {
     bool mix_files = false;
 };
 
-void PrintTo(const EqualityCase& c, std::ostream* os) { *os << c.name; }
+// GoogleTest finds its printer hook by this name.
+void PrintTo(const EqualityCase& c, std::ostream* os) { *os << c.name; }  // NOLINT(readability-identifier-naming)
 
 void filters(vorlane::SettingsBlock& b, int kind1, int kind2) {
     b[idx::kFilterType1] = static_cast<float>(kind1);
@@ -41,7 +42,7 @@ void filters(vorlane::SettingsBlock& b, int kind1, int kind2) {
     b[idx::kIntF2Level] = 1.0f;
 }
 
-void varied_groups(vorlane::SettingsBlock& b) {
+void variedGroups(vorlane::SettingsBlock& b) {
     for (int i = 0; i < 40; ++i) {
         b[idx::kGroupAmplitude + i] = static_cast<float>(std::sin(i * 1.7) * 3.0);
         b[idx::kGroupPhase + i] = static_cast<float>(std::cos(i * 0.9));
@@ -49,7 +50,7 @@ void varied_groups(vorlane::SettingsBlock& b) {
     b[idx::kGroupAmplitude + 4] = 0.0f;
 }
 
-void write_sources(const GeneratorFolder& folder, bool lfo) {
+void writeSources(const GeneratorFolder& folder, bool lfo) {
     const int length = lfo ? 2048 : 512;
     const int tables = lfo ? 1 : 30;
     const int start = lfo ? vorlane::kLfoTableStart : vorlane::kOscTablesStart;
@@ -61,7 +62,7 @@ void write_sources(const GeneratorFolder& folder, bool lfo) {
                 file[start + t * length + i] =
                     static_cast<float>(0.6 * std::sin(2 * M_PI * harmonic * i / length + 0.3) + 0.01 * t);
         const std::string path = lfo ? "/lfo-low" + name.substr(8) : name;
-        write_floats(folder.wave_path(path), file);
+        writeFloats(folder.wavePath(path), file);
     }
 }
 
@@ -78,7 +79,7 @@ const EqualityCase kCases[] = {
     {"N2 N1 and an unknown kind", 1, [](vorlane::SettingsBlock& b) { filters(b, 6, 9); }},
     {"Gibbs Att, loop off, looped phases", 1,
      [](vorlane::SettingsBlock& b) {
-         varied_groups(b);
+         variedGroups(b);
          b[idx::kGibbsMode] = -1.0f;
          b[idx::kGibbs] = 0.7f;
          b[idx::kM] = 2.5f;
@@ -91,7 +92,7 @@ const EqualityCase kCases[] = {
      }},
     {"loop on, G 2, S 1, MED", 2,
      [](vorlane::SettingsBlock& b) {
-         varied_groups(b);
+         variedGroups(b);
          b[idx::kLoopGroups] = 2.0f;
          b[idx::kNoLoopGroups] = 1.0f;
          b[idx::kLimitFreq] = 6000.0f;
@@ -101,7 +102,7 @@ const EqualityCase kCases[] = {
      }},
     {"LFO", 1,
      [](vorlane::SettingsBlock& b) {
-         varied_groups(b);
+         variedGroups(b);
          b[idx::kMode] = 1.0f;
          b[idx::kTableLength] = 2048.0f;
          b[idx::kGibbs] = 0.4f;
@@ -150,22 +151,22 @@ class FastEqualsReference : public ::testing::TestWithParam<EqualityCase> {};
 TEST_P(FastEqualsReference, SameConsoleAndSameBytes) {
     const EqualityCase& c = GetParam();
     GeneratorFolder folder;
-    vorlane::SettingsBlock block = reference::designer_default_block(c.quality);
+    vorlane::SettingsBlock block = reference::designerDefaultBlock(c.quality);
     c.settings(block);
-    folder.write_block(block);
+    folder.writeBlock(block);
     const std::string prefix = c.lfo ? "/lfo-" : "/osc-";
     const std::string folder_name = prefix + (c.quality == 1 ? "low" : "med");
     const std::string target = folder_name + folder_name + "-free-7.qzw";
-    if (c.mix_files) write_sources(folder, c.lfo);
+    if (c.mix_files) writeSources(folder, c.lfo);
     const std::string wave2 = c.lfo ? "/lfo-low" + kWave2.substr(8) : kWave2;
     const std::string wave1 = c.lfo ? "/lfo-low" + kWave1.substr(8) : kWave1;
-    folder.write_settings(target, wave2, wave1);
+    folder.writeSettings(target, wave2, wave1);
 
-    const RunResult fast = folder.run_program();
-    const std::vector<char> fast_file = read_bytes(folder.wave_path(target));
-    std::filesystem::remove(folder.wave_path(target));
-    const RunResult slow = folder.run_reference();
-    const std::vector<char> slow_file = read_bytes(folder.wave_path(target));
+    const RunResult fast = folder.runProgram();
+    const std::vector<char> fast_file = readBytes(folder.wavePath(target));
+    std::filesystem::remove(folder.wavePath(target));
+    const RunResult slow = folder.runReference();
+    const std::vector<char> slow_file = readBytes(folder.wavePath(target));
 
     EXPECT_EQ(fast.status, slow.status);
     EXPECT_EQ(fast.console, slow.console);
@@ -175,12 +176,12 @@ TEST_P(FastEqualsReference, SameConsoleAndSameBytes) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Settings, FastEqualsReference, ::testing::ValuesIn(kCases),
-                         [](const ::testing::TestParamInfo<EqualityCase>& info) {
+                         [](const ::testing::TestParamInfo<EqualityCase>& case_info) {
                              std::string name;
-                             for (const char* p = info.param.name; *p; ++p)
+                             for (const char* p = case_info.param.name; *p; ++p)
                                  name += std::isalnum(static_cast<unsigned char>(*p)) ? *p : '_';
                              return name;
                          });
 
 }  // namespace
-}  // namespace qz::testing
+}  // namespace vorlane::generator::test

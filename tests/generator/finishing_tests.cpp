@@ -6,12 +6,12 @@
 
 #include "generator/table_finishing.h"
 
-namespace qz::testing {
+namespace vorlane::generator::test {
 namespace {
 
 std::vector<float> finished(std::vector<float> table, FinishSettings finish) {
     std::vector<float> rotation(table.size() + 2);
-    finish_table(table.data(), rotation.data(), static_cast<int>(table.size()), finish);
+    finishTable(table.data(), rotation.data(), static_cast<int>(table.size()), finish);
     return table;
 }
 
@@ -59,4 +59,4 @@ TEST(Finishing, OffsetThenScale) {
 }
 
 }  // namespace
-}  // namespace qz::testing
+}  // namespace vorlane::generator::test

@@ -15,12 +15,12 @@
 
 namespace fs = std::filesystem;
 
-namespace qz::testing {
+namespace vorlane::generator::test {
 
 namespace {
 std::string quoted(const std::string& s) { return "'" + s + "'"; }
 
-int exit_status(int raw) { return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1; }
+int exitStatus(int raw) { return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1; }
 }  // namespace
 
 GeneratorFolder::GeneratorFolder() {
@@ -37,44 +37,44 @@ GeneratorFolder::~GeneratorFolder() {
     fs::remove_all(root_, ignored);
 }
 
-void GeneratorFolder::write_block(const vorlane::SettingsBlock& block) const {
-    write_floats(data_file(), std::vector<float>(block.begin(), block.end()));
+void GeneratorFolder::writeBlock(const vorlane::SettingsBlock& block) const {
+    writeFloats(dataFile(), std::vector<float>(block.begin(), block.end()));
 }
 
-void GeneratorFolder::write_settings(const std::string& target, const std::string& mix2, const std::string& mix1,
-                                     const std::string& line_end) const {
-    write_settings_lines(data_file() + line_end + wave_path(target) + line_end + wave_path(mix2) + line_end +
-                         wave_path(mix1) + line_end + "DO NOT ERASE:data.qzw" + line_end + "File infos:" + line_end +
-                         "Tonecaster SE GUI" + line_end + "Version 2.1" + line_end);
+void GeneratorFolder::writeSettings(const std::string& target, const std::string& mix2, const std::string& mix1,
+                                    const std::string& line_end) const {
+    writeSettingsLines(dataFile() + line_end + wavePath(target) + line_end + wavePath(mix2) + line_end +
+                       wavePath(mix1) + line_end + "DO NOT ERASE:data.qzw" + line_end + "File infos:" + line_end +
+                       "Tonecaster SE GUI" + line_end + "Version 2.1" + line_end);
 }
 
-void GeneratorFolder::write_settings_lines(const std::string& text) const {
+void GeneratorFolder::writeSettingsLines(const std::string& text) const {
     std::ofstream out(root_ / "prog" / "QzTonecaster.ini", std::ios::binary);
     out << text;
 }
 
-RunResult GeneratorFolder::run_program(const std::string& program_name) const {
-    return run_program_as(program_path(program_name), program_name);
+RunResult GeneratorFolder::runProgram(const std::string& program_name) const {
+    return runProgramAs(programPath(program_name), program_name);
 }
 
-RunResult GeneratorFolder::run_program_as(const std::string& argv0, const std::string& program_name) const {
+RunResult GeneratorFolder::runProgramAs(const std::string& argv0, const std::string& program_name) const {
     const fs::path program = root_ / "prog" / program_name;
     if (!fs::exists(fs::symlink_status(program))) fs::create_symlink(QZ_TONECASTER_EXE, program);
     const std::string console = (root_ / "console.txt").string();
     const std::string command = "cd " + quoted(root_.string()) + " && exec -a " + quoted(argv0) + " " +
                                 quoted(program.string()) + " > " + quoted(console) + " 2>&1";
     RunResult result;
-    result.status = exit_status(std::system(("bash -c " + quoted(command)).c_str()));
-    result.console = read_text(console);
+    result.status = exitStatus(std::system(("bash -c " + quoted(command)).c_str()));
+    result.console = readText(console);
     return result;
 }
 
-RunResult GeneratorFolder::run_reference() const {
+RunResult GeneratorFolder::runReference() const {
     std::FILE* console = std::tmpfile();
     if (console == nullptr) throw std::runtime_error("no temporary file");
     const reference::ReferenceSynthesizer reference;
     RunResult result;
-    result.status = run_generator(program_path(), console, reference);
+    result.status = runGenerator(programPath(), console, reference);
     std::fflush(console);
     std::rewind(console);
     char buffer[4096];
@@ -83,29 +83,29 @@ RunResult GeneratorFolder::run_reference() const {
     return result;
 }
 
-std::vector<char> read_bytes(const std::string& path) {
+std::vector<char> readBytes(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::vector<float> read_floats(const std::string& path) {
-    const std::vector<char> bytes = read_bytes(path);
+std::vector<float> readFloats(const std::string& path) {
+    const std::vector<char> bytes = readBytes(path);
     std::vector<float> floats(bytes.size() / sizeof(float));
     std::memcpy(floats.data(), bytes.data(), floats.size() * sizeof(float));
     return floats;
 }
 
-void write_floats(const std::string& path, const std::vector<float>& floats) {
+void writeFloats(const std::string& path, const std::vector<float>& floats) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(floats.data()),
               static_cast<std::streamsize>(floats.size() * sizeof(float)));
 }
 
-std::string read_text(const std::string& path) {
+std::string readText(const std::string& path) {
     std::ifstream in(path, std::ios::binary);
     std::ostringstream s;
     s << in.rdbuf();
     return s.str();
 }
 
-}  // namespace qz::testing
+}  // namespace vorlane::generator::test

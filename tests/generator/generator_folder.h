@@ -8,7 +8,7 @@
 
 #include "common/settings_block.h"
 
-namespace qz::testing {
+namespace vorlane::generator::test {
 
 struct RunResult {
     int status = -1;
@@ -23,25 +23,25 @@ public:
     GeneratorFolder& operator=(const GeneratorFolder&) = delete;
 
     const std::filesystem::path& root() const { return root_; }
-    std::string data_folder() const { return (root_ / "data").string(); }
-    std::string data_file() const { return data_folder() + "/data.qzw"; }
+    std::string dataFolder() const { return (root_ / "data").string(); }
+    std::string dataFile() const { return dataFolder() + "/data.qzw"; }
     // A path inside the data folder from a relative wave name such as "/osc-low/osc-sine-1.qzw".
-    std::string wave_path(const std::string& name) const { return data_folder() + name; }
+    std::string wavePath(const std::string& name) const { return dataFolder() + name; }
 
-    void write_block(const vorlane::SettingsBlock& block) const;
+    void writeBlock(const vorlane::SettingsBlock& block) const;
     // Writes the eight lines the designer writes; line_end "\r\n" imitates a Windows file.
-    void write_settings(const std::string& target, const std::string& mix2, const std::string& mix1,
-                        const std::string& line_end = "\n") const;
-    void write_settings_lines(const std::string& text) const;
+    void writeSettings(const std::string& target, const std::string& mix2, const std::string& mix1,
+                       const std::string& line_end = "\n") const;
+    void writeSettingsLines(const std::string& text) const;
 
     // Installs the program under another file name (default: QzTonecaster.exe) and runs it.
-    RunResult run_program(const std::string& program_name = "QzTonecaster.exe") const;
+    RunResult runProgram(const std::string& program_name = "QzTonecaster.exe") const;
     // Runs the program with argv[0] set to `argv0`.
-    RunResult run_program_as(const std::string& argv0, const std::string& program_name = "QzTonecaster.exe") const;
+    RunResult runProgramAs(const std::string& argv0, const std::string& program_name = "QzTonecaster.exe") const;
     // The same run in-process with the reference synthesis loops.
-    RunResult run_reference() const;
+    RunResult runReference() const;
 
-    std::string program_path(const std::string& program_name = "QzTonecaster.exe") const {
+    std::string programPath(const std::string& program_name = "QzTonecaster.exe") const {
         return (root_ / "prog" / program_name).string();
     }
 
@@ -49,9 +49,9 @@ private:
     std::filesystem::path root_;
 };
 
-std::vector<char> read_bytes(const std::string& path);
-std::vector<float> read_floats(const std::string& path);
-void write_floats(const std::string& path, const std::vector<float>& floats);
-std::string read_text(const std::string& path);
+std::vector<char> readBytes(const std::string& path);
+std::vector<float> readFloats(const std::string& path);
+void writeFloats(const std::string& path, const std::vector<float>& floats);
+std::string readText(const std::string& path);
 
-}  // namespace qz::testing
+}  // namespace vorlane::generator::test

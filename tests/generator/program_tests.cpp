@@ -9,7 +9,7 @@
 #include "tests/generator/generator_folder.h"
 #include "tests/generator/reference/default_settings.h"
 
-namespace qz::testing {
+namespace vorlane::generator::test {
 namespace {
 
 namespace idx = vorlane::settings;
@@ -18,45 +18,45 @@ namespace fs = std::filesystem;
 const std::string kTarget = "/osc-low/osc-sine-255.qzw";
 
 std::string banner(const GeneratorFolder& folder, const std::string& program = "QzTonecaster.exe") {
-    return "Qz-Tonecaster - TALVERNA\nVersion 2.1 SSE2 - 03 2014\n" + folder.program_path(program) + " \n" +
+    return "Qz-Tonecaster - TALVERNA\nVersion 2.1 SSE2 - 03 2014\n" + folder.programPath(program) + " \n" +
            (folder.root() / "prog" / "QzTonecaster.ini").string() + "\n";
 }
 
-std::string path_lines(const GeneratorFolder& folder, const std::string& target, const std::string& mix2,
-                       const std::string& mix1) {
-    return folder.data_file() + "\n" + folder.wave_path(target) + "\n" + folder.wave_path(mix2) + "\n" +
-           folder.wave_path(mix1) + "\n";
+std::string pathLines(const GeneratorFolder& folder, const std::string& target, const std::string& mix2,
+                      const std::string& mix1) {
+    return folder.dataFile() + "\n" + folder.wavePath(target) + "\n" + folder.wavePath(mix2) + "\n" +
+           folder.wavePath(mix1) + "\n";
 }
 
 // A LOW default folder: every test starts from the designer's defaults.
 struct LowDefault {
     GeneratorFolder folder;
-    vorlane::SettingsBlock block = reference::designer_default_block(1);
+    vorlane::SettingsBlock block = reference::designerDefaultBlock(1);
     void write(const std::string& target = kTarget) {
-        folder.write_block(block);
-        folder.write_settings(target, "/osc-low/osc-sine-1.qzw", "/osc-low/osc-sine-2.qzw");
+        folder.writeBlock(block);
+        folder.writeSettings(target, "/osc-low/osc-sine-1.qzw", "/osc-low/osc-sine-2.qzw");
     }
 };
 
 TEST(GeneratorProgram, DefaultRunWritesTheWholeFileAndTellsSo) {
     LowDefault run;
     run.write();
-    const RunResult result = run.folder.run_program();
+    const RunResult result = run.folder.runProgram();
     EXPECT_EQ(result.status, 0);
     const std::string expected = banner(run.folder) +
-                                 path_lines(run.folder, kTarget, "/osc-low/osc-sine-1.qzw", "/osc-low/osc-sine-2.qzw") +
+                                 pathLines(run.folder, kTarget, "/osc-low/osc-sine-1.qzw", "/osc-low/osc-sine-2.qzw") +
                                  "\n\nMIX WF OFF -> Off or Mix WF levels=0\n\n\nPlease wait !\n" +
                                  std::string(300, '|') + "\n\n*** OK ! ***\nYour file is ready for use!\n";
     EXPECT_EQ(result.console, expected);
 
-    const std::vector<float> file = read_floats(run.folder.wave_path(kTarget));
+    const std::vector<float> file = readFloats(run.folder.wavePath(kTarget));
     ASSERT_EQ(file.size(), 19728u);  // 78912 bytes
     for (int i = 0; i < 256; ++i) EXPECT_EQ(file[i], run.block[i]) << "header float " << i;
     EXPECT_FLOAT_EQ(file[256 + 128], 1.0f);  // reference sine at a quarter period
     for (int i = 768; i < vorlane::kOscTablesStart; ++i) ASSERT_EQ(file[i], 0.0f) << i;
     for (int t = 0; t < 30; ++t) EXPECT_EQ(file[vorlane::kOscTablesStart + t * 512], 0.0f) << "table " << t;
     for (int i = 0; i < 8; ++i) EXPECT_EQ(file[file.size() - 1 - i], 0.0f);
-    EXPECT_FALSE(fs::exists(run.folder.wave_path(kTarget) + ".part"));
+    EXPECT_FALSE(fs::exists(run.folder.wavePath(kTarget) + ".part"));
 }
 
 TEST(GeneratorProgram, PureSineAtTheFundamental) {
@@ -65,8 +65,8 @@ TEST(GeneratorProgram, PureSineAtTheFundamental) {
     for (int i = 1; i < 40; ++i) run.block[idx::kGroupAmplitude + i] = 0.0f;
     run.block[idx::kLoopSwitch] = 1.0f;
     run.write();
-    ASSERT_EQ(run.folder.run_program().status, 0);
-    const std::vector<float> file = read_floats(run.folder.wave_path(kTarget));
+    ASSERT_EQ(run.folder.runProgram().status, 0);
+    const std::vector<float> file = readFloats(run.folder.wavePath(kTarget));
     const double amplitude = std::pow(std::cos(M_PI / 22.0), 2.0);
     for (int t : {0, 10, 20}) {  // nLimit >= 10 for these bands
         const float* table = file.data() + vorlane::kOscTablesStart + t * 512;
@@ -83,10 +83,10 @@ TEST(GeneratorProgram, LfoRunWritesItsTableWithoutTheOffsetCheck) {
     run.block[idx::kLevel] = 0.1f;
     run.block[idx::kAllOffset] = 5.0f;  // +0.5: never crosses zero; an LFO file is written anyway
     run.write("/lfo-low/lfo-sine-255.qzw");
-    const RunResult result = run.folder.run_program();
+    const RunResult result = run.folder.runProgram();
     EXPECT_EQ(result.status, 0);
     EXPECT_NE(result.console.find("Please wait !\n" + std::string(40, '|') + "\n\n*** OK ! ***\n"), std::string::npos);
-    const std::vector<float> file = read_floats(run.folder.wave_path("/lfo-low/lfo-sine-255.qzw"));
+    const std::vector<float> file = readFloats(run.folder.wavePath("/lfo-low/lfo-sine-255.qzw"));
     ASSERT_EQ(file.size(), 2312u);
     EXPECT_GT(file[256], 0.0f);
 }
@@ -96,14 +96,14 @@ TEST(GeneratorProgram, LfoMaxZeroReadsAsOne) {
     one.block[idx::kMode] = 1.0f;
     one.block[idx::kTableLength] = 2048.0f;
     one.write("/lfo-low/lfo-sine-255.qzw");
-    ASSERT_EQ(one.folder.run_program().status, 0);
+    ASSERT_EQ(one.folder.runProgram().status, 0);
     LowDefault zero;
     zero.block = one.block;
     zero.block[idx::kMaxN] = 0.0f;
     zero.write("/lfo-low/lfo-sine-255.qzw");
-    ASSERT_EQ(zero.folder.run_program().status, 0);
-    std::vector<float> a = read_floats(one.folder.wave_path("/lfo-low/lfo-sine-255.qzw"));
-    std::vector<float> b = read_floats(zero.folder.wave_path("/lfo-low/lfo-sine-255.qzw"));
+    ASSERT_EQ(zero.folder.runProgram().status, 0);
+    std::vector<float> a = readFloats(one.folder.wavePath("/lfo-low/lfo-sine-255.qzw"));
+    std::vector<float> b = readFloats(zero.folder.wavePath("/lfo-low/lfo-sine-255.qzw"));
     ASSERT_EQ(a.size(), b.size());
     b[idx::kMaxN] = a[idx::kMaxN];  // the header keeps the block as it was
     EXPECT_EQ(a, b);
@@ -114,37 +114,37 @@ TEST(GeneratorProgram, BadOffsetLeavesAnExistingTargetAlone) {
     run.block[idx::kLevel] = 0.1f;
     run.block[idx::kAllOffset] = 5.0f;  // every table lies above zero
     run.write();
-    write_floats(run.folder.wave_path(kTarget), {1.0f, 2.0f, 3.0f});
-    const RunResult result = run.folder.run_program();
+    writeFloats(run.folder.wavePath(kTarget), {1.0f, 2.0f, 3.0f});
+    const RunResult result = run.folder.runProgram();
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(
         result.console.find(std::string(300, '|') +
                             "\n\n*** ? ***\nBad offset value! The OSC waveform must be positive and negative...\n"),
         std::string::npos);
-    EXPECT_EQ(read_floats(run.folder.wave_path(kTarget)), (std::vector<float>{1.0f, 2.0f, 3.0f}));
+    EXPECT_EQ(readFloats(run.folder.wavePath(kTarget)), (std::vector<float>{1.0f, 2.0f, 3.0f}));
 }
 
 TEST(GeneratorProgram, ExistingTargetIsReplacedWhole) {
     LowDefault run;
     run.write();
-    write_floats(run.folder.wave_path(kTarget), std::vector<float>(30000, 7.0f));
-    ASSERT_EQ(run.folder.run_program().status, 0);
-    EXPECT_EQ(read_bytes(run.folder.wave_path(kTarget)).size(), 78912u);
+    writeFloats(run.folder.wavePath(kTarget), std::vector<float>(30000, 7.0f));
+    ASSERT_EQ(run.folder.runProgram().status, 0);
+    EXPECT_EQ(readBytes(run.folder.wavePath(kTarget)).size(), 78912u);
 }
 
 TEST(GeneratorProgram, MissingDataFile) {
     GeneratorFolder folder;
-    folder.write_settings(kTarget, "/a.qzw", "/b.qzw");
-    const RunResult result = folder.run_program();
+    folder.writeSettings(kTarget, "/a.qzw", "/b.qzw");
+    const RunResult result = folder.runProgram();
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.console,
-              banner(folder) + path_lines(folder, kTarget, "/a.qzw", "/b.qzw") + "\n\nERROR -> bad data.qzw path!\n");
-    EXPECT_FALSE(fs::exists(folder.wave_path(kTarget)));
+              banner(folder) + pathLines(folder, kTarget, "/a.qzw", "/b.qzw") + "\n\nERROR -> bad data.qzw path!\n");
+    EXPECT_FALSE(fs::exists(folder.wavePath(kTarget)));
 }
 
 TEST(GeneratorProgram, MissingSettingsFileEndsOnTheDataFile) {
     GeneratorFolder folder;
-    const RunResult result = folder.run_program();
+    const RunResult result = folder.runProgram();
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.console, banner(folder) + "\n\nERROR -> bad data.qzw path!\n");
 }
@@ -152,11 +152,11 @@ TEST(GeneratorProgram, MissingSettingsFileEndsOnTheDataFile) {
 TEST(GeneratorProgram, FindsItsSettingsUnderAnySixteenCharacterName) {
     LowDefault run;
     run.write();
-    const RunResult other = run.folder.run_program("QzOtherNames.exe");
+    const RunResult other = run.folder.runProgram("QzOtherNames.exe");
     EXPECT_EQ(other.status, 0);
     EXPECT_EQ(other.console.rfind(banner(run.folder, "QzOtherNames.exe"), 0), 0u);
 
-    const RunResult shorter = run.folder.run_program("Qz.exe");  // cuts into the folder name
+    const RunResult shorter = run.folder.runProgram("Qz.exe");  // cuts into the folder name
     EXPECT_EQ(shorter.status, 1);
     EXPECT_NE(shorter.console.find("ERROR -> bad data.qzw path!"), std::string::npos);
 }
@@ -164,7 +164,7 @@ TEST(GeneratorProgram, FindsItsSettingsUnderAnySixteenCharacterName) {
 TEST(GeneratorProgram, ProgramPathShorterThanItsNameFailsInOrder) {
     LowDefault run;
     run.write();
-    const RunResult result = run.folder.run_program_as("Qz");
+    const RunResult result = run.folder.runProgramAs("Qz");
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.console,
               "Qz-Tonecaster - TALVERNA\nVersion 2.1 SSE2 - 03 2014\nQz \n"
@@ -173,21 +173,21 @@ TEST(GeneratorProgram, ProgramPathShorterThanItsNameFailsInOrder) {
 
 TEST(GeneratorProgram, WindowsLineEndsInTheSettingsFile) {
     LowDefault run;
-    run.folder.write_block(run.block);
-    run.folder.write_settings(kTarget, "/osc-low/osc-sine-1.qzw", "/osc-low/osc-sine-2.qzw", "\r\n");
-    const RunResult result = run.folder.run_program();
+    run.folder.writeBlock(run.block);
+    run.folder.writeSettings(kTarget, "/osc-low/osc-sine-1.qzw", "/osc-low/osc-sine-2.qzw", "\r\n");
+    const RunResult result = run.folder.runProgram();
     EXPECT_EQ(result.status, 0);
     EXPECT_EQ(result.console.find('\r'), std::string::npos);
-    EXPECT_TRUE(fs::exists(run.folder.wave_path(kTarget)));
+    EXPECT_TRUE(fs::exists(run.folder.wavePath(kTarget)));
 }
 
 TEST(GeneratorProgram, TargetThatCannotBeCreatedIsNamed) {
     LowDefault run;
     run.write("/no-such-folder/osc-sine-255.qzw");
-    const RunResult result = run.folder.run_program();
+    const RunResult result = run.folder.runProgram();
     EXPECT_EQ(result.status, 1);
     EXPECT_NE(result.console.find("ERROR -> cannot write the wave file " +
-                                  run.folder.wave_path("/no-such-folder/osc-sine-255.qzw") + "\n"),
+                                  run.folder.wavePath("/no-such-folder/osc-sine-255.qzw") + "\n"),
               std::string::npos);
     EXPECT_EQ(result.console.find("*** OK ! ***"), std::string::npos);
 }
@@ -196,25 +196,25 @@ TEST(GeneratorProgram, ModeOtherThanOscOrLfoWritesNothing) {
     LowDefault run;
     run.block[idx::kMode] = 2.0f;
     run.write();
-    const RunResult result = run.folder.run_program();
+    const RunResult result = run.folder.runProgram();
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.console.substr(result.console.size() - 15), "\nPlease wait !\n");
-    EXPECT_FALSE(fs::exists(run.folder.wave_path(kTarget)));
+    EXPECT_FALSE(fs::exists(run.folder.wavePath(kTarget)));
 }
 
 TEST(GeneratorProgram, QualityOutsideTheTableKeepsTheBlockSizesWhenTheyFit) {
     LowDefault fits;
     fits.block[idx::kQuality] = 7.0f;  // N 30 and L 512 from the block
     fits.write();
-    const RunResult ok = fits.folder.run_program();
+    const RunResult ok = fits.folder.runProgram();
     EXPECT_EQ(ok.status, 0);
-    EXPECT_EQ(read_bytes(fits.folder.wave_path(kTarget)).size(), 78912u);
+    EXPECT_EQ(readBytes(fits.folder.wavePath(kTarget)).size(), 78912u);
 
     LowDefault too_long;
     too_long.block[idx::kQuality] = 0.0f;
     too_long.block[idx::kTableLength] = 100000.0f;
     too_long.write();
-    const RunResult bad = too_long.folder.run_program();
+    const RunResult bad = too_long.folder.runProgram();
     EXPECT_EQ(bad.status, 1);
     EXPECT_NE(bad.console.find("ERROR -> table sizes in data.qzw do not fit the wave buffers!\n"), std::string::npos);
 }
@@ -223,8 +223,8 @@ TEST(GeneratorProgram, ExcludedGroupsOutsideTheirRangeStillEnd) {
     LowDefault run;
     run.block[idx::kNoLoopGroups] = 9.0f;  // read as 0: the list fills and the run ends
     run.write();
-    EXPECT_EQ(run.folder.run_program().status, 0);
+    EXPECT_EQ(run.folder.runProgram().status, 0);
 }
 
 }  // namespace
-}  // namespace qz::testing
+}  // namespace vorlane::generator::test

@@ -9,7 +9,7 @@
 
 #include "host/host.h"
 
-namespace osc_display_test {
+namespace vorlane::test::osc_display {
 
 inline constexpr int32_t kDrawTag = 'd' | 'r' << 8 | 'a' << 16 | 'w' << 24;
 inline constexpr int32_t kTextTag = 't' | 'e' << 8 | 'x' << 16 | 't' << 24;
@@ -54,10 +54,10 @@ struct DisplayRig {
     }
 };
 
-inline bool is_flat(const std::vector<uint8_t>& picture) {
+inline bool isFlat(const std::vector<uint8_t>& picture) {
     for (uint8_t byte : picture)
         if (byte != 127) return false;
     return true;
 }
 
-}  // namespace osc_display_test
+}  // namespace vorlane::test::osc_display

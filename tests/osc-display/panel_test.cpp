@@ -9,7 +9,7 @@
 #include "tests/osc-display/display_rig.h"
 #include "tests/osc-display/wave_fixture.h"
 
-namespace osc_display_test {
+namespace vorlane::test::osc_display {
 namespace {
 
 constexpr COLORREF kOuter = RGB(186, 200, 210);
@@ -33,7 +33,7 @@ struct Column {
 };
 
 // Points 1.0, -1.0, 1.1 (wrapped to byte 10) and 0.0 in columns 0..3.
-WaveSpec four_points() {
+WaveSpec fourPoints() {
     return {.quality = 1, .table0 = [](int i) { return i == 0 ? 1.0f : i == 1 ? -1.0f : i == 2 ? 1.1f : 0.0f; }};
 }
 
@@ -51,7 +51,7 @@ TEST(OscDisplayPanel, LinesFromTheMiddleInTwoColours) {
         {512, 255, {{0, {8, 127}, {2, 7}}, {1, {127, 246}, {247, 252}}, {2, {127, 236}, {237, 242}}, {3, none, none}}},
     };
     WaveFolder folder;
-    folder.write(four_points());
+    folder.write(fourPoints());
     DisplayRig rig(folder.dataPath());
     rig.host.run(1024);
     for (const Case& c : cases) {
@@ -86,4 +86,4 @@ TEST(OscDisplayPanel, FlatPictureDrawsNoLineAndShowsItsText) {
 }
 
 }  // namespace
-}  // namespace osc_display_test
+}  // namespace vorlane::test::osc_display

@@ -7,10 +7,10 @@
 #include "tests/osc-display/display_rig.h"
 #include "tests/osc-display/wave_fixture.h"
 
-namespace osc_display_test {
+namespace vorlane::test::osc_display {
 namespace {
 
-std::vector<uint8_t> picture_of(const WaveSpec& wave) {
+std::vector<uint8_t> pictureOf(const WaveSpec& wave) {
     WaveFolder folder;
     folder.write(wave);
     DisplayRig rig(folder.dataPath(), wave.mode, wave.quality, wave.type, wave.number);
@@ -25,7 +25,7 @@ std::vector<uint8_t> picture_of(const WaveSpec& wave) {
 TEST(OscDisplayPicture, BytesWrapModulo256) {
     const float points[] = {1.0f, -1.0f, 1.1f, 0.0f, 0.5f, -0.5f, NAN};
     const int bytes[] = {254, 0, 10, 127, 190, 64, 127};
-    const auto picture = picture_of({.quality = 1, .table0 = [&](int i) { return i < 7 ? points[i] : 0.0f; }});
+    const auto picture = pictureOf({.quality = 1, .table0 = [&](int i) { return i < 7 ? points[i] : 0.0f; }});
     ASSERT_EQ(picture.size(), 512u);
     for (int i = 0; i < 7; ++i) EXPECT_EQ(picture[static_cast<std::size_t>(i)], bytes[i]) << "point " << points[i];
 }
@@ -39,14 +39,13 @@ TEST(OscDisplayPicture, PointStepFollowsModeAndLength) {
     const auto sample = [](int i) { return static_cast<float>(i % 251) / 256.0f - 0.49f; };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << (c.mode == 0 ? "OSC" : "LFO") << " quality " << c.quality);
-        const auto picture = picture_of({.mode = c.mode, .quality = c.quality, .table0 = sample});
+        const auto picture = pictureOf({.mode = c.mode, .quality = c.quality, .table0 = sample});
         ASSERT_EQ(picture.size(), 512u);
         int wrong = 0;
-        for (int j = 0; j < 512; ++j)
-            wrong += picture[static_cast<std::size_t>(j)] != expected_byte(sample(j * c.step));
+        for (int j = 0; j < 512; ++j) wrong += picture[static_cast<std::size_t>(j)] != expectedByte(sample(j * c.step));
         EXPECT_EQ(wrong, 0);
     }
 }
 
 }  // namespace
-}  // namespace osc_display_test
+}  // namespace vorlane::test::osc_display

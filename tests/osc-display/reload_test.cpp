@@ -5,7 +5,7 @@
 #include "tests/osc-display/display_rig.h"
 #include "tests/osc-display/wave_fixture.h"
 
-namespace osc_display_test {
+namespace vorlane::test::osc_display {
 namespace {
 
 constexpr const char* kSeeAndListen = "display.See & Listen";
@@ -19,7 +19,7 @@ TEST(OscDisplayReload, FirstEventLoadsOnceEvenWithSeeAndListenOn) {
     const auto loads = rig.loads();
     ASSERT_EQ(loads.size(), 1u);
     EXPECT_EQ(loads[0].clock, 0);
-    EXPECT_EQ(loads[0].picture[0], expected_byte(0.5f));
+    EXPECT_EQ(loads[0].picture[0], expectedByte(0.5f));
     EXPECT_EQ(loads[0].text, "");
 }
 
@@ -41,9 +41,9 @@ TEST(OscDisplayReload, OnlySwitchOnAtANewClockReloads) {
     const auto loads = rig.loads();
     ASSERT_EQ(loads.size(), 2u);
     EXPECT_EQ(loads[0].clock, 0);
-    EXPECT_EQ(loads[0].picture[100], expected_byte(0.25f));
+    EXPECT_EQ(loads[0].picture[100], expectedByte(0.25f));
     EXPECT_EQ(loads[1].clock, 3000);
-    EXPECT_EQ(loads[1].picture[100], expected_byte(-0.5f)) << "the reload shows the wave chosen meanwhile";
+    EXPECT_EQ(loads[1].picture[100], expectedByte(-0.5f)) << "the reload shows the wave chosen meanwhile";
 }
 
 // The two texts and the flat picture that go with them; success clears the text.
@@ -95,7 +95,7 @@ TEST(OscDisplayReload, StatusTexts) {
         const auto loads = rig.loads();
         ASSERT_EQ(loads.size(), 1u);
         EXPECT_EQ(loads[0].text, c.text);
-        EXPECT_EQ(is_flat(loads[0].picture), *c.text != '\0');
+        EXPECT_EQ(isFlat(loads[0].picture), *c.text != '\0');
     }
 }
 
@@ -112,8 +112,8 @@ TEST(OscDisplayReload, ShortFileAfterAGoodOneShowsFlat) {
     ASSERT_EQ(loads.size(), 2u);
     EXPECT_EQ(loads[0].text, "");
     EXPECT_EQ(loads[1].text, "No file!");
-    EXPECT_TRUE(is_flat(loads[1].picture));
+    EXPECT_TRUE(isFlat(loads[1].picture));
 }
 
 }  // namespace
-}  // namespace osc_display_test
+}  // namespace vorlane::test::osc_display

@@ -14,7 +14,7 @@
 #include "common/wave_file.h"
 #include "common/wave_names.h"
 
-namespace osc_display_test {
+namespace vorlane::test::osc_display {
 
 namespace fs = std::filesystem;
 
@@ -53,18 +53,18 @@ public:
     fs::path wavePath(int mode, int quality, int type, int number) const {
         char name[64];
         EXPECT_TRUE(
-            vorlane::format_wave_name(name, sizeof name, mode, quality, type, static_cast<unsigned short>(number)));
+            vorlane::formatWaveName(name, sizeof name, mode, quality, type, static_cast<unsigned short>(number)));
         return fs::path(data_folder_.string() + name);
     }
 
     // Writes the file the wave describes; every sample of the tables after the first is 0.9,
     // so a picture taken from the wrong table shows.
     fs::path write(const WaveSpec& wave) const {
-        const vorlane::Quality row = *vorlane::quality_for(wave.quality);
+        const vorlane::Quality row = *vorlane::qualityFor(wave.quality);
         const bool osc = wave.mode == 0;
         const int length = osc ? row.osc_length : row.lfo_length;
         std::vector<float> floats(
-            osc ? vorlane::osc_file_floats(length, row.table_count) : vorlane::lfo_file_floats(length), 0.0f);
+            osc ? vorlane::oscFileFloats(length, row.table_count) : vorlane::lfoFileFloats(length), 0.0f);
         floats[1] = static_cast<float>(row.table_count);
         floats[2] = wave.header_length.value_or(static_cast<float>(length));
         floats[3] = wave.header_quality.value_or(static_cast<float>(wave.quality));
@@ -94,10 +94,10 @@ private:
 };
 
 // The display byte of a point, computed the plain way: trunc(point * 127) + 127, modulo 256.
-inline int expected_byte(float point) {
+inline int expectedByte(float point) {
     const float scaled = point * 127.0f;
     const long truncated = static_cast<long>(scaled);  // test points are small and finite
     return static_cast<int>((truncated + 127) & 0xFF);
 }
 
-}  // namespace osc_display_test
+}  // namespace vorlane::test::osc_display

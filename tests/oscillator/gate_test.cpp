@@ -8,7 +8,7 @@
 
 namespace {
 
-using osc_test::OscRig;
+using vorlane::test::oscillator::OscRig;
 
 constexpr int kGateAt = 1000;
 constexpr int kRun = 3000;
@@ -63,9 +63,9 @@ TEST_P(OscillatorGateCrossfade, FadesFromTheRunningWaveIntoTheRestartedOne) {
             // The fade target advances before it is read; the master reads its own phase before the
             // advance, so its target sounds one sample ahead of the restarted twin.
             const float target = with_sync ? restarted[n] : restarted[n + 1];
-            const double apart = free[n] - target;
+            const double apart = static_cast<double>(free[n] - target);
             if (std::fabs(apart) < 0.2) continue;
-            const double weight = (fade[n] - target) / apart;
+            const double weight = static_cast<double>(fade[n] - target) / apart;
             ASSERT_NEAR(weight, 1.0 - k * step, 1e-4) << rig.module << " k=" << k;
             ++checked;
         }

@@ -8,25 +8,25 @@
 
 namespace {
 
-using osc_test::DataFolder;
-using osc_test::kNotLoaded;
 using vorlane::host::Host;
+using vorlane::test::oscillator::DataFolder;
+using vorlane::test::oscillator::kNotLoaded;
 
 constexpr int kTables = 4360;
 
-osc_test::TableFill constant(float value) {
+vorlane::test::oscillator::TableFill constant(float value) {
     return [value](int, int) { return value; };
 }
 
 struct LoaderRig {
     DataFolder data;
-    Host host{osc_test::hostAt(44100)};
+    Host host{vorlane::test::oscillator::hostAt(44100)};
 
     void addLoader(int quality, int waveform, int number, const std::string& module = "INIT QZ Oscillator 2 ns") {
-        osc_test::addLoader(host, "ld", module, data, quality, waveform, number);
+        vorlane::test::oscillator::addLoader(host, "ld", module, data, quality, waveform, number);
     }
     float test(int slot) { return static_cast<float>(host.value("ld.Test" + std::to_string(slot)).number); }
-    const float* block(const std::string& name) { return osc_test::sharedBlock(host, name); }
+    const float* block(const std::string& name) { return vorlane::test::oscillator::sharedBlock(host, name); }
 };
 
 TEST(WaveLoader, LoadsTheFileNamedByQualityWaveformAndNumberIntoEachBlock) {
@@ -61,8 +61,8 @@ struct FailureCase {
     int quality;
     int waveform;
     int number;
-    osc_test::WaveOptions file;  // how the file for (quality 2, saw, 5) is written
-    const char* datas_path;      // nullptr: the fixture's data.qzw
+    vorlane::test::oscillator::WaveOptions file;  // how the file for (quality 2, saw, 5) is written
+    const char* datas_path;                       // nullptr: the fixture's data.qzw
 };
 
 class WaveLoaderFailure : public ::testing::TestWithParam<FailureCase> {};
@@ -103,8 +103,8 @@ INSTANTIATE_TEST_SUITE_P(
                       FailureCase{"negative waveform", 2, -1, 5, {}, nullptr},
                       FailureCase{"data path that does not open", 2, 2, 5, {}, "/nonexistent/folder/data.qzw"},
                       FailureCase{"data path shorter than 9 characters", 2, 2, 5, {}, "/"}),
-    [](const auto& info) {
-        std::string name = info.param.what;
+    [](const auto& case_info) {
+        std::string name = case_info.param.what;
         for (char& c : name)
             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         return name;

@@ -7,7 +7,7 @@
 #include "host/host.h"
 #include "tests/oscillator/wave_fixture.h"
 
-namespace osc_test {
+namespace vorlane::test::oscillator {
 
 inline constexpr float kNotLoaded = 0.000001f;
 inline constexpr int kBlockFloats = 495888;
@@ -44,9 +44,9 @@ inline const float* sharedBlock(vorlane::host::Host& host, const std::string& na
     return host.engine().sharedTables().allocate(name, kBlockFloats).data;
 }
 
-}  // namespace osc_test
+}  // namespace vorlane::test::oscillator
 
-namespace osc_test {
+namespace vorlane::test::oscillator {
 
 // A loader and one oscillator of the matching pair, all slots playing one file of `fill` tables.
 struct OscRig {
@@ -92,4 +92,4 @@ inline double wrapInto(double phase, double length) {
     return rest;
 }
 
-}  // namespace osc_test
+}  // namespace vorlane::test::oscillator

@@ -10,11 +10,11 @@
 
 namespace {
 
-using osc_test::OscRig;
-using osc_test::phaseRamp;
-using osc_test::rampRead;
-using osc_test::tableNumber;
-using osc_test::wrapInto;
+using vorlane::test::oscillator::OscRig;
+using vorlane::test::oscillator::phaseRamp;
+using vorlane::test::oscillator::rampRead;
+using vorlane::test::oscillator::tableNumber;
+using vorlane::test::oscillator::wrapInto;
 
 // 440·L/R as the pitch table holds it at 5 V: the power 2^0 taken in double, stored as float.
 float incrementAt5V(int length, double rate) { return static_cast<float>(std::pow(2.0, 0.0) * 440.0 * length / rate); }
@@ -75,7 +75,7 @@ TEST(OscillatorPitch, VoltInBelowMinusTenVoltsLeavesThePitchAsItWas) {
     const auto& delta = rig.out("Delta out");
     EXPECT_EQ(delta[299], delta[450]);
     EXPECT_EQ(delta[450], incrementAt5V(2048, 44100));
-    EXPECT_NEAR(delta[700], 2.0 * delta[450], 1e-3) << "6 V is one octave up";
+    EXPECT_NEAR(delta[700], 2.0 * static_cast<double>(delta[450]), 1e-3) << "6 V is one octave up";
 }
 
 // With L = 512 at 22528 Hz the 5 V increment is exactly 10 table samples: phases are whole numbers.
@@ -170,8 +170,8 @@ TEST_P(OscillatorSub, SubRunsAtTheMainIncrementDividedBy) {
     for (int n = 0; n < 600; ++n) {
         phase += sub_delta;
         if (phase >= kLow) phase -= kLow;
-        if (!onRampEdge(phase)) {
-            ASSERT_NEAR(rig.out("Mix out")[n], rampRead(phase, kLow), 2e-3) << "n=" << n;
+        if (!onRampEdge(static_cast<double>(phase))) {
+            ASSERT_NEAR(rig.out("Mix out")[n], rampRead(static_cast<double>(phase), kLow), 2e-3) << "n=" << n;
         }
     }
 }
@@ -304,6 +304,6 @@ INSTANTIATE_TEST_SUITE_P(
                       HostileCase{"Sub Pitch", 0.0999999}, HostileCase{"Sub Pitch", -kInf},
                       HostileCase{"Wave Quality", 3},  // other than the loader's: stale or mixed data
                       HostileCase{"Wave Quality", 1}, HostileCase{"Wave Quality", 7}),
-    [](const auto& info) { return std::to_string(info.index); });
+    [](const auto& case_info) { return std::to_string(case_info.index); });
 
 }  // namespace

@@ -22,7 +22,9 @@ double measuredFrequency(const std::vector<float>& x, std::size_t from) {
     int crossings = 0;
     for (std::size_t n = from + 1; n < x.size(); ++n) {
         if (x[n - 1] < 0.0f && x[n] >= 0.0f) {
-            const double at = static_cast<double>(n - 1) + x[n - 1] / (static_cast<double>(x[n - 1]) - x[n]);
+            const double at =
+                static_cast<double>(n - 1) +
+                static_cast<double>(x[n - 1]) / (static_cast<double>(x[n - 1]) - static_cast<double>(x[n]));
             if (first < 0) first = at;
             last = at;
             ++crossings;
@@ -40,8 +42,8 @@ double distanceFromSine(const std::vector<float>& x, std::size_t from, double f,
         ss += s * s;
         cc += c * c;
         sc += s * c;
-        xs += x[n] * s;
-        xc += x[n] * c;
+        xs += static_cast<double>(x[n]) * s;
+        xc += static_cast<double>(x[n]) * c;
     }
     const double det = ss * cc - sc * sc;
     const double a = (xs * cc - xc * sc) / det;
@@ -50,13 +52,13 @@ double distanceFromSine(const std::vector<float>& x, std::size_t from, double f,
     double worst = 0;
     for (std::size_t n = from; n < x.size(); ++n) {
         const double w = 2 * std::numbers::pi * f * static_cast<double>(n) / kRate;
-        worst = std::max(worst, std::fabs(x[n] - (a * std::sin(w) + b * std::cos(w))));
+        worst = std::max(worst, std::fabs(static_cast<double>(x[n]) - (a * std::sin(w) + b * std::cos(w))));
     }
     return worst;
 }
 
 TEST(OscillatorEndToEnd, ASineSetAtFiveVoltsIs440HzAndAPureSine) {
-    osc_test::OscRig rig(false, kRate, 3, sineTable, 0.5);
+    vorlane::test::oscillator::OscRig rig(false, kRate, 3, sineTable, 0.5);
     rig.wireGains();
     rig.host.set("osc.Interpolation lookup", 1);
     rig.host.set("osc.Mix wav", 0.0);  // both waves, evenly

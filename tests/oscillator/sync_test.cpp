@@ -10,11 +10,11 @@
 
 namespace {
 
-using osc_test::OscRig;
-using osc_test::phaseRamp;
-using osc_test::rampRead;
-using osc_test::tableNumber;
-using osc_test::wrapInto;
+using vorlane::test::oscillator::OscRig;
+using vorlane::test::oscillator::phaseRamp;
+using vorlane::test::oscillator::rampRead;
+using vorlane::test::oscillator::tableNumber;
+using vorlane::test::oscillator::wrapInto;
 
 // L = 512 at 11264 Hz: the 5 V increment is exactly 20 table samples.
 constexpr double kTwentyRate = 11264;
@@ -22,7 +22,7 @@ constexpr int kLow = 512;
 constexpr double kTable3 = 4360 + 3 * 512;  // base of table 3 at LOW (tables hold k + 1: 4)
 
 struct SyncRig : OscRig {
-    SyncRig(const osc_test::TableFill& fill, double vh_in, double delta_sync_in = 8.0)
+    SyncRig(const vorlane::test::oscillator::TableFill& fill, double vh_in, double delta_sync_in = 8.0)
         : OscRig(true, kTwentyRate, 1, fill, 0.5) {
         slave("osc", vh_in, delta_sync_in);
     }
@@ -258,6 +258,6 @@ INSTANTIATE_TEST_SUITE_P(Cases, OscillatorSyncHostileInput,
                                            HostileCase{"vh in", 4360 + 1e6}, HostileCase{"vh in", 1.0},
                                            HostileCase{"Sync RP", kNaN}, HostileCase{"Sync RP", kInf},
                                            HostileCase{"Volt in", kNaN}, HostileCase{"Sub Pitch", 0.1}),
-                         [](const auto& info) { return std::to_string(info.index); });
+                         [](const auto& case_info) { return std::to_string(case_info.index); });
 
 }  // namespace

@@ -17,7 +17,7 @@
 #include "common/wave_file.h"
 #include "common/wave_names.h"
 
-namespace osc_test {
+namespace vorlane::test::oscillator {
 
 // Table k, sample i -> value.
 using TableFill = std::function<float(int k, int i)>;
@@ -29,10 +29,10 @@ struct WaveOptions {
 
 // The floats of an OSC wave file of `quality` (header, reference sine, tables, eight zeros).
 inline std::vector<float> oscWaveFile(int quality, const TableFill& fill, int header_quality = 0) {
-    const vorlane::Quality q = *vorlane::quality_for(quality);
+    const vorlane::Quality q = *vorlane::qualityFor(quality);
     const long length = q.osc_length;
     const long count = q.table_count;
-    std::vector<float> file(static_cast<std::size_t>(vorlane::osc_file_floats(length, count)), 0.0f);
+    std::vector<float> file(static_cast<std::size_t>(vorlane::oscFileFloats(length, count)), 0.0f);
     file[vorlane::settings::kTableCount] = static_cast<float>(count);
     file[vorlane::settings::kTableLength] = static_cast<float>(length);
     file[vorlane::settings::kQuality] = static_cast<float>(header_quality != 0 ? header_quality : quality);
@@ -73,7 +73,7 @@ public:
     // Path of a wave file of the set, e.g. (2, 2, 42) -> folder/osc-med/osc-saw-42.qzw.
     std::filesystem::path wavePath(int quality, int waveform, int number) const {
         char name[64];
-        if (!vorlane::format_wave_name(name, sizeof name, 0, quality, waveform, static_cast<unsigned short>(number)))
+        if (!vorlane::formatWaveName(name, sizeof name, 0, quality, waveform, static_cast<unsigned short>(number)))
             throw std::invalid_argument("no wave name for these values");
         return folder_.string() + name;
     }
@@ -99,4 +99,4 @@ inline float tableNumber(int k, int) { return static_cast<float>(k + 1); }
 // Every table is a ramp 0, 1, ..., L-1: a read tells the phase (a phase of L reads the next table's 0).
 inline float phaseRamp(int, int i) { return static_cast<float>(i); }
 
-}  // namespace osc_test
+}  // namespace vorlane::test::oscillator

@@ -52,7 +52,7 @@ struct PanelRig {
         }
         rig.host.run(64);
     }
-    void paint(gdi_test::Surface& surface, int width, int height) {
+    void paint(vorlane::test::gdi::Surface& surface, int width, int height) {
         ASSERT_TRUE(rig.host.paint("scope", surface.dc, width, height));
     }
 };
@@ -62,7 +62,7 @@ TEST(ScopePanel, WithoutAWaveOnlyBackgroundAndCentreLine) {
         SCOPED_TRACE(size);
         PanelRig panel;
         panel.show(Bytes(size, 127), infoBlock(441, 44100, 0));
-        gdi_test::Surface surface(100, 60, kUnpainted);
+        vorlane::test::gdi::Surface surface(100, 60, kUnpainted);
         panel.paint(surface, 100, 60);
         for (int y = 0; y < 60; ++y)
             for (int x = 0; x < 100; ++x)
@@ -99,7 +99,7 @@ TEST(ScopePanel, BarsAndTraceSpreadOverTheCaptureLength) {
         SCOPED_TRACE(c.name);
         PanelRig panel;
         panel.show(wave, c.info);
-        gdi_test::Surface surface(100, 100, kUnpainted);
+        vorlane::test::gdi::Surface surface(100, 100, kUnpainted);
         panel.paint(surface, 100, 100);
         for (const auto& [x, shape] : c.columns) {
             for (int y = 0; y < 100; ++y) {
@@ -145,9 +145,9 @@ TEST(ScopePanel, TextLineWhenAskedAndTallerThanThirtyPixels) {
                                         << word(c.info, 2) << "; height " << c.height);
         PanelRig panel;
         panel.show(Bytes{}, c.info);
-        gdi_test::Surface surface(kWidth, c.height, kUnpainted);
+        vorlane::test::gdi::Surface surface(kWidth, c.height, kUnpainted);
         panel.paint(surface, kWidth, c.height);
-        gdi_test::Surface want(kWidth, c.height, background());
+        vorlane::test::gdi::Surface want(kWidth, c.height, background());
         drawText(want.dc, c.text);
         if (std::strlen(c.text) > 0) {
             ASSERT_FALSE(want.changed().empty());
@@ -167,9 +167,9 @@ TEST(ScopePanel, ShowsTheCaptureTheProcessingSideSent) {
     rig.host.run(1024);
     auto& scope = dynamic_cast<host::InstanceV3&>(rig.host.instance("scope"));
     EXPECT_EQ(scope.repaintRequests(), 1);
-    gdi_test::Surface surface(320, 100, kUnpainted);
+    vorlane::test::gdi::Surface surface(320, 100, kUnpainted);
     ASSERT_TRUE(rig.host.paint("scope", surface.dc, 320, 100));
-    gdi_test::Surface want(320, 100, background());
+    vorlane::test::gdi::Surface want(320, 100, background());
     drawText(want.dc, "  Time 10.000 ms - Freq 100.000 hz - Buffer 441 spl");
     for (int x = 0; x < 320; ++x) {
         for (int y = 0; y < 20; ++y) ASSERT_EQ(gdi_surface_pixel(surface.dc, x, y), gdi_surface_pixel(want.dc, x, y));

@@ -4,11 +4,11 @@
 #include "common/quality.h"
 #include "common/settings_block.h"
 
-namespace qz::reference {
+namespace vorlane::generator::reference {
 
-inline vorlane::SettingsBlock designer_default_block(int quality = 2) {
+inline vorlane::SettingsBlock designerDefaultBlock(int quality = 2) {
     namespace idx = vorlane::settings;
-    const vorlane::Quality q = *vorlane::quality_for(quality);
+    const vorlane::Quality q = *vorlane::qualityFor(quality);
     vorlane::SettingsBlock b{};
     b[idx::kMode] = 0.0f;
     b[idx::kTableCount] = static_cast<float>(q.table_count);
@@ -38,4 +38,4 @@ inline vorlane::SettingsBlock designer_default_block(int quality = 2) {
     return b;
 }
 
-}  // namespace qz::reference
+}  // namespace vorlane::generator::reference

@@ -3,14 +3,14 @@
 #include "generator/harmonic_terms.h"
 #include "generator/osc_band.h"
 
-namespace qz::reference {
+namespace vorlane::generator::reference {
 
 namespace {
 // The marks of one table: c counts from 1; a mark when i / (step * c) == 1.
 class TableMarks {
 public:
     explicit TableMarks(ProgressMarks& marks) : marks_(marks) {}
-    void after_sample(long i) {
+    void afterSample(long i) {
         if (i / (marks_.step() * c_) == 1) {
             marks_.write(1);
             ++c_;
@@ -23,50 +23,54 @@ private:
 };
 }  // namespace
 
-void ReferenceSynthesizer::osc_tables(const SynthesisSetup& setup, FilterMemory& memory, float* tables,
-                                      ProgressMarks& marks) const {
+void ReferenceSynthesizer::oscTables(const SynthesisSetup& setup, FilterMemory& memory, float* tables,
+                                     ProgressMarks& marks) const {
     const SynthesisSettings& s = setup.settings;
     const HarmonicList& list = *setup.list;
     const int length = setup.osc_length;
-    const float omega = static_cast<float>(kTwoPi / static_cast<double>(length));
+    const float omega = static_cast<float>(static_cast<double>(kTwoPi) / static_cast<double>(length));
     for (int t = 0; t < setup.table_count; ++t) {
-        const OscBand band = osc_band(setup, t);
+        const OscBand band = oscBand(setup, t);
         float* table = tables + static_cast<long>(t) * length;
         TableMarks table_marks(marks);
         for (int i = 0; i < length; ++i) {
             const double x = i * static_cast<double>(omega);
             for (int k = 1; k <= band.harmonics; ++k) {
                 const float sigma = terms::sigma(k, band.np, s.m);
-                const float e = terms::amplitude_power(list.amplitude[k - 1], s.k);
+                const float e = terms::amplitudePower(list.amplitude[k - 1], s.k);
                 const float y =
-                    terms::harmonic_value(terms::phase_base(list.phase[k - 1], setup.phase_shift), x, k, e, s.level);
-                const float y_sigma = static_cast<float>(static_cast<double>(y) * sigma);
+                    terms::harmonicValue(terms::phaseBase(list.phase[k - 1], setup.phase_shift), x, k, e, s.level);
+                const float y_sigma = static_cast<float>(static_cast<double>(y) * static_cast<double>(sigma));
                 const float w1 =
-                    terms::filter_window(s.filter[0].kind, k, band.corner[0], band.step[0], memory.remembered[0]);
+                    terms::filterWindow(s.filter[0].kind, k, band.corner[0], band.step[0], memory.remembered[0]);
                 const float w2 =
-                    terms::filter_window(s.filter[1].kind, k, band.corner[1], band.step[1], memory.remembered[1]);
-                const float g = terms::gibbs_factor(k, band.np, s.gibbs_mode);
-                const float y_gibbs =
-                    static_cast<float>(y - g * (static_cast<double>(y) - y_sigma) * static_cast<double>(s.gibbs));
-                const float p1 = static_cast<float>(static_cast<double>(y_gibbs) * w1);
-                const float y1 = static_cast<float>(y_gibbs - (static_cast<double>(y_gibbs) - p1) *
-                                                                  static_cast<double>(s.filter[0].level));
-                const float p2 = static_cast<float>(static_cast<double>(y1) * w2);
+                    terms::filterWindow(s.filter[1].kind, k, band.corner[1], band.step[1], memory.remembered[1]);
+                const float g = terms::gibbsFactor(k, band.np, s.gibbs_mode);
+                const float y_gibbs = static_cast<float>(static_cast<double>(y) -
+                                                         static_cast<double>(g) *
+                                                             (static_cast<double>(y) - static_cast<double>(y_sigma)) *
+                                                             static_cast<double>(s.gibbs));
+                const float p1 = static_cast<float>(static_cast<double>(y_gibbs) * static_cast<double>(w1));
+                const float y1 = static_cast<float>(static_cast<double>(y_gibbs) -
+                                                    (static_cast<double>(y_gibbs) - static_cast<double>(p1)) *
+                                                        static_cast<double>(s.filter[0].level));
+                const float p2 = static_cast<float>(static_cast<double>(y1) * static_cast<double>(w2));
                 const float y2 =
-                    static_cast<float>(y1 - (static_cast<double>(y1) - p2) * static_cast<double>(s.filter[1].level));
+                    static_cast<float>(static_cast<double>(y1) - (static_cast<double>(y1) - static_cast<double>(p2)) *
+                                                                     static_cast<double>(s.filter[1].level));
                 table[i] += y2;
             }
-            table_marks.after_sample(i);
+            table_marks.afterSample(i);
         }
     }
 }
 
-void ReferenceSynthesizer::lfo_table(const SynthesisSetup& setup, float* table, ProgressMarks& marks) const {
+void ReferenceSynthesizer::lfoTable(const SynthesisSetup& setup, float* table, ProgressMarks& marks) const {
     const SynthesisSettings& s = setup.settings;
     const HarmonicList& list = *setup.list;
     const int length = setup.lfo_length;
-    const float omega = static_cast<float>(kTwoPi / static_cast<double>(length));
-    int harmonics = lfo_harmonics(s);
+    const float omega = static_cast<float>(static_cast<double>(kTwoPi) / static_cast<double>(length));
+    int harmonics = lfoHarmonics(s);
     if (harmonics > kHarmonicListSize) harmonics = kHarmonicListSize;
     const float np = static_cast<float>(static_cast<double>(harmonics) + 1.0);
     TableMarks table_marks(marks);
@@ -74,15 +78,16 @@ void ReferenceSynthesizer::lfo_table(const SynthesisSetup& setup, float* table, 
         const double x = i * static_cast<double>(omega);
         for (int k = 1; k <= harmonics; ++k) {
             const float sigma = terms::sigma(k, np, s.m);
-            const float e = terms::amplitude_power(list.amplitude[k - 1], s.k);
+            const float e = terms::amplitudePower(list.amplitude[k - 1], s.k);
             const float y =
-                terms::harmonic_value(terms::phase_base(list.phase[k - 1], setup.phase_shift), x, k, e, s.level);
-            const float y_sigma = static_cast<float>(static_cast<double>(y) * sigma);
-            const float d = static_cast<float>(static_cast<double>(y) - y_sigma);
-            table[i] += static_cast<float>(y - static_cast<double>(d) * s.gibbs);
+                terms::harmonicValue(terms::phaseBase(list.phase[k - 1], setup.phase_shift), x, k, e, s.level);
+            const float y_sigma = static_cast<float>(static_cast<double>(y) * static_cast<double>(sigma));
+            const float d = static_cast<float>(static_cast<double>(y) - static_cast<double>(y_sigma));
+            table[i] +=
+                static_cast<float>(static_cast<double>(y) - static_cast<double>(d) * static_cast<double>(s.gibbs));
         }
-        table_marks.after_sample(i);
+        table_marks.afterSample(i);
     }
 }
 
-}  // namespace qz::reference
+}  // namespace vorlane::generator::reference

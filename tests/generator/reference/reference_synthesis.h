@@ -4,13 +4,13 @@
 // the same bits; the benchmark measures the two side by side.
 #include "generator/synthesizer.h"
 
-namespace qz::reference {
+namespace vorlane::generator::reference {
 
 class ReferenceSynthesizer final : public Synthesizer {
 public:
-    void osc_tables(const SynthesisSetup& setup, FilterMemory& memory, float* tables,
-                    ProgressMarks& marks) const override;
-    void lfo_table(const SynthesisSetup& setup, float* table, ProgressMarks& marks) const override;
+    void oscTables(const SynthesisSetup& setup, FilterMemory& memory, float* tables,
+                   ProgressMarks& marks) const override;
+    void lfoTable(const SynthesisSetup& setup, float* table, ProgressMarks& marks) const override;
 };
 
-}  // namespace qz::reference
+}  // namespace vorlane::generator::reference
