@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "host/cli/commands.h"
+#include "host/cli/display_path.h"
 #include "host/cli/program_folder.h"
 #include "host/host_error.h"
 #include "host/nearest_names.h"
@@ -54,7 +55,7 @@ int main(int argc, char** argv) {
     app.require_subcommand(0, 1);
     app.fallthrough();  // --plugin-dir also after the subcommand
     app.footer(kFooter);
-    CommonOptions common{pluginFolderBesideProgram().string()};
+    CommonOptions common{displayPath(pluginFolderBesideProgram())};
     app.add_option("--plugin-dir", common.plugin_folder, "folder holding the plug-in files")->capture_default_str();
     const std::vector<Subcommand> commands{addListCommand(app, common), addInfoCommand(app, common),
                                            addRenderCommand(app, common), addValidateCommand(app, common)};

@@ -41,12 +41,12 @@ void printPins(std::ostream& out, const std::vector<PinInfo>& pins, bool gui, in
         out << text << "\n";
     };
     line("  " + padded("index", 6) + padded("name", name_width + 1) + padded("dir", 5) + padded("datatype", 17) +
-         padded("default", default_width + 1) + padded("flags", 7) + "extra");
+         padded("default", default_width + 2) + padded("flags", 7) + "extra");
     for (const PinInfo& pin : pins) {
         const std::string direction = gui ? "gui" : pin.direction == Direction::In ? "in" : "out";
         line("  " + padded(std::to_string(pin.index), 6) + padded(quoted(pin.name), name_width + 1) +
              padded(direction, 5) + padded(datatypeText(pin, version), 17) +
-             padded(defaultText(pin), default_width + 1) + padded(std::to_string(pin.flags), 7) + pin.extra);
+             padded(defaultText(pin), default_width + 2) + padded(std::to_string(pin.flags), 7) + pin.extra);
     }
 }
 

@@ -29,6 +29,10 @@ grep -q 'R.*PATH.*\$ORIGIN/\.\./lib' <<<"$(readelf -d "$vorlane")" || fail "vorl
 grep -q 'R.*PATH.*\$ORIGIN/\.\./\.\.' <<<"$(readelf -d "$prefix/lib/vorlane/plugins/qz-osc-gui-draw.so")" ||
   fail "a panel plug-in has no \$ORIGIN run path"
 
+# The worked example in host/README.md is the file in examples/, word for word.
+diff <(awk '/^```json$/ {on = 1; next} /^```$/ {on = 0} on' "$source/host/README.md") \
+  "$source/examples/two-notes/two-notes.json" >/dev/null || fail "host/README.md shows another two-notes.json"
+
 # The installed vorlane uses the installed plug-ins.
 cd "$work"
 "$vorlane" --version | grep -q '^vorlane [0-9]' || fail "--version"
