@@ -50,7 +50,8 @@ std::vector<std::string> nearestNames(const std::string& given, const std::vecto
         if (score > 1 && wanted.size() >= 3 && name.find(wanted) != std::string::npos) score = 1;
         if (score <= allowed) near.push_back({score, i});
     }
-    std::stable_sort(near.begin(), near.end(), [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
+    std::stable_sort(near.begin(), near.end(),
+                     [](const Candidate& a, const Candidate& b) { return a.score < b.score; });
     std::vector<std::string> names;
     for (const Candidate& candidate : near) {
         if (names.size() == 3 || candidate.score > near.front().score) break;

@@ -86,7 +86,8 @@ PinValue enumValue(const json& value, const PinInfo& pin, const std::string& whe
         throw HostError(where + ": " + readableNumber(whole) + " does not fit an enumeration (-32768..32767)");
     const int chosen = static_cast<int>(whole);
     if (!list.allows(chosen)) {
-        if (list.isRange()) throw HostError(where + ": " + std::to_string(chosen) + " is outside its " + list.describe());
+        if (list.isRange())
+            throw HostError(where + ": " + std::to_string(chosen) + " is outside its " + list.describe());
         throw HostError(where + ": " + std::to_string(chosen) + " is not one of " + list.describe());
     }
     return number(whole);

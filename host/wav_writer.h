@@ -15,8 +15,8 @@ namespace vorlane::host {
 class WavWriter {
 public:
     struct ChannelSummary {
-        float peak = 0.0f;              // largest magnitude of the finite samples
-        int64_t non_finite = 0;         // NaN or infinite samples
+        float peak = 0.0f;       // largest magnitude of the finite samples
+        int64_t non_finite = 0;  // NaN or infinite samples
         bool silent() const { return peak == 0.0f && non_finite == 0; }
     };
 

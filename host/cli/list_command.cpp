@@ -1,6 +1,7 @@
 // `vorlane list`: every module the host can make — the plug-ins of the folder and the
 // built-ins — with its interface version and file.
 #include <algorithm>
+#include <filesystem>
 #include <iostream>
 
 #include "host/builtins/registry.h"
@@ -20,9 +21,13 @@ struct Row {
 
 void listModules(const CommonOptions& common) {
     PluginFolder folder(common.plugin_folder);
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder.folder(), error))
+        printWarning("plug-in folder \"" + folder.folder().string() + "\" does not exist: only built-ins");
     std::vector<Row> rows;
     for (const auto& library : folder.all())
-        rows.push_back({library->info().name, std::to_string(library->info().version), displayPath(library->info().file)});
+        rows.push_back(
+            {library->info().name, std::to_string(library->info().version), displayPath(library->info().file)});
     std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.name < b.name; });
     for (const BuiltinModule* builtin : builtinModules()) rows.push_back({builtin->info.name, "built-in", ""});
     for (const std::string& problem : folder.skipped()) printWarning("skipped: " + problem);

@@ -70,6 +70,11 @@ TEST_F(CommandTest, ListShowsEveryPlugInAndBuiltIn) {
     EXPECT_NE(row("Vorlane Test V3").find(" 3 "), std::string::npos) << result.out;
     EXPECT_NE(row("signal").find("built-in"), std::string::npos) << result.out;
     EXPECT_NE(row("wav-in").find("built-in"), std::string::npos) << result.out;
+
+    const CommandResult nowhere = run(std::string("'") + VORLANE_BINARY + "' list --plugin-dir nowhere");
+    EXPECT_EQ(nowhere.status, 0);
+    EXPECT_EQ(nowhere.err, "vorlane: warning: plug-in folder \"nowhere\" does not exist: only built-ins\n");
+    EXPECT_NE(nowhere.out.find("\"signal\""), std::string::npos);
 }
 
 TEST_F(CommandTest, InfoDescribesBuiltInsAndShowsAudioDefaultsInBothUnits) {
@@ -133,7 +138,8 @@ TEST_F(CommandTest, PatchValuesInVoltsAndByListEntry) {
     for (const Accepted& c : accepted) {
         write("ok.json", std::string(R"({ "duration": 0.01,
             "modules": [ { "name": "t", "module": "Vorlane Test Units", "pins": { )") +
-                             c.pins + R"( } } ], "outputs": { "wav": [ { "file": "ok.wav", "pins": [ "t.Out" ] } ] } })");
+                             c.pins +
+                             R"( } } ], "outputs": { "wav": [ { "file": "ok.wav", "pins": [ "t.Out" ] } ] } })");
         const CommandResult result = vorlane("render -q ok.json");
         ASSERT_EQ(result.status, 0) << c.pins << ": " << result.err;
         const std::string bytes = read(folder_ / "ok.wav");
@@ -171,7 +177,8 @@ TEST_F(CommandTest, PatchValuesInVoltsAndByListEntry) {
     for (const Refused& c : refused) {
         write("bad.json", std::string(R"({ "duration": 0.01,
             "modules": [ { "name": "t", "module": "Vorlane Test Units", "pins": { )") +
-                              c.pins + R"( } } ], "outputs": { "wav": [ { "file": "bad.wav", "pins": [ "t.Out" ] } ] } })");
+                              c.pins +
+                              R"( } } ], "outputs": { "wav": [ { "file": "bad.wav", "pins": [ "t.Out" ] } ] } })");
         const CommandResult result = vorlane("render bad.json");
         EXPECT_EQ(result.status, 1) << c.pins;
         ASSERT_EQ(result.errLines().size(), 1u) << result.err;
@@ -212,8 +219,7 @@ TEST_F(CommandTest, SilentClippingOrMissingResultsEndWithAWarning) {
         EXPECT_EQ(result.status, 0) << c.patch << result.err;
         const std::vector<std::string> lines = result.errLines();
         ASSERT_EQ(lines.size(), c.warnings.size()) << result.err;
-        for (std::size_t i = 0; i < lines.size(); ++i)
-            EXPECT_EQ(lines[i].rfind(c.warnings[i], 0), 0u) << lines[i];
+        for (std::size_t i = 0; i < lines.size(); ++i) EXPECT_EQ(lines[i].rfind(c.warnings[i], 0), 0u) << lines[i];
     }
     // The tried path is the full one, under the data root.
     EXPECT_NE(vorlane("render -q x.json").err.find((folder_ / "data/sub/missing.qzw\"").string()), std::string::npos);
@@ -266,8 +272,8 @@ TEST_F(CommandTest, TheGeneratorWithoutItsSettingsFileSaysSoOnStandardError) {
     const std::string settings = (folder_ / "QzTonecaster.ini").string();
     EXPECT_EQ(result.out, "Qz-Tonecaster - TALVERNA\nVersion 2.1 SSE2 - 03 2014\n" + program.string() + " \n" +
                               settings + "\n\n\nERROR -> bad data.qzw path!\n");
-    EXPECT_EQ(result.err, "QzTonecaster: cannot read the settings file " + settings +
-                              " (it must lie beside the program)\n");
+    EXPECT_EQ(result.err,
+              "QzTonecaster: cannot read the settings file " + settings + " (it must lie beside the program)\n");
     EXPECT_EQ(result.status, 1);
 }
 

@@ -37,7 +37,7 @@ TEST(EnumList, ReadsNamedValuesRunsOfNamesAndRanges) {
     }
     EXPECT_EQ(EnumList::parse("LOW=1,MED=2,HI=3").describe(), "LOW=1, MED=2, HI=3");
     EXPECT_EQ(EnumList::parse("range 0,255").describe(), "range 0..255");
-    EXPECT_EQ(EnumList::parse("A=1,a=2").valueOf("a"), 2);                // the exact name wins
+    EXPECT_EQ(EnumList::parse("A=1,a=2").valueOf("a"), 2);                 // the exact name wins
     EXPECT_FALSE(EnumList::parse("Ab=1,aB=2").valueOf("ab").has_value());  // two names differ only in case
     EXPECT_FALSE(EnumList::parse("A=1").valueOf("A ").has_value());
 }
@@ -49,9 +49,8 @@ TEST(Volts, ANumberAndTheUnitV) {
     };
     const double no = std::nan("");
     const Case cases[] = {
-        {"5 V", 5.0},  {"-2.5V", -2.5}, {"+1 V", 1.0}, {" 0.25 v", 0.25}, {"1e-3 V", 0.001},
-        {"5", no},     {"5 Hz", no},    {"V", no},     {"5 V V", no},     {"five V", no},
-        {"5 mV", no},  {"inf V", no},   {"", no},
+        {"5 V", 5.0}, {"-2.5V", -2.5}, {"+1 V", 1.0},  {" 0.25 v", 0.25}, {"1e-3 V", 0.001}, {"5", no}, {"5 Hz", no},
+        {"V", no},    {"5 V V", no},   {"five V", no}, {"5 mV", no},      {"inf V", no},     {"", no},
     };
     for (const Case& c : cases) {
         const auto volts = parseVolts(c.text);
