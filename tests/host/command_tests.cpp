@@ -208,8 +208,8 @@ TEST_F(CommandTest, SilentClippingOrMissingResultsEndWithAWarning) {
          {"vorlane: warning: pin \"t.Volt in\": 5 is a sample value (50 V); for volts write \"5 V\"",
           "vorlane: warning: outputs.wav \"x.wav\" peaks at 10 on channel 1"}},
         {R"({ "duration": 0.01, "data_root": "data",
-              "modules": [ { "name": "g", "module": "Vorlane Test V3", "pins": { "Text In": "sub\\missing.qzw" } } ],
-              "outputs": { "png": [ { "file": "x.png", "instance": "g", "time": 0, "width": 20, "height": 20 } ] } })",
+              "modules": [ { "name": "g", "module": "Vorlane Test V3", "pins": { "Text In": "sub\\missing.qzw", "Audio In": 0.5 } } ],
+              "outputs": { "wav": [ { "file": "x.wav", "pins": [ "g.Audio Out" ] } ] } })",
          {"vorlane: warning: instance \"g\" asked for \"sub\\missing.qzw\", which resolves to no file: tried \"",
           "vorlane: warning: instance \"g\" asked for \"sub\\file.txt\""}},  // the test module's GUI asks too
     };
