@@ -134,6 +134,10 @@ int runGenerator(std::string_view program_path, std::FILE* out, const Synthesize
         console.line(paths.target);
         console.line(paths.mix_wave2);
         console.line(paths.mix_wave1);
+    } else {
+        // Standard output keeps the program's own console text; the reason goes to standard error.
+        std::fprintf(stderr, "QzTonecaster: cannot read the settings file %s (it must lie beside the program)\n",
+                     settings_path.c_str());
     }
 
     vorlane::SettingsBlock block{};

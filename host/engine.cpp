@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <iostream>
 
 #include "host/denormals.h"
 #include "host/host_error.h"
@@ -149,9 +148,18 @@ std::string Engine::resolvePath(const std::string& name) const {
     return root + relative;
 }
 
+std::string Engine::resolveForModule(const std::string& instance, const std::string& name) {
+    std::string full = resolvePath(name);
+    std::error_code error;
+    if (!std::filesystem::exists(full, error) && missing_paths_.insert(full).second)
+        warn("instance \"" + instance + "\" asked for \"" + name + "\", which resolves to no file: tried \"" + full +
+             "\"");
+    return full;
+}
+
 void Engine::warn(const std::string& text) {
     warnings_.push_back(text);
-    std::cerr << "vorlane: " << text << "\n";
+    if (on_warning_) on_warning_(text);
 }
 
 }  // namespace vorlane::host

@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <set>
 #include <span>
 #include <string>
 #include <vector>
@@ -70,8 +71,14 @@ public:
     // Relative names against the data root (backslash accepted as separator); absolute as they are.
     std::string resolvePath(const std::string& name) const;
 
-    // A problem met while running (a module that failed); kept and printed to stderr.
+    // A module's path name resolved as resolvePath does; a result that names no file is
+    // reported once (with the name the module gave and the path tried).
+    std::string resolveForModule(const std::string& instance, const std::string& name);
+
+    // A problem that does not stop the run (a module that failed, a value that looks wrong):
+    // kept, and passed to the listener if there is one.
     void warn(const std::string& text);
+    void onWarning(std::function<void(const std::string&)> listener) { on_warning_ = std::move(listener); }
     const std::vector<std::string>& warnings() const { return warnings_; }
 
 private:
@@ -92,6 +99,8 @@ private:
     std::vector<Instance*> with_panels_;  // instances with a panel side, served between blocks
     SharedTables shared_tables_;
     std::vector<std::string> warnings_;
+    std::function<void(const std::string&)> on_warning_;
+    std::set<std::string> missing_paths_;  // already reported
     int64_t clock_ = 0;
     bool started_ = false;
     bool stopped_ = false;

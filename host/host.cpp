@@ -1,15 +1,18 @@
 #include "host/host.h"
 
-#include "host/builtin_sources.h"
+#include "host/builtins/registry.h"
 #include "host/instance_v2.h"
 #include "host/instance_v3.h"
+#include "host/nearest_names.h"
 
 namespace vorlane::host {
 
 Host::Host(HostOptions options)
     : options_(options),
       plugins_(options.plugin_folder),
-      engine_(EngineSettings{options.sample_rate, options.block_size, options.data_root}) {}
+      engine_(EngineSettings{options.sample_rate, options.block_size, options.data_root}) {
+    engine_.onWarning(options_.on_warning);
+}
 
 Host::~Host() { engine_.stop(); }
 
@@ -17,8 +20,8 @@ Instance& Host::add(const std::string& instance, const std::string& module) {
     if (instance.empty() || instance.find('.') != std::string::npos)
         throw HostError("instance name \"" + instance + "\" must be non-empty and without '.'");
     if (engine_.find(instance) != nullptr) throw HostError("instance name \"" + instance + "\" is used twice");
-    if (isBuiltinSource(module)) return engine_.add(makeBuiltinSource(engine_, instance, module));
-    auto library = plugins_.find(module);
+    if (const BuiltinModule* builtin = findBuiltin(module)) return engine_.add(builtin->make(engine_, instance));
+    auto library = plugins_.find(module, builtinNames());
     if (library->info().version == 3) return engine_.add(std::make_unique<InstanceV3>(engine_, instance, library));
     return engine_.add(std::make_unique<InstanceV2>(engine_, instance, library));
 }
@@ -31,14 +34,28 @@ PinRef Host::pin(const std::string& reference) {
         const std::string name = reference.substr(dot + 1);
         if (const PinInfo* info = found->info().findPin(name)) return {found, info->index, false, info};
         if (const PinInfo* info = found->info().findGuiPin(name)) return {found, info->index, true, info};
-        throw HostError("instance \"" + found->name() + "\" (" + found->info().name + ") has no pin \"" + name + "\"");
+        std::vector<std::string> pin_names;
+        for (const PinInfo& pin : found->info().pins) pin_names.push_back(pin.name);
+        for (const PinInfo& pin : found->info().gui_pins) pin_names.push_back(pin.name);
+        throw HostError("instance \"" + found->name() + "\" (" + found->info().name + ") has no pin \"" + name + "\"" +
+                        didYouMean(name, pin_names));
     }
-    throw HostError("\"" + reference + "\" names no instance (write \"instance.pin name\")");
+    const std::size_t dot = reference.find('.');
+    if (dot == std::string::npos) throw HostError("\"" + reference + "\" names no pin (write \"instance.pin name\")");
+    const std::string instance_name = reference.substr(0, dot);
+    throw HostError("\"" + reference + "\" names no instance: there is no instance \"" + instance_name + "\"" +
+                    didYouMean(instance_name, instanceNames()));
+}
+
+std::vector<std::string> Host::instanceNames() const {
+    std::vector<std::string> names;
+    for (const auto& instance : engine_.instances()) names.push_back(instance->name());
+    return names;
 }
 
 Instance& Host::instance(const std::string& name) {
     Instance* found = engine_.find(name);
-    if (found == nullptr) throw HostError("no instance named \"" + name + "\"");
+    if (found == nullptr) throw HostError("no instance named \"" + name + "\"" + didYouMean(name, instanceNames()));
     return *found;
 }
 

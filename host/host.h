@@ -3,7 +3,7 @@
 //
 //   vorlane::host::Host host;                          // plug-ins from the build's folder
 //   host.add("osc", "QZ Oscillator 2");                // module name or id, or a plug-in path
-//   host.add("src", "signal");                         // built-in sources: "signal", "wav-in"
+//   host.add("src", "signal");                         // built-ins: "signal", "wav-in" (host/builtins/)
 //   host.set("osc.Wave Quality", 3);                   // before start: the first value
 //   host.connect("src.Out", "osc.Volt in");            // output -> input
 //   host.at(512, "osc.Gate", 1.0);                     // an event at sample 512
@@ -20,6 +20,7 @@
 // message naming the culprit.
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -36,6 +37,9 @@ struct HostOptions {
     double sample_rate = 44100.0;
     int block_size = 1024;
     std::filesystem::path data_root;  // empty: names resolve against the working folder
+    // Hears each problem that does not stop the run (a module that failed, a path that names
+    // no file); they are kept in engine().warnings() as well.
+    std::function<void(const std::string&)> on_warning = {};
 };
 
 struct PinRef {
@@ -78,6 +82,7 @@ public:
     bool paint(const std::string& instance, void* device_context, int width, int height);
 
     Instance& instance(const std::string& name);
+    std::vector<std::string> instanceNames() const;
     PinRef pin(const std::string& reference);
     Engine& engine() { return engine_; }
     PluginFolder& plugins() { return plugins_; }

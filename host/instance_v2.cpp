@@ -1,7 +1,6 @@
 #include "host/instance_v2.h"
 
 #include <algorithm>
-#include <cstring>
 
 #include "common/float_to_int.h"
 #include "host/engine.h"
@@ -264,16 +263,7 @@ intptr_t InstanceV2::panelCallback(void* handle, int32_t code, int32_t, intptr_t
             if (request == nullptr || request->struct_size < static_cast<int32_t>(sizeof(SEFontRequest)) ||
                 request->info == nullptr)
                 return 0;
-            const TtyStyle style = ttyStyle();
-            SEFontInfo& info = *request->info;
-            info.size = style.pixel_height;
-            info.color = style.text_colour;
-            info.color_background = style.background_colour;
-            info.flags = 0;
-            info.font_height = style.pixel_height;
-            std::memset(info.facename, 0, sizeof info.facename);
-            std::strncpy(info.facename, kTtyFaceName, sizeof info.facename - 1);
-            return reinterpret_cast<intptr_t>(style.font);
+            return reinterpret_cast<intptr_t>(fillTtyFontInfo(*request->info));
         }
         default: self->panel_service_log_.push_back(code); return 0;
     }

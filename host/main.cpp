@@ -1,64 +1,79 @@
-// The `vorlane` command: info about plug-ins, and offline rendering of patches.
+// `vorlane`: the Vorlane module host on the command line — list and describe modules, render
+// patches offline. The subcommands live in cli/, one file each.
 #include <CLI/CLI.hpp>
 
 #include <iostream>
 
+#include "host/cli/commands.h"
+#include "host/cli/display_path.h"
+#include "host/cli/program_folder.h"
 #include "host/host_error.h"
-#include "host/info_command.h"
-#include "host/plugin_folder.h"
-#include "host/render.h"
+#include "host/nearest_names.h"
+
+#ifndef VORLANE_VERSION
+#define VORLANE_VERSION "unknown"
+#endif
+
+namespace {
+
+using namespace vorlane::host;
+using namespace vorlane::host::cli;
+
+constexpr const char* kFooter =
+    "Exit status: 0 done (warnings, if any, on standard error); 1 a bad patch, an unknown module or a failed\n"
+    "render; 2 a wrong command line.\n"
+    "Audio values: a sample value of 0.1 is 1 V, 1 V per octave, 5 V = 440 Hz; a patch takes 0.5 or \"5 V\".";
+
+int usageError(const std::string& text, const std::string& help) {
+    std::cerr << "vorlane: error: " << text << "; " << help << "\n";
+    return kExitUsage;
+}
+
+// The command line could not be parsed: help and version end here too.
+int parseFailure(CLI::App& app, const std::vector<Subcommand>& commands, const CLI::ParseError& problem) {
+    if (problem.get_exit_code() == static_cast<int>(CLI::ExitCodes::Success)) return app.exit(problem);
+    std::string chosen;
+    for (const Subcommand& command : commands)
+        if (command.app->parsed()) chosen = command.app->get_name();
+    if (chosen.empty() && dynamic_cast<const CLI::ExtrasError*>(&problem) != nullptr) {
+        for (const std::string& word : app.remaining()) {
+            if (word.empty() || word.front() == '-') continue;
+            std::vector<std::string> names;
+            for (const Subcommand& command : commands) names.push_back(command.app->get_name());
+            return usageError("unknown command \"" + word + "\"" + didYouMean(word, names),
+                              "vorlane --help lists the commands");
+        }
+    }
+    return usageError(problem.what(), chosen.empty() ? "see vorlane --help" : "see vorlane " + chosen + " --help");
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
-    using namespace vorlane::host;
-    CLI::App app{"Vorlane module host: inspect plug-ins and render patches offline"};
-    app.require_subcommand(1);
+    CLI::App app{"The Vorlane module host: list and describe modules, render patches offline.", "vorlane"};
+    app.set_version_flag("--version", "vorlane " VORLANE_VERSION);
+    app.require_subcommand(0, 1);
     app.fallthrough();  // --plugin-dir also after the subcommand
-    std::string plugin_folder = defaultPluginFolder().string();
-    app.add_option("--plugin-dir", plugin_folder, "folder holding the plug-in files")->capture_default_str();
-
-    std::vector<std::string> plugins;
-    CLI::App* info = app.add_subcommand("info", "print a plug-in's version, names, about text and pin table");
-    info->add_option("PLUGIN", plugins, "plug-in file or module name")->required();
-
-    std::string patch;
-    bool quiet = false;
-    CLI::App* render = app.add_subcommand("render", "run a patch (JSON) offline and write its outputs");
-    render->add_option("PATCH", patch, "patch file")->required();
-    render->add_flag("-q,--quiet", quiet, "no progress bar, no list of files written");
-
-    std::string checked_patch;
-    CLI::App* validate = app.add_subcommand("validate", "check a patch as render would, without running it");
-    validate->add_option("PATCH", checked_patch, "patch file")->required();
-
-    CLI11_PARSE(app, argc, argv);
+    app.footer(kFooter);
+    CommonOptions common{displayPath(pluginFolderBesideProgram())};
+    app.add_option("--plugin-dir", common.plugin_folder, "folder holding the plug-in files")->capture_default_str();
+    const std::vector<Subcommand> commands{addListCommand(app, common), addInfoCommand(app, common),
+                                           addRenderCommand(app, common), addValidateCommand(app, common)};
     try {
-        if (info->parsed()) {
-            PluginFolder folder(plugin_folder);
-            bool first = true;
-            for (const std::string& plugin : plugins) {
-                if (!first) std::cout << "\n";
-                first = false;
-                printModuleInfo(std::cout, folder.find(plugin)->info());
-            }
-        } else if (validate->parsed()) {
-            RenderOptions options;
-            options.plugin_folder = plugin_folder;
-            options.check_only = true;
-            renderPatch(checked_patch, options);
-            std::cout << checked_patch << ": ok\n";
-        } else if (render->parsed()) {
-            RenderOptions options;
-            options.plugin_folder = plugin_folder;
-            options.progress = !quiet;
-            for (const auto& file : renderPatch(patch, options))
-                if (!quiet) std::cout << "wrote " << file.string() << "\n";
-        }
-    } catch (const HostError& problem) {
-        std::cerr << "vorlane: error: " << problem.what() << "\n";
-        return 1;
-    } catch (const std::exception& problem) {
-        std::cerr << "vorlane: error: " << problem.what() << "\n";
-        return 1;
+        app.parse(argc, argv);
+    } catch (const CLI::ParseError& problem) {
+        return parseFailure(app, commands, problem);
     }
-    return 0;
+    try {
+        for (const Subcommand& command : commands) {
+            if (!command.app->parsed()) continue;
+            command.run();
+            return kExitOk;
+        }
+        std::cout << app.help();               // no subcommand: what there is to do
+    } catch (const std::exception& problem) {  // HostError, and whatever else a module or file threw
+        std::cerr << "vorlane: error: " << problem.what() << "\n";
+        return kExitFailed;
+    }
+    return kExitOk;
 }

@@ -35,34 +35,4 @@ void PendingFiles::commit() {
     committed_ = true;
 }
 
-WavWriter::WavWriter(const std::filesystem::path& path, int channels, int sample_rate)
-    : channels_(channels), path_(path) {
-    SF_INFO format{};
-    format.samplerate = sample_rate;
-    format.channels = channels;
-    format.format = SF_FORMAT_WAV | SF_FORMAT_FLOAT;
-    file_ = sf_open(path.c_str(), SFM_WRITE, &format);
-    if (file_ == nullptr) throw HostError("cannot write \"" + path.string() + "\": " + sf_strerror(nullptr));
-}
-
-WavWriter::~WavWriter() {
-    if (file_ != nullptr) sf_close(file_);
-}
-
-void WavWriter::write(const std::vector<const float*>& channels, int count) {
-    interleaved_.resize(static_cast<std::size_t>(count) * static_cast<std::size_t>(channels_));
-    for (int i = 0; i < count; ++i)
-        for (int c = 0; c < channels_; ++c)
-            interleaved_[static_cast<std::size_t>(i * channels_ + c)] = channels[static_cast<std::size_t>(c)][i];
-    if (sf_writef_float(file_, interleaved_.data(), count) != count)
-        throw HostError("cannot write \"" + path_.string() + "\": " + sf_strerror(file_));
-}
-
-void WavWriter::close() {
-    if (file_ == nullptr) return;
-    const int result = sf_close(file_);
-    file_ = nullptr;
-    if (result != 0) throw HostError("cannot finish \"" + path_.string() + "\"");
-}
-
 }  // namespace vorlane::host

@@ -5,8 +5,6 @@
 #include <string>
 #include <vector>
 
-#include <sndfile.h>
-
 namespace vorlane::host {
 
 class PendingFiles {
@@ -24,25 +22,6 @@ public:
 private:
     std::vector<std::pair<std::filesystem::path, std::filesystem::path>> files_;  // temporary, target
     bool committed_ = false;
-};
-
-// A 32-bit float WAV written block by block, one channel per recorded pin.
-class WavWriter {
-public:
-    WavWriter(const std::filesystem::path& path, int channels, int sample_rate);
-    ~WavWriter();
-    WavWriter(const WavWriter&) = delete;
-    WavWriter& operator=(const WavWriter&) = delete;
-
-    // Channel c of frame i is channels[c][i].
-    void write(const std::vector<const float*>& channels, int count);
-    void close();
-
-private:
-    SNDFILE* file_ = nullptr;
-    int channels_ = 0;
-    std::vector<float> interleaved_;
-    std::filesystem::path path_;
 };
 
 }  // namespace vorlane::host

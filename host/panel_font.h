@@ -1,6 +1,7 @@
 #pragma once
 // The font style "tty" that panels ask for: the drawing layer's monospace font and colours.
 #include <cstdint>
+#include <cstring>
 
 namespace vorlane::host {
 
@@ -14,5 +15,20 @@ struct TtyStyle {
 TtyStyle ttyStyle();
 
 inline constexpr const char* kTtyFaceName = "monospace";
+
+// Fills a panel's font record for "tty" and returns the font the panel selects. One fill for
+// both interface versions: SEFontInfo (version 2) and MpFontInfo (version 3) share their fields.
+template <class FontRecord>
+void* fillTtyFontInfo(FontRecord& info) {
+    const TtyStyle style = ttyStyle();
+    info.size = style.pixel_height;
+    info.color = style.text_colour;
+    info.color_background = style.background_colour;
+    info.flags = 0;
+    info.font_height = style.pixel_height;
+    std::memset(info.facename, 0, sizeof info.facename);
+    std::strncpy(info.facename, kTtyFaceName, sizeof info.facename - 1);
+    return style.font;
+}
 
 }  // namespace vorlane::host

@@ -1,10 +1,13 @@
 #include "host/patch.h"
 
+#include <algorithm>
 #include <cmath>
 #include <fstream>
-#include <set>
+#include <vector>
 
-#include "host/builtin_sources.h"
+#include "host/host_error.h"
+#include "host/nearest_names.h"
+#include "host/patch_values.h"
 
 namespace vorlane::host {
 
@@ -12,17 +15,11 @@ using nlohmann::json;
 
 namespace {
 
-std::filesystem::path under(const std::filesystem::path& folder, const std::string& path) {
-    const std::filesystem::path given(path);
-    return (given.is_absolute() ? given : folder / given).lexically_normal();
-}
-
 void onlyKeys(const json& object, const std::string& where, std::initializer_list<const char*> keys) {
-    for (const auto& [key, value] : object.items()) {
-        bool known = false;
-        for (const char* allowed : keys) known = known || key == allowed;
-        if (!known) throw HostError(where + ": unknown key \"" + key + "\"");
-    }
+    const std::vector<std::string> known(keys.begin(), keys.end());
+    for (const auto& [key, value] : object.items())
+        if (std::find(known.begin(), known.end(), key) == known.end())
+            throw HostError(where + ": unknown key \"" + key + "\"" + didYouMean(key, known));
 }
 
 const json& need(const json& object, const char* key, const std::string& where) {
@@ -68,7 +65,7 @@ Patch parsePatch(const json& document, const std::filesystem::path& folder) {
     if (!(patch.duration > 0.0) || !std::isfinite(patch.duration))
         throw HostError("\"duration\" must be above 0 seconds");
     patch.data_root =
-        document.contains("data_root") ? under(folder, text(document["data_root"], "\"data_root\"")) : folder;
+        document.contains("data_root") ? patchPath(folder, text(document["data_root"], "\"data_root\"")) : folder;
 
     const json& modules = need(document, "modules", "patch");
     if (!modules.is_array()) throw HostError("\"modules\" must be a list");
@@ -128,7 +125,8 @@ Patch parsePatch(const json& document, const std::filesystem::path& folder) {
                 if (!entry.is_object()) throw HostError(where + " must be an object");
                 onlyKeys(entry, where, {"file", "pins"});
                 WavOutput wav;
-                wav.file = under(folder, text(need(entry, "file", where), where + ".file"));
+                wav.written = text(need(entry, "file", where), where + ".file");
+                wav.file = patchPath(folder, wav.written);
                 const json& pins = need(entry, "pins", where);
                 if (!pins.is_array() || pins.empty())
                     throw HostError(where + ".pins must be a non-empty list of output pins");
@@ -144,7 +142,7 @@ Patch parsePatch(const json& document, const std::filesystem::path& folder) {
                 if (!entry.is_object()) throw HostError(where + " must be an object");
                 onlyKeys(entry, where, {"file", "instance", "time", "width", "height"});
                 PngOutput png;
-                png.file = under(folder, text(need(entry, "file", where), where + ".file"));
+                png.file = patchPath(folder, text(need(entry, "file", where), where + ".file"));
                 png.instance = text(need(entry, "instance", where), where + ".instance");
                 png.time = number(need(entry, "time", where), where + ".time");
                 png.width = positiveInt(need(entry, "width", where), where + ".width");
@@ -174,77 +172,6 @@ Patch readPatch(const std::filesystem::path& file) {
         return parsePatch(document, folder);
     } catch (const HostError& problem) {
         throw HostError("patch \"" + file.string() + "\": " + problem.what());
-    }
-}
-
-PinValue pinValueFromJson(const json& value, const PinInfo& pin, const std::string& where,
-                          const std::filesystem::path& folder) {
-    PinValue result;
-    switch (pin.kind) {
-        case PinKind::Text:
-            if (!value.is_string()) throw HostError(where + " takes a text");
-            result.text = value.get<std::string>();
-            if (pin.isFileName() && !result.text.empty()) result.text = under(folder, result.text).string();
-            return result;
-        case PinKind::Midi:
-        case PinKind::Blob:
-            if (!value.is_array()) throw HostError(where + " takes a list of bytes");
-            for (const json& byte : value) {
-                if (!byte.is_number_integer() || byte.get<int64_t>() < 0 || byte.get<int64_t>() > 255)
-                    throw HostError(where + ": every byte must be a whole number 0..255");
-                result.bytes.push_back(static_cast<uint8_t>(byte.get<int>()));
-            }
-            if (pin.kind == PinKind::Midi && result.bytes.empty())
-                throw HostError(where + ": a MIDI message needs bytes");
-            return result;
-        case PinKind::Enum:
-        case PinKind::Integer:
-            if (value.is_boolean()) {
-                result.number = value.get<bool>() ? 1.0 : 0.0;
-                return result;
-            }
-            if (!value.is_number() || value.get<double>() != std::floor(value.get<double>()))
-                throw HostError(where + " takes a whole number (" + kindName(pin.kind) + ")");
-            result.number = value.get<double>();
-            return result;
-        default:
-            if (value.is_boolean()) {
-                result.number = value.get<bool>() ? 1.0 : 0.0;
-                return result;
-            }
-            if (!value.is_number()) throw HostError(where + " takes a number (" + kindName(pin.kind) + ")");
-            result.number = value.get<double>();
-            return result;
-    }
-}
-
-void buildPatch(const Patch& patch, Host& host) {
-    for (const PatchModule& module : patch.modules) {
-        Instance& instance = host.add(module.name, module.module);
-        if (module.module == "signal" && module.pins.contains("Shape") && module.pins["Shape"].is_string() &&
-            !isSignalShape(module.pins["Shape"].get<std::string>()))
-            throw HostError("instance \"" + module.name + "\": unknown Shape \"" +
-                            module.pins["Shape"].get<std::string>() + "\" (sine, saw, square, noise or constant)");
-        if (module.module == "wav-in" && !module.pins.contains("File"))
-            throw HostError("instance \"" + module.name + "\" (wav-in) needs its pin \"File\"");
-        (void)instance;
-    }
-    for (const auto& [from, to] : patch.connections) host.connect(from, to);
-    for (const PatchModule& module : patch.modules) {
-        for (const auto& [pin_name, value] : module.pins.items()) {
-            const std::string reference = module.name + "." + pin_name;
-            const PinRef pin = host.pin(reference);
-            const PinValue converted = pinValueFromJson(value, *pin.info, "pin \"" + reference + "\"", patch.folder);
-            if (module.module == "wav-in" && pin_name == "File" && !std::filesystem::is_regular_file(converted.text))
-                throw HostError("pin \"" + reference + "\": file \"" + converted.text + "\" does not exist");
-            host.set(reference, converted);
-        }
-    }
-    for (std::size_t i = 0; i < patch.events.size(); ++i) {
-        const PatchEvent& event = patch.events[i];
-        const std::string where = "events[" + std::to_string(i) + "] (" + event.pin + ")";
-        const PinRef pin = host.pin(event.pin);
-        host.at(patch.sampleAt(event.time), event.pin, pinValueFromJson(event.value, *pin.info, where, patch.folder));
     }
 }
 

@@ -1,23 +1,22 @@
 #pragma once
-// A patch file (JSON) and how it becomes a running host.
+// A patch file (JSON), read and checked for its shape:
 //
 //   { "sample_rate": 44100, "block_size": 1024, "duration": 2.0, "data_root": "data",
-//     "modules": [ { "name": "osc", "module": "QZ Oscillator 2", "pins": { "Wave Quality": 3 } } ],
+//     "modules": [ { "name": "osc", "module": "QZ Oscillator 2", "pins": { "Wave Quality": "HI" } } ],
 //     "connections": [ [ "src.Out", "osc.Volt in" ] ],
-//     "events": [ { "time": 0.5, "pin": "osc.Gate", "value": 1 } ],
+//     "events": [ { "time": 0.5, "pin": "osc.Gate", "value": "5 V" } ],
 //     "outputs": { "wav": [ { "file": "out.wav", "pins": [ "osc.Mix out" ] } ],
 //                  "png": [ { "file": "panel.png", "instance": "d", "time": 1.0, "width": 384, "height": 66 } ] } }
 //
 // Relative paths (data_root, output files, wav-in files, file-name pins) are relative to the
-// patch file's folder. Every problem is reported before anything runs, as one HostError whose
-// message names the culprit.
+// patch file's folder. Problems are reported as one HostError whose message names the culprit.
+// patch_build.h turns a Patch into a host.
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
-
-#include "host/host.h"
 
 namespace vorlane::host {
 
@@ -35,6 +34,7 @@ struct PatchEvent {
 
 struct WavOutput {
     std::filesystem::path file;
+    std::string written;  // the file as the patch names it, for messages
     std::vector<std::string> pins;
 };
 
@@ -65,12 +65,5 @@ struct Patch {
 // Reads and checks the file's shape; names the file and the key at fault.
 Patch readPatch(const std::filesystem::path& file);
 Patch parsePatch(const nlohmann::json& document, const std::filesystem::path& folder);
-
-// Adds the patch's instances, first values, wires and events to a host that has not started.
-void buildPatch(const Patch& patch, Host& host);
-
-// A JSON value as the value of a pin (number, text, list of bytes).
-PinValue pinValueFromJson(const nlohmann::json& value, const PinInfo& pin, const std::string& where,
-                          const std::filesystem::path& folder);
 
 }  // namespace vorlane::host

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "host/host_error.h"
+#include "host/nearest_names.h"
 
 #ifndef VORLANE_DEFAULT_PLUGIN_DIR
 #define VORLANE_DEFAULT_PLUGIN_DIR "plugins"
@@ -41,7 +42,8 @@ void PluginFolder::scan() {
     }
 }
 
-std::shared_ptr<PluginLibrary> PluginFolder::find(const std::string& module) {
+std::shared_ptr<PluginLibrary> PluginFolder::find(const std::string& module,
+                                                  const std::vector<std::string>& other_names) {
     const std::filesystem::path as_path(module);
     std::error_code error;
     if ((module.find('/') != std::string::npos || as_path.extension() == ".so") &&
@@ -50,12 +52,20 @@ std::shared_ptr<PluginLibrary> PluginFolder::find(const std::string& module) {
     scan();
     for (const auto& [file, library] : loaded_)
         if (library->info().name == module || library->info().id == module) return library;
-    std::string message =
-        "unknown module \"" + module + "\" (no plug-in in \"" + folder_.string() + "\" has that name)";
+    std::vector<std::string> names;
+    for (const auto& [file, library] : loaded_) names.push_back(library->info().name);
+    names.insert(names.end(), other_names.begin(), other_names.end());
+    std::string message = "unknown module \"" + module + "\": no plug-in in \"" + folder_.string() +
+                          "\" has that name" + didYouMean(module, names);
     if (!std::filesystem::is_directory(folder_, error))
         message = "unknown module \"" + module + "\": plug-in folder \"" + folder_.string() + "\" does not exist";
     for (const std::string& problem : scan_problems_) message += "; skipped: " + problem;  // perhaps the one meant
     throw HostError(message);
+}
+
+const std::vector<std::string>& PluginFolder::skipped() {
+    scan();
+    return scan_problems_;
 }
 
 std::vector<std::shared_ptr<PluginLibrary>> PluginFolder::all() {

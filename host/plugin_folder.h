@@ -19,10 +19,13 @@ public:
     explicit PluginFolder(std::filesystem::path folder = defaultPluginFolder());
     const std::filesystem::path& folder() const { return folder_; }
 
-    // A module name or id, or a path to a plug-in file. Throws HostError when nothing matches.
-    std::shared_ptr<PluginLibrary> find(const std::string& module);
-    // Every plug-in file of the folder that loads (files that fail are skipped).
+    // A module name or id, or a path to a plug-in file. Throws HostError when nothing matches,
+    // naming the nearest of the folder's modules and `other_names` (the built-ins).
+    std::shared_ptr<PluginLibrary> find(const std::string& module, const std::vector<std::string>& other_names = {});
+    // Every plug-in file of the folder that loads, by file name (files that fail are skipped).
     std::vector<std::shared_ptr<PluginLibrary>> all();
+    // Why files of the folder were skipped, one line each.
+    const std::vector<std::string>& skipped();
 
 private:
     std::shared_ptr<PluginLibrary> loadFile(const std::filesystem::path& file);

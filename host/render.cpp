@@ -5,7 +5,9 @@
 
 #include "host/output_files.h"
 #include "host/patch.h"
-#include "host/progress_bar.h"
+#include "host/patch_build.h"
+#include "host/patch_values.h"
+#include "host/wav_writer.h"
 #include "hostbind/gdi/gdi_surface.h"
 
 namespace vorlane::host {
@@ -13,8 +15,15 @@ namespace vorlane::host {
 namespace {
 
 struct WavTarget {
+    const WavOutput* output = nullptr;
     std::unique_ptr<WavWriter> writer;
     std::vector<const float*> channels;
+};
+
+struct WavPlan {
+    const WavOutput* output = nullptr;
+    std::filesystem::path temporary;
+    std::vector<PinRef> pins;
 };
 
 // Paints a panel into a fresh image and saves it under `path`.
@@ -31,8 +40,7 @@ void drawPanel(Host& host, const PngOutput& png, const std::filesystem::path& pa
 
 // Checks every output and reserves its temporary file, before anything runs.
 void planOutputs(const Patch& patch, Host& host, PendingFiles& files, std::vector<std::filesystem::path>& written,
-                 std::vector<std::pair<std::filesystem::path, std::vector<PinRef>>>& wav_plans,
-                 std::vector<std::pair<PngOutput, std::filesystem::path>>& pngs) {
+                 std::vector<WavPlan>& wav_plans, std::vector<std::pair<PngOutput, std::filesystem::path>>& pngs) {
     for (const WavOutput& wav : patch.wav_outputs) {
         std::vector<PinRef> pins;
         for (const std::string& reference : wav.pins) {
@@ -41,7 +49,10 @@ void planOutputs(const Patch& patch, Host& host, PendingFiles& files, std::vecto
                 throw HostError("outputs.wav pin \"" + reference + "\" is not an audio pin");
             pins.push_back(pin);
         }
-        wav_plans.emplace_back(files.reserve(wav.file), std::move(pins));
+        if (patch.durationSamples() > WavWriter::maxFrames(static_cast<int>(pins.size())))
+            throw HostError("outputs.wav \"" + wav.written + "\": " + std::to_string(pins.size()) + " channels of " +
+                            readableNumber(patch.duration) + " s exceed the 4 GiB a WAV file can hold");
+        wav_plans.push_back({&wav, files.reserve(wav.file), std::move(pins)});
         written.push_back(wav.file);
     }
     for (const PngOutput& png : patch.png_outputs) {
@@ -54,6 +65,31 @@ void planOutputs(const Patch& patch, Host& host, PendingFiles& files, std::vecto
     }
 }
 
+// What a listener hears about a finished WAV file: silence, clipping, values that are no numbers.
+void reportWav(const WavTarget& wav, const std::function<void(const std::string&)>& warn) {
+    const std::string name = "outputs.wav \"" + wav.output->written + "\"";
+    const auto& summary = wav.writer->summary();
+    const bool all_silent =
+        std::all_of(summary.begin(), summary.end(), [](const WavWriter::ChannelSummary& c) { return c.silent(); });
+    if (all_silent) {
+        warn(name + " is silent: every sample is 0");
+        return;
+    }
+    std::size_t loudest = 0;
+    for (std::size_t c = 0; c < summary.size(); ++c) {
+        const std::string channel = "channel " + std::to_string(c + 1) + " (\"" + wav.output->pins[c] + "\")";
+        if (summary[c].silent() && summary.size() > 1) warn(name + ": " + channel + " is silent");
+        if (summary[c].non_finite > 0)
+            warn(name + ": " + channel + " holds " + std::to_string(summary[c].non_finite) +
+                 " samples that are not numbers (NaN or infinite)");
+        if (summary[c].peak > summary[loudest].peak) loudest = c;
+    }
+    if (summary[loudest].peak > 1.0f)
+        warn(name + " peaks at " + readableNumber(static_cast<double>(summary[loudest].peak)) + " on channel " +
+             std::to_string(loudest + 1) + " (\"" + wav.output->pins[loudest] +
+             "\"): above 1.0, it clips once converted to a fixed-point format");
+}
+
 }  // namespace
 
 std::vector<std::filesystem::path> renderPatch(const std::filesystem::path& patch_file, const RenderOptions& options) {
@@ -63,10 +99,14 @@ std::vector<std::filesystem::path> renderPatch(const std::filesystem::path& patc
     host_options.sample_rate = patch.sample_rate;
     host_options.block_size = patch.block_size;
     host_options.data_root = patch.data_root;
+    const auto warn = [&options](const std::string& text) {
+        if (options.warn) options.warn(text);
+    };
+    host_options.on_warning = warn;
     Host host(host_options);
     PendingFiles files;
     std::vector<std::filesystem::path> written;
-    std::vector<std::pair<std::filesystem::path, std::vector<PinRef>>> wav_plans;
+    std::vector<WavPlan> wav_plans;
     std::vector<std::pair<PngOutput, std::filesystem::path>> pngs;
     try {
         buildPatch(patch, host);
@@ -74,6 +114,8 @@ std::vector<std::filesystem::path> renderPatch(const std::filesystem::path& patc
     } catch (const HostError& problem) {
         throw HostError("patch \"" + patch_file.string() + "\": " + problem.what());
     }
+    if (patch.wav_outputs.empty() && patch.png_outputs.empty())
+        warn("patch \"" + patch_file.string() + "\" has no outputs: the render writes no WAV or PNG file");
     if (options.check_only) return written;
     std::stable_sort(pngs.begin(), pngs.end(),
                      [](const auto& a, const auto& b) { return a.first.time < b.first.time; });
@@ -83,16 +125,16 @@ std::vector<std::filesystem::path> renderPatch(const std::filesystem::path& patc
             throw HostError("the panel of \"" + png.instance + "\" could not be made");
 
     std::vector<WavTarget> wavs;
-    for (auto& [path, pins] : wav_plans) {
+    for (const WavPlan& plan : wav_plans) {
         WavTarget target;
-        target.writer =
-            std::make_unique<WavWriter>(path, static_cast<int>(pins.size()), static_cast<int>(patch.sample_rate));
-        for (const PinRef& pin : pins) target.channels.push_back(pin.instance->audioBuffer(pin.index));
+        target.output = plan.output;
+        target.writer = std::make_unique<WavWriter>(plan.temporary, static_cast<int>(plan.pins.size()),
+                                                    static_cast<int>(patch.sample_rate));
+        for (const PinRef& pin : plan.pins) target.channels.push_back(pin.instance->audioBuffer(pin.index));
         wavs.push_back(std::move(target));
     }
 
     const int64_t total = patch.durationSamples();
-    ProgressBar bar(total, options.progress && standardErrorIsTerminal());
     std::size_t next_png = 0;
     auto paintDue = [&](int64_t clock) {
         while (next_png < pngs.size() && patch.sampleAt(pngs[next_png].first.time) <= clock) {
@@ -107,10 +149,9 @@ std::vector<std::filesystem::path> renderPatch(const std::filesystem::path& patc
         for (WavTarget& wav : wavs) wav.writer->write(wav.channels, count);
         done += count;
         paintDue(done - 1);
-        bar.update(done);
+        if (options.progress) options.progress(done, total);
     }
     paintDue(total);  // a time at the very end
-    bar.finish();
     // A module that failed (threw) makes the render fail: its outputs would be silently wrong.
     for (const auto& instance : host.engine().instances())
         if (instance->failed())
@@ -118,6 +159,7 @@ std::vector<std::filesystem::path> renderPatch(const std::filesystem::path& patc
                             ") failed: " + instance->failure() + "; nothing written");
     for (WavTarget& wav : wavs) wav.writer->close();
     files.commit();
+    for (const WavTarget& wav : wavs) reportWav(wav, warn);
     return written;
 }
 

@@ -62,7 +62,8 @@ RunResult GeneratorFolder::runProgramAs(const std::string& argv0, const std::str
     if (!fs::exists(fs::symlink_status(program))) fs::create_symlink(QZ_TONECASTER_EXE, program);
     const std::string console = (root_ / "console.txt").string();
     const std::string command = "cd " + quoted(root_.string()) + " && exec -a " + quoted(argv0) + " " +
-                                quoted(program.string()) + " > " + quoted(console) + " 2>&1";
+                                quoted(program.string()) + " > " + quoted(console) + " 2> " +
+                                quoted((root_ / "errors.txt").string());  // the console text is standard output
     RunResult result;
     result.status = exitStatus(std::system(("bash -c " + quoted(command)).c_str()));
     result.console = readText(console);

@@ -10,6 +10,7 @@
 
 #include "host/host_error.h"
 #include "host/patch.h"
+#include "host/patch_build.h"
 #include "host/render.h"
 
 namespace vorlane::host {
@@ -34,7 +35,6 @@ protected:
     std::vector<std::filesystem::path> render(const std::filesystem::path& patch) {
         RenderOptions options;
         options.plugin_folder = VORLANE_TEST_PLUGIN_DIR;
-        options.progress = false;
         return renderPatch(patch, options);
     }
     // Frames of a WAV file, interleaved; fills rate and channels.

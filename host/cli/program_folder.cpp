@@ -1,0 +1,19 @@
+#include "host/cli/program_folder.h"
+
+#include "host/plugin_folder.h"
+
+namespace vorlane::host::cli {
+
+std::filesystem::path pluginFolderBesideProgram() {
+    std::error_code error;
+    const std::filesystem::path program = std::filesystem::read_symlink("/proc/self/exe", error);
+    if (error) return defaultPluginFolder();
+    const std::filesystem::path folder = program.parent_path();
+    const std::filesystem::path installed = (folder / "../lib/vorlane/plugins").lexically_normal();
+    const std::filesystem::path built = (folder / "../plugins").lexically_normal();
+    if (std::filesystem::is_directory(installed, error)) return installed;
+    if (std::filesystem::is_directory(built, error)) return built;
+    return installed;
+}
+
+}  // namespace vorlane::host::cli
