@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -12,6 +11,7 @@
 
 #include "generator/run.h"
 #include "tests/generator/reference/reference_synthesis.h"
+#include "tests/support/wave_set.h"
 
 namespace fs = std::filesystem;
 
@@ -88,17 +88,10 @@ std::vector<char> read_bytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::vector<float> read_floats(const std::string& path) {
-    const std::vector<char> bytes = read_bytes(path);
-    std::vector<float> floats(bytes.size() / sizeof(float));
-    std::memcpy(floats.data(), bytes.data(), floats.size() * sizeof(float));
-    return floats;
-}
+std::vector<float> read_floats(const std::string& path) { return vorlane_test::readFloatFile(path); }
 
 void write_floats(const std::string& path, const std::vector<float>& floats) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(floats.data()),
-              static_cast<std::streamsize>(floats.size() * sizeof(float)));
+    vorlane_test::writeFloatFile(path, floats);
 }
 
 std::string read_text(const std::string& path) {
