@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/float_file.h"
 #include "common/float_to_int.h"
 #include "common/paths.h"
 #include "common/quality.h"
 #include "common/wave_names.h"
-#include "float_file.h"
 #include "generator_settings.h"
 
 namespace vorlane::designer {
@@ -58,7 +58,7 @@ void Module::saveTrigger(int start_offset, int sample_count) {
 // The one place a process routine touches files: on the trigger, never per sample.
 void Module::exportSettings() {
     const std::string datas_path(datasPath());
-    if (!can_open_for_reading(datas_path)) return;  // the data file must already exist
+    if (!vorlane::canOpenForReading(datas_path)) return;  // the data file must already exist
     const auto data_folder = vorlane::data_folder_of(datas_path);
     if (!data_folder) return;
 
@@ -68,10 +68,10 @@ void Module::exportSettings() {
         table_count_ = quality->table_count;
     }
     fillSettingsBlock();
-    if (!replace_with_floats(datas_path, block_.data(), vorlane::kSettingsCount)) return;
+    if (vorlane::replaceWithFloats(datas_path, block_.data(), vorlane::kSettingsCount)) return;
 
     vorlane::SettingsBlock stored{};
-    if (read_floats(datas_path, stored.data(), vorlane::kSettingsCount) == vorlane::kSettingsCount)
+    if (vorlane::readFloats(datas_path, stored.data(), vorlane::kSettingsCount) == vorlane::kSettingsCount)
         takeSettingsBlock(stored);
 
     buildNames();

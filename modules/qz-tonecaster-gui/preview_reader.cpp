@@ -5,11 +5,11 @@
 #include <cstring>
 #include <string>
 
+#include "common/float_file.h"
 #include "common/float_to_int.h"
 #include "common/paths.h"
 #include "common/wave_file.h"
 #include "common/wave_names.h"
-#include "float_file.h"
 
 namespace vorlane::designer {
 namespace {
@@ -58,7 +58,7 @@ void PreviewReader::showFlat(const char* status) {
 void PreviewReader::read(const PreviewSettings& settings, TextLine& target_name) {
     const std::string datas_path(settings.datas_path);
     const auto data_folder = vorlane::data_folder_of(datas_path);
-    if (!can_open_for_reading(datas_path) || !data_folder) {
+    if (!vorlane::canOpenForReading(datas_path) || !data_folder) {
         showFlat(kDataPathError);
         return;
     }
@@ -82,7 +82,7 @@ void PreviewReader::read(const PreviewSettings& settings, TextLine& target_name)
 }
 
 const float* PreviewReader::readOsc(const char* path, const PreviewSettings& settings) {
-    const long header_read = read_floats(path, osc_header_.data(), vorlane::kHeaderFloats);
+    const long header_read = vorlane::readFloats(path, osc_header_.data(), vorlane::kHeaderFloats);
     const int count = vorlane::truncate_to<int>(osc_header_[vorlane::settings::kTableCount]);
     const int length = vorlane::truncate_to<int>(osc_header_[vorlane::settings::kTableLength]);
     const int quality = vorlane::truncate_to<int>(osc_header_[vorlane::settings::kQuality]);
@@ -107,14 +107,14 @@ const float* PreviewReader::readOsc(const char* path, const PreviewSettings& set
     const long table_start = vorlane::kOscTablesStart + table_index * length;
     if (table_index < 0 || table_start + samples_touched(length, step) > file_floats) return nullptr;
 
-    if (read_floats(path, osc_image_.data(), file_floats) != file_floats) return nullptr;
+    if (vorlane::readFloats(path, osc_image_.data(), file_floats) != file_floats) return nullptr;
     step_ = step;
     shown_length_ = length;
     return osc_image_.data() + table_start;
 }
 
 const float* PreviewReader::readLfo(const char* path, const PreviewSettings& settings) {
-    const long header_read = read_floats(path, lfo_header_.data(), vorlane::kHeaderFloats);
+    const long header_read = vorlane::readFloats(path, lfo_header_.data(), vorlane::kHeaderFloats);
     const int length = vorlane::truncate_to<int>(lfo_header_[vorlane::settings::kTableLength]);
     const int quality = vorlane::truncate_to<int>(lfo_header_[vorlane::settings::kQuality]);
 
@@ -125,7 +125,7 @@ const float* PreviewReader::readLfo(const char* path, const PreviewSettings& set
     const short step = lfo_step_for(length, step_);
     if (vorlane::kLfoTableStart + samples_touched(length, step) > file_floats) return nullptr;
 
-    if (read_floats(path, lfo_image_.data(), file_floats) != file_floats) return nullptr;
+    if (vorlane::readFloats(path, lfo_image_.data(), file_floats) != file_floats) return nullptr;
     step_ = step;
     shown_length_ = length;
     return lfo_image_.data() + vorlane::kLfoTableStart;
