@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "common/float_file.h"
@@ -19,24 +20,6 @@ constexpr int kLfoDataFloats = kLfoFileMaxFloats;
 constexpr int kMaxOscLength = kSharedWaveBlockFloats - (kOscTablesStart + kClosingZeros);  // 491520
 constexpr int kMaxLfoLength = kLfoDataFloats - (kLfoTableStart + kClosingZeros);           // 8192
 
-// Point step of a table length, or nothing for a length that is not one of the mode's three.
-std::optional<int> osc_step(int length) {
-    switch (length) {
-        case 512: return 1;
-        case 2048: return 4;
-        case 4096: return 8;
-        default: return std::nullopt;
-    }
-}
-std::optional<int> lfo_step(int length) {
-    switch (length) {
-        case 2048: return 4;
-        case 4096: return 8;
-        case 8192: return 16;
-        default: return std::nullopt;
-    }
-}
-
 void show_failure(Picture& picture, StatusText& text, const char* message) {
     picture.fill(kFlatByte);
     text.fill('\0');
@@ -44,12 +27,6 @@ void show_failure(Picture& picture, StatusText& text, const char* message) {
 }
 
 }  // namespace
-
-std::uint8_t picture_byte(float point) noexcept {
-    // Unsigned arithmetic: the wrap modulo 256 is the intended result, and no sum can overflow.
-    const auto scaled = static_cast<std::uint32_t>(truncate_to<std::int32_t>(point * 127.0f));
-    return static_cast<std::uint8_t>(scaled + 127u);
-}
 
 WavePictureLoader::WavePictureLoader() : osc_data_(kSharedWaveBlockFloats, 0.0f), lfo_data_(kLfoDataFloats, 0.0f) {}
 
@@ -98,18 +75,12 @@ bool WavePictureLoader::readWave(const char* wave_path, const WaveChoice& choice
     // holds an earlier file.
     if (file.readFloats(data.data(), count) != count) return false;
 
-    if (const std::optional<int> step = is_osc ? osc_step(length) : lfo_step(length)) {
-        point_step_ = static_cast<std::int16_t>(*step);
-    }
+    point_step_ = wavePictureStep(is_osc ? WaveKind::Osc : WaveKind::Lfo, length, point_step_);
     // With a length that is not one of the mode's, the kept step may reach past this
-    // file's data; those points would come from an earlier file.
-    const std::size_t start = is_osc ? kOscTablesStart : kLfoTableStart;
-    const std::size_t step = static_cast<std::size_t>(point_step_);
-    const std::size_t last_point = start + (kPicturePoints - 1) * step;
-    if (last_point >= static_cast<std::size_t>(count)) return false;
-
-    for (std::size_t j = 0; j < kPicturePoints; ++j) picture[j] = picture_byte(data[start + j * step]);
-    return true;
+    // file's data; those points would come from an earlier file, so nothing is shown.
+    const long start = is_osc ? kOscTablesStart : kLfoTableStart;
+    const std::span<const float> table(data.data() + start, static_cast<std::size_t>(count - start));
+    return drawWavePicture(table, point_step_, picture);
 }
 
 }  // namespace vorlane::osc_display
