@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "common/float_file.h"
 #include "common/paths.h"
 #include "common/settings_block.h"
 #include "common/wave_file.h"
@@ -49,13 +50,10 @@ private:
     std::FILE* out_;
 };
 
-// Reads up to `count` floats from the start of a file; false when it cannot be opened.
+// Reads up to `count` floats from the start of a file (a short file leaves the rest as it was);
+// false when it is not a regular file that opens.
 bool readFloats(const std::string& path, float* into, long count) {
-    std::FILE* file = std::fopen(path.c_str(), "rb");
-    if (file == nullptr) return false;
-    if (count > 0) (void)std::fread(into, sizeof(float), static_cast<std::size_t>(count), file);
-    std::fclose(file);
-    return true;
+    return vorlane::readFloats(path, into, count) != vorlane::kNotOpened;
 }
 
 long clampCount(long count, long capacity) { return std::clamp(count, 0L, capacity); }

@@ -11,7 +11,7 @@ struct RunPaths {
     std::string mix_wave1;  // line 4: mix waveform 1
 };
 
-// Reads the first four lines; false when the file cannot be opened (paths stay empty).
+// Reads the first four lines; false when it is not a regular file that opens (paths stay empty).
 // A carriage return ending a line (a file written on Windows) is removed.
 bool readSettingsFile(const std::string& path, RunPaths& paths);
 

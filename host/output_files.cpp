@@ -1,16 +1,8 @@
 #include "host/output_files.h"
 
-#include <unistd.h>
-
 #include "host/host_error.h"
 
 namespace vorlane::host {
-
-PendingFiles::~PendingFiles() {
-    if (committed_) return;
-    std::error_code ignored;
-    for (const auto& [temporary, target] : files_) std::filesystem::remove(temporary, ignored);
-}
 
 std::filesystem::path PendingFiles::reserve(const std::filesystem::path& target) {
     const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : std::filesystem::path(".");
@@ -18,21 +10,23 @@ std::filesystem::path PendingFiles::reserve(const std::filesystem::path& target)
     if (!std::filesystem::is_directory(folder, error))
         throw HostError("output folder \"" + folder.string() + "\" (for \"" + target.string() + "\") does not exist");
     if (std::filesystem::is_directory(target, error)) throw HostError("output \"" + target.string() + "\" is a folder");
-    for (const auto& [temporary, other] : files_)
-        if (other == target) throw HostError("output \"" + target.string() + "\" is named twice");
-    std::filesystem::path temporary = target;
-    temporary += ".partial-" + std::to_string(getpid());
-    files_.emplace_back(temporary, target);
-    return temporary;
+    for (const vorlane::PendingFile& other : files_)
+        if (std::filesystem::path(other.target()) == target)
+            throw HostError("output \"" + target.string() + "\" is named twice");
+    vorlane::PendingFile file = vorlane::PendingFile::create(target.string(), error);
+    if (!file) throw HostError("cannot write \"" + target.string() + "\": " + error.message());
+    file.closeStream();  // the writers open it by name
+    files_.push_back(std::move(file));
+    return files_.back().temporaryPath();
 }
 
 void PendingFiles::commit() {
-    for (const auto& [temporary, target] : files_) {
-        std::error_code error;
-        std::filesystem::rename(temporary, target, error);
-        if (error) throw HostError("cannot write \"" + target.string() + "\": " + error.message());
+    for (vorlane::PendingFile& file : files_) {
+        const std::string target = file.target();
+        if (const std::error_code error = file.commit())
+            throw HostError("cannot write \"" + target + "\": " + error.message());
     }
-    committed_ = true;
+    files_.clear();
 }
 
 }  // namespace vorlane::host

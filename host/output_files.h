@@ -1,27 +1,32 @@
 #pragma once
-// Output files that appear complete or not at all: each is written under a temporary name
-// beside its target and renamed over it only when every output of the run is done.
+// Output files that appear complete or not at all: each is written under a temporary name in
+// its target's folder (common/replace_file.h) and renamed over it only when every output of
+// the run is done.
 #include <filesystem>
 #include <string>
 #include <vector>
+
+#include <sndfile.h>
+
+#include "common/replace_file.h"
 
 namespace vorlane::host {
 
 class PendingFiles {
 public:
     PendingFiles() = default;
-    ~PendingFiles();  // removes whatever was not committed
+    ~PendingFiles() = default;  // removes whatever was not committed
     PendingFiles(const PendingFiles&) = delete;
     PendingFiles& operator=(const PendingFiles&) = delete;
 
-    // A temporary path for `target` (checked: its folder exists).
+    // Creates the temporary file for `target` (checked: its folder exists) and returns its path,
+    // for a writer to open by name.
     std::filesystem::path reserve(const std::filesystem::path& target);
     // Renames every temporary file over its target. Throws HostError when one cannot be moved.
     void commit();
 
 private:
-    std::vector<std::pair<std::filesystem::path, std::filesystem::path>> files_;  // temporary, target
-    bool committed_ = false;
+    std::vector<vorlane::PendingFile> files_;
 };
 
 }  // namespace vorlane::host

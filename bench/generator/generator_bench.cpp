@@ -13,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include "common/settings_file.h"
 #include "generator/fast_synthesis.h"
 #include "generator/run.h"
 #include "tests/generator/reference/default_settings.h"
@@ -36,10 +37,8 @@ public:
             .write(reinterpret_cast<const char*>(block.data()), sizeof(float) * block.size());
         const std::string data = (root_ / "data").string();
         const std::string target = data + (quality == 3 ? "/osc-hi/osc-sine-255.qzw" : "/osc-med/osc-sine-255.qzw");
-        std::ofstream(root_ / "QzTonecaster.ini") << data << "/data.qzw\n"
-                                                  << target << "\n"
-                                                  << target << "\n"
-                                                  << target << "\n";
+        std::ofstream(root_ / "QzTonecaster.ini")
+            << vorlane::settingsFileText({data + "/data.qzw", target, target, target});
     }
     ~BenchFolder() {
         std::error_code ignored;

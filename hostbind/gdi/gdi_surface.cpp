@@ -1,17 +1,10 @@
 // Device contexts over Cairo image surfaces: creation, pixel read-back, PNG.
 #include "hostbind/gdi/gdi_surface.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <atomic>
-#include <cerrno>
-
 #include <cstdio>
-#include <cstdlib>
 #include <new>
-#include <string>
 
+#include "common/replace_file.h"
 #include "hostbind/gdi/gdi_pixels.h"
 #include "hostbind/gdi/gdi_registry.h"
 #include "hostbind/gdi/gdi_stock.h"
@@ -29,18 +22,6 @@ void free_context(Context* context) {
 cairo_status_t write_to_file(void* closure, const unsigned char* data, unsigned int length) {
     return std::fwrite(data, 1, length, static_cast<std::FILE*>(closure)) == length ? CAIRO_STATUS_SUCCESS
                                                                                     : CAIRO_STATUS_WRITE_ERROR;
-}
-
-// A new file "<path>.tmp-<pid>-<n>", created with the usual permissions
-// (0666 less the umask); its name goes to `name`. -1 when none can be made.
-int create_temporary_beside(const char* path, std::string& name) {
-    static std::atomic<unsigned> counter{0};
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        name = std::string(path) + ".tmp-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-        const int descriptor = open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-        if (descriptor >= 0 || errno != EEXIST) return descriptor;
-    }
-    return -1;
 }
 
 }  // namespace
@@ -93,22 +74,9 @@ extern "C" COLORREF gdi_surface_pixel(HDC dc, int x, int y) {
 extern "C" BOOL gdi_surface_write_png(HDC dc, const char* path) {
     Context* context = find_context(dc);
     if (context == nullptr || path == nullptr || *path == '\0') return FALSE;
-    std::string temporary;
-    const int descriptor = create_temporary_beside(path, temporary);
-    if (descriptor < 0) return FALSE;
-    std::FILE* file = fdopen(descriptor, "wb");
-    if (file == nullptr) {
-        close(descriptor);
-        std::remove(temporary.c_str());
-        return FALSE;
-    }
     cairo_surface_flush(context->surface);
-    const bool written =
-        cairo_surface_write_to_png_stream(context->surface, write_to_file, file) == CAIRO_STATUS_SUCCESS;
-    const bool closed = std::fclose(file) == 0;
-    if (!written || !closed || std::rename(temporary.c_str(), path) != 0) {
-        std::remove(temporary.c_str());
-        return FALSE;
-    }
-    return TRUE;
+    const std::error_code error = vorlane::replaceFile(path, [context](std::FILE* file) {
+        return cairo_surface_write_to_png_stream(context->surface, write_to_file, file) == CAIRO_STATUS_SUCCESS;
+    });
+    return error ? FALSE : TRUE;
 }

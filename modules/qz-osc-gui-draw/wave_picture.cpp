@@ -1,11 +1,11 @@
 #include "modules/qz-osc-gui-draw/wave_picture.h"
 
 #include <cstdio>
-#include <cstring>
-#include <memory>
 #include <optional>
+#include <span>
 #include <string>
 
+#include "common/float_file.h"
 #include "common/float_to_int.h"
 #include "common/paths.h"
 #include "common/settings_block.h"
@@ -20,32 +20,6 @@ constexpr int kLfoDataFloats = kLfoFileMaxFloats;
 constexpr int kMaxOscLength = kSharedWaveBlockFloats - (kOscTablesStart + kClosingZeros);  // 491520
 constexpr int kMaxLfoLength = kLfoDataFloats - (kLfoTableStart + kClosingZeros);           // 8192
 
-// Files are closed on every way out of a read.
-struct FileCloser {
-    void operator()(std::FILE* file) const noexcept { std::fclose(file); }
-};
-using File = std::unique_ptr<std::FILE, FileCloser>;
-
-File open_for_reading(const char* path) { return File(path == nullptr ? nullptr : std::fopen(path, "rb")); }
-
-// Point step of a table length, or nothing for a length that is not one of the mode's three.
-std::optional<int> osc_step(int length) {
-    switch (length) {
-        case 512: return 1;
-        case 2048: return 4;
-        case 4096: return 8;
-        default: return std::nullopt;
-    }
-}
-std::optional<int> lfo_step(int length) {
-    switch (length) {
-        case 2048: return 4;
-        case 4096: return 8;
-        case 8192: return 16;
-        default: return std::nullopt;
-    }
-}
-
 void show_failure(Picture& picture, StatusText& text, const char* message) {
     picture.fill(kFlatByte);
     text.fill('\0');
@@ -54,16 +28,10 @@ void show_failure(Picture& picture, StatusText& text, const char* message) {
 
 }  // namespace
 
-std::uint8_t picture_byte(float point) noexcept {
-    // Unsigned arithmetic: the wrap modulo 256 is the intended result, and no sum can overflow.
-    const auto scaled = static_cast<std::uint32_t>(truncateTo<std::int32_t>(point * 127.0f));
-    return static_cast<std::uint8_t>(scaled + 127u);
-}
-
 WavePictureLoader::WavePictureLoader() : osc_data_(kSharedWaveBlockFloats, 0.0f), lfo_data_(kLfoDataFloats, 0.0f) {}
 
 void WavePictureLoader::load(const WaveChoice& choice, Picture& picture, StatusText& text) {
-    if (!open_for_reading(choice.datas_path)) {
+    if (choice.datas_path == nullptr || !canOpenForReading(choice.datas_path)) {
         show_failure(picture, text, kPathErrorText);
         return;
     }
@@ -85,12 +53,13 @@ void WavePictureLoader::load(const WaveChoice& choice, Picture& picture, StatusT
 }
 
 bool WavePictureLoader::readWave(const char* wave_path, const WaveChoice& choice, Picture& picture) {
-    const File file = open_for_reading(wave_path);
+    RegularFile file(wave_path);
     if (!file) return false;
 
     const bool is_osc = choice.mode == 0;
     std::array<float, 256>& header = is_osc ? osc_header_ : lfo_header_;
-    if (std::fread(header.data(), sizeof(float), header.size(), file.get()) != header.size()) return false;
+    const long header_floats = static_cast<long>(header.size());
+    if (file.readFloats(header.data(), header_floats) != header_floats) return false;
     const int length = truncateTo<int>(header[settings::kTableLength]);
     const int quality = truncateTo<int>(header[settings::kQuality]);
     if (quality != choice.quality) return false;
@@ -98,26 +67,20 @@ bool WavePictureLoader::readWave(const char* wave_path, const WaveChoice& choice
     // A header length whose file would not fit the buffer is refused rather than trusted.
     const int max_length = is_osc ? kMaxOscLength : kMaxLfoLength;
     if (length < 0 || length > max_length) return false;
-    const std::size_t count =
-        static_cast<std::size_t>(length) + (is_osc ? kOscTablesStart + kClosingZeros : kLfoTableStart + kClosingZeros);
+    const long count =
+        static_cast<long>(length) + (is_osc ? kOscTablesStart + kClosingZeros : kLfoTableStart + kClosingZeros);
     std::vector<float>& data = is_osc ? osc_data_ : lfo_data_;
-    std::rewind(file.get());
+    file.rewind();
     // A file shorter than its header promises is refused: the rest of the buffer still
     // holds an earlier file.
-    if (std::fread(data.data(), sizeof(float), count, file.get()) != count) return false;
+    if (file.readFloats(data.data(), count) != count) return false;
 
-    if (const std::optional<int> step = is_osc ? osc_step(length) : lfo_step(length)) {
-        point_step_ = static_cast<std::int16_t>(*step);
-    }
+    point_step_ = wavePictureStep(is_osc ? WaveKind::Osc : WaveKind::Lfo, length, point_step_);
     // With a length that is not one of the mode's, the kept step may reach past this
-    // file's data; those points would come from an earlier file.
-    const std::size_t start = is_osc ? kOscTablesStart : kLfoTableStart;
-    const std::size_t step = static_cast<std::size_t>(point_step_);
-    const std::size_t last_point = start + (kPicturePoints - 1) * step;
-    if (last_point >= count) return false;
-
-    for (std::size_t j = 0; j < kPicturePoints; ++j) picture[j] = picture_byte(data[start + j * step]);
-    return true;
+    // file's data; those points would come from an earlier file, so nothing is shown.
+    const long start = is_osc ? kOscTablesStart : kLfoTableStart;
+    const std::span<const float> table(data.data() + start, static_cast<std::size_t>(count - start));
+    return drawWavePicture(table, point_step_, picture);
 }
 
 }  // namespace vorlane::osc_display

@@ -6,13 +6,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "common/wave_picture.h"
+
 namespace vorlane::osc_display {
 
-inline constexpr int kPicturePoints = 512;
+inline constexpr int kPicturePoints = kWavePicturePoints;
 inline constexpr int kStatusTextBytes = 50;
-inline constexpr std::uint8_t kFlatByte = 127;
+inline constexpr std::uint8_t kFlatByte = kWavePictureFlat;
 
-using Picture = std::array<std::uint8_t, kPicturePoints>;
+using Picture = WavePicture;
 using StatusText = std::array<char, kStatusTextBytes>;
 
 inline constexpr const char* kPathErrorText = "Path Err!";
@@ -26,9 +28,6 @@ struct WaveChoice {
     int type;                // 0 sine .. 4 free
     int number;              // wave number, used as an unsigned 16-bit value
 };
-
-// Picture byte of one point: trunc(point * 127) + 127, wrapped to 8 bits (1.1 -> 266 -> 10).
-std::uint8_t picture_byte(float point) noexcept;
 
 class WavePictureLoader {
 public:

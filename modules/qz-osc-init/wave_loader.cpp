@@ -1,11 +1,10 @@
 // Wave loader: copies the three wave files chosen on its pins (waveform 1, waveform 2, sub) from the
 // wave set into three shared wave blocks that every instance of the matching oscillator reads.
 // It makes no sound: all work happens in the input handler, and the process routine only sleeps.
-#include <bit>
-#include <cstdio>
 #include <string>
 
 #include "common/enum_list.h"
+#include "common/float_file.h"
 #include "common/float_to_int.h"
 #include "common/paths.h"
 #include "common/quality.h"
@@ -15,8 +14,6 @@
 #include "common/wave_names.h"
 #include "hostbind/v2/se_pins.h"
 #include "modules/qz-osc-init/loader_names.h"
-
-static_assert(std::endian::native == std::endian::little, "wave files hold little-endian floats read as they are");
 
 namespace {
 
@@ -42,24 +39,6 @@ enum Pin {
 };
 
 constexpr const char* kWaveformList = vorlane::kWaveformPinList;
-
-// A file is read whole or not at all; closed on every path out.
-struct File {
-    std::FILE* handle;
-    explicit File(const char* path) : handle(std::fopen(path, "rb")) {}
-    ~File() {
-        if (handle != nullptr) std::fclose(handle);
-    }
-    File(const File&) = delete;
-    File& operator=(const File&) = delete;
-    explicit operator bool() const { return handle != nullptr; }
-    long size() {
-        if (std::fseek(handle, 0, SEEK_END) != 0) return -1;
-        const long bytes = std::ftell(handle);
-        std::rewind(handle);
-        return bytes;
-    }
-};
 
 }  // namespace
 
@@ -150,7 +129,7 @@ private:
         const auto quality = vorlane::qualityFor(wave_quality_);
         if (!quality || slot.block == nullptr) return false;
         const char* data_path = datas_path_.text != nullptr ? datas_path_.text : "";
-        if (!File(data_path)) return false;  // proves only that the data folder is there
+        if (!vorlane::canOpenForReading(data_path)) return false;  // proves only that the data folder is there
         const auto folder = vorlane::dataFolderOf(data_path);
         if (!folder) return false;
         char relative[64];
@@ -161,18 +140,16 @@ private:
 
         const long floats = vorlane::kOscTablesStart + static_cast<long>(quality->osc_length) * quality->table_count;
         {
-            File peek(wave_path.c_str());
+            vorlane::RegularFile peek(wave_path);
             if (!peek) return false;
             const long bytes = peek.size();
-            std::fread(slot.header, sizeof(float), kHeaderPeekFloats, peek.handle);
+            peek.readFloats(slot.header, kHeaderPeekFloats);
             if (vorlane::truncateTo<int>(slot.header[vorlane::settings::kQuality]) != wave_quality_) return false;
             if (bytes < floats * static_cast<long>(sizeof(float))) return false;
         }
-        File whole(wave_path.c_str());
-        if (!whole) return false;
+        vorlane::RegularFile whole(wave_path);
         // A file that shrank since the size check would leave a partly written block: report it as failed.
-        return std::fread(slot.block, sizeof(float), static_cast<std::size_t>(floats), whole.handle) ==
-               static_cast<std::size_t>(floats);
+        return whole && whole.readFloats(slot.block, floats) == floats;
     }
 
     // Pin variables.

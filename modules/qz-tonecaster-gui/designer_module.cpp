@@ -3,11 +3,11 @@
 #include <cstdlib>
 #include <string>
 
+#include "common/float_file.h"
 #include "common/float_to_int.h"
 #include "common/paths.h"
 #include "common/quality.h"
 #include "common/wave_names.h"
-#include "float_file.h"
 #include "generator_settings.h"
 
 namespace vorlane::designer {
@@ -57,7 +57,7 @@ void Module::saveTrigger(int start_offset, int sample_count) {
 // The one place a process routine touches files: on the trigger, never per sample.
 void Module::exportSettings() {
     const std::string data_file(datasPath());
-    if (!can_open_for_reading(data_file)) return;  // the data file must already exist
+    if (!vorlane::canOpenForReading(data_file)) return;  // the data file must already exist
     const auto data_folder = vorlane::dataFolderOf(data_file);
     if (!data_folder) return;
 
@@ -67,10 +67,10 @@ void Module::exportSettings() {
         table_count_ = quality->table_count;
     }
     fillSettingsBlock();
-    if (!replace_with_floats(data_file, block_.data(), vorlane::kSettingsCount)) return;
+    if (vorlane::replaceWithFloats(data_file, block_.data(), vorlane::kSettingsCount)) return;
 
     vorlane::SettingsBlock stored{};
-    if (read_floats(data_file, stored.data(), vorlane::kSettingsCount) == vorlane::kSettingsCount)
+    if (vorlane::readFloats(data_file, stored.data(), vorlane::kSettingsCount) == vorlane::kSettingsCount)
         takeSettingsBlock(stored);
 
     buildNames();

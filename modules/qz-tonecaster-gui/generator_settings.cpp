@@ -1,10 +1,8 @@
 #include "generator_settings.h"
 
-#include <array>
-#include <fstream>
-
 #include "common/paths.h"
-#include "float_file.h"
+#include "common/replace_file.h"
+#include "common/settings_file.h"
 
 namespace vorlane::designer {
 
@@ -14,28 +12,20 @@ void write_generator_files(const GeneratorFiles& files) {
     const std::string settings_path = *program_folder + vorlane::kSettingsFileName;
     const std::string test_path = *program_folder + kTestFileName;
 
-    std::string settings;
-    settings.append(files.datas_path).append("\n");
-    settings.append(files.data_folder).append(files.target_name).append("\n");
-    settings.append(files.data_folder).append(files.mix2_name).append("\n");
-    settings.append(files.data_folder).append(files.mix1_name).append("\n");
-    settings.append("DO NOT ERASE:data.qzw\n");
-    settings.append("File infos:\n");
-    settings.append("Tonecaster SE GUI\n");
-    settings.append("Version 2.1\n");
-    replace_with_text(settings_path, settings);
+    const std::string data_folder(files.data_folder);
+    const std::string settings = vorlane::settingsFileText(
+        {std::string(files.datas_path), data_folder + std::string(files.target_name),
+         data_folder + std::string(files.mix2_name), data_folder + std::string(files.mix1_name)});
+    (void)vorlane::replaceFileWith(settings_path, settings.data(), settings.size(), vorlane::FileMode::Text);
 
-    std::array<std::string, 4> read_back;
-    if (std::ifstream in(settings_path); in) {
-        for (std::string& line : read_back) std::getline(in, line);
-    }
+    const vorlane::SettingsFilePaths read_back = vorlane::readSettingsFile(settings_path).value_or(SettingsFilePaths{});
 
     std::string test;
-    for (const std::string& line : {std::string("test ok ! "), read_back[0], read_back[1], settings_path, test_path,
-                                    read_back[2], read_back[3]}) {
+    for (const std::string& line : {std::string("test ok ! "), read_back.data, read_back.target, settings_path,
+                                    test_path, read_back.mix_wave2, read_back.mix_wave1}) {
         test.append(line).append("\n");
     }
-    replace_with_text(test_path, test);
+    (void)vorlane::replaceFileWith(test_path, test.data(), test.size(), vorlane::FileMode::Text);
 }
 
 }  // namespace vorlane::designer

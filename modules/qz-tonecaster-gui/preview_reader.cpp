@@ -5,41 +5,20 @@
 #include <cstring>
 #include <string>
 
+#include "common/float_file.h"
 #include "common/float_to_int.h"
 #include "common/paths.h"
 #include "common/wave_file.h"
 #include "common/wave_names.h"
-#include "float_file.h"
 
 namespace vorlane::designer {
 namespace {
 
 constexpr float kLargestVoltage = 9.999999f;  // the largest float below 10
-constexpr int kLastByteIndex = kPreviewByteCount - 1;
-
-short osc_step_for(int length, short previous) {
-    switch (length) {
-        case 512: return 1;
-        case 2048: return 4;
-        case 4096: return 8;
-        default: return previous;
-    }
-}
-
-short lfo_step_for(int length, short previous) {
-    switch (length) {
-        case 2048: return 4;
-        case 4096: return 8;
-        case 8192: return 16;
-        default: return previous;
-    }
-}
 
 // Samples the preview touches past the table start: the whole table for the extremes and
 // every step-th sample for the 512 bytes.
-long samples_touched(int length, short step) {
-    return std::max<long>(length, static_cast<long>(kLastByteIndex) * step + 1);
-}
+long samples_touched(int length, short step) { return std::max<long>(length, vorlane::wavePictureSpan(step)); }
 
 void set_text(TextLine& line, const char* text) { std::snprintf(line.data(), line.size(), "%s", text); }
 
@@ -58,7 +37,7 @@ void PreviewReader::showFlat(const char* status) {
 void PreviewReader::read(const PreviewSettings& settings, TextLine& target_name) {
     const std::string datas_path(settings.datas_path);
     const auto data_folder = vorlane::dataFolderOf(datas_path);
-    if (!can_open_for_reading(datas_path) || !data_folder) {
+    if (!vorlane::canOpenForReading(datas_path) || !data_folder) {
         showFlat(kDataPathError);
         return;
     }
@@ -72,17 +51,17 @@ void PreviewReader::read(const PreviewSettings& settings, TextLine& target_name)
 
     largest_ = 0.0f;
     smallest_ = 0.0f;
-    const float* table =
+    const std::span<const float> table =
         settings.mode == 1 ? readLfo(target_path.c_str(), settings) : readOsc(target_path.c_str(), settings);
-    if (table == nullptr) {
+    if (table.empty()) {
         showFlat(kNoFile);
         return;
     }
     showTable(table);
 }
 
-const float* PreviewReader::readOsc(const char* path, const PreviewSettings& settings) {
-    const long header_read = read_floats(path, osc_header_.data(), vorlane::kHeaderFloats);
+std::span<const float> PreviewReader::readOsc(const char* path, const PreviewSettings& settings) {
+    const long header_read = vorlane::readFloats(path, osc_header_.data(), vorlane::kHeaderFloats);
     const int count = vorlane::truncateTo<int>(osc_header_[vorlane::settings::kTableCount]);
     const int length = vorlane::truncateTo<int>(osc_header_[vorlane::settings::kTableLength]);
     const int quality = vorlane::truncateTo<int>(osc_header_[vorlane::settings::kQuality]);
@@ -98,49 +77,49 @@ const float* PreviewReader::readOsc(const char* path, const PreviewSettings& set
         table_index = vorlane::truncateTo<int>(voltage / band_width);
     }
 
-    if (header_read != vorlane::kHeaderFloats || quality != settings.quality) return nullptr;
+    if (header_read != vorlane::kHeaderFloats || quality != settings.quality) return {};
     // A header whose sizes would run past the image, or a table outside what is read, shows nothing.
-    if (count <= 0 || length <= 0) return nullptr;
+    if (count <= 0 || length <= 0) return {};
     const long file_floats = vorlane::oscFileFloats(length, count);
-    if (file_floats > static_cast<long>(osc_image_.size())) return nullptr;
-    const short step = osc_step_for(length, step_);
+    if (file_floats > static_cast<long>(osc_image_.size())) return {};
+    const short step = vorlane::wavePictureStep(vorlane::WaveKind::Osc, length, step_);
     const long table_start = vorlane::kOscTablesStart + table_index * length;
-    if (table_index < 0 || table_start + samples_touched(length, step) > file_floats) return nullptr;
+    if (table_index < 0 || table_start + samples_touched(length, step) > file_floats) return {};
 
-    if (read_floats(path, osc_image_.data(), file_floats) != file_floats) return nullptr;
+    if (vorlane::readFloats(path, osc_image_.data(), file_floats) != file_floats) return {};
     step_ = step;
     shown_length_ = length;
-    return osc_image_.data() + table_start;
+    return std::span<const float>(osc_image_)
+        .subspan(static_cast<std::size_t>(table_start), static_cast<std::size_t>(file_floats - table_start));
 }
 
-const float* PreviewReader::readLfo(const char* path, const PreviewSettings& settings) {
-    const long header_read = read_floats(path, lfo_header_.data(), vorlane::kHeaderFloats);
+std::span<const float> PreviewReader::readLfo(const char* path, const PreviewSettings& settings) {
+    const long header_read = vorlane::readFloats(path, lfo_header_.data(), vorlane::kHeaderFloats);
     const int length = vorlane::truncateTo<int>(lfo_header_[vorlane::settings::kTableLength]);
     const int quality = vorlane::truncateTo<int>(lfo_header_[vorlane::settings::kQuality]);
 
-    if (header_read != vorlane::kHeaderFloats || quality != settings.quality) return nullptr;
-    if (length <= 0) return nullptr;
+    if (header_read != vorlane::kHeaderFloats || quality != settings.quality) return {};
+    if (length <= 0) return {};
     const long file_floats = vorlane::lfoFileFloats(length);
-    if (file_floats > static_cast<long>(lfo_image_.size())) return nullptr;
-    const short step = lfo_step_for(length, step_);
-    if (vorlane::kLfoTableStart + samples_touched(length, step) > file_floats) return nullptr;
+    if (file_floats > static_cast<long>(lfo_image_.size())) return {};
+    const short step = vorlane::wavePictureStep(vorlane::WaveKind::Lfo, length, step_);
+    if (vorlane::kLfoTableStart + samples_touched(length, step) > file_floats) return {};
 
-    if (read_floats(path, lfo_image_.data(), file_floats) != file_floats) return nullptr;
+    if (vorlane::readFloats(path, lfo_image_.data(), file_floats) != file_floats) return {};
     step_ = step;
     shown_length_ = length;
-    return lfo_image_.data() + vorlane::kLfoTableStart;
+    return std::span<const float>(lfo_image_)
+        .subspan(static_cast<std::size_t>(vorlane::kLfoTableStart),
+                 static_cast<std::size_t>(file_floats - vorlane::kLfoTableStart));
 }
 
-void PreviewReader::showTable(const float* table) {
-    for (int i = 0; i < shown_length_; ++i) {
-        if (table[i] > largest_) largest_ = table[i];
-        if (table[i] < smallest_) smallest_ = table[i];
+void PreviewReader::showTable(std::span<const float> table) {
+    for (const float sample : table.first(static_cast<std::size_t>(shown_length_))) {
+        if (sample > largest_) largest_ = sample;
+        if (sample < smallest_) smallest_ = sample;
     }
-    for (int j = 0; j < kPreviewByteCount; ++j) {
-        // Kept as the low 8 bits: values beyond [-1, 1] wrap around.
-        const unsigned scaled = static_cast<unsigned>(vorlane::truncateTo<int>(table[j * step_] * 127.0f));
-        bytes_[j] = static_cast<unsigned char>((scaled + 127u) & 0xFFu);
-    }
+    // The reads above made sure the points lie within the table.
+    if (!vorlane::drawWavePicture(table, step_, bytes_)) bytes_.fill(kFlatByte);
     const float multiplier = largest_ == 0.0f ? 0.0f : 0.5f / largest_;
     const int starts_off_zero = table[0] != 0.0f ? 1 : 0;
     std::snprintf(status_.data(), status_.size(), "%2.1fv=%2.5f %2.5f Mul=%2.5f %i",

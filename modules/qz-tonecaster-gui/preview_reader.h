@@ -3,18 +3,20 @@
 // one table to 512 display bytes (127 = 0.0) and composes the one-line status text.
 // No host types here; the module feeds it pin values and sends what it produced.
 #include <array>
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "common/settings_block.h"
+#include "common/wave_picture.h"
 
 namespace vorlane::designer {
 
-inline constexpr int kPreviewByteCount = 512;
+inline constexpr int kPreviewByteCount = vorlane::kWavePicturePoints;
 inline constexpr int kTextLineBytes = 50;
-inline constexpr unsigned char kFlatByte = 127;
+inline constexpr unsigned char kFlatByte = vorlane::kWavePictureFlat;
 
-using PreviewBytes = std::array<unsigned char, kPreviewByteCount>;
+using PreviewBytes = vorlane::WavePicture;
 using TextLine = std::array<char, kTextLineBytes>;  // NUL-terminated
 
 inline constexpr const char* kDataPathError = "data.qzw path error!";
@@ -41,11 +43,11 @@ public:
     const TextLine& status() const { return status_; }
 
 private:
-    // Each returns the first sample of the table to show, or nullptr when there is none.
-    const float* readOsc(const char* path, const PreviewSettings& settings);
-    const float* readLfo(const char* path, const PreviewSettings& settings);
+    // Each returns the image read, from the first sample of the table to show; empty when there is none.
+    std::span<const float> readOsc(const char* path, const PreviewSettings& settings);
+    std::span<const float> readLfo(const char* path, const PreviewSettings& settings);
     void showFlat(const char* status);
-    void showTable(const float* table);
+    void showTable(std::span<const float> table);
 
     PreviewBytes bytes_;
     TextLine status_{};

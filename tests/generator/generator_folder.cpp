@@ -4,7 +4,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -12,6 +11,7 @@
 
 #include "generator/run.h"
 #include "tests/generator/reference/reference_synthesis.h"
+#include "tests/support/wave_set.h"
 
 namespace fs = std::filesystem;
 
@@ -89,17 +89,10 @@ std::vector<char> readBytes(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-std::vector<float> readFloats(const std::string& path) {
-    const std::vector<char> bytes = readBytes(path);
-    std::vector<float> floats(bytes.size() / sizeof(float));
-    std::memcpy(floats.data(), bytes.data(), floats.size() * sizeof(float));
-    return floats;
-}
+std::vector<float> readFloats(const std::string& path) { return vorlane::test::readFloatFile(path); }
 
 void writeFloats(const std::string& path, const std::vector<float>& floats) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(floats.data()),
-              static_cast<std::streamsize>(floats.size() * sizeof(float)));
+    vorlane::test::writeFloatFile(path, floats);
 }
 
 std::string readText(const std::string& path) {

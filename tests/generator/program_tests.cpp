@@ -56,7 +56,8 @@ TEST(GeneratorProgram, DefaultRunWritesTheWholeFileAndTellsSo) {
     for (int i = 768; i < vorlane::kOscTablesStart; ++i) ASSERT_EQ(file[i], 0.0f) << i;
     for (int t = 0; t < 30; ++t) EXPECT_EQ(file[vorlane::kOscTablesStart + t * 512], 0.0f) << "table " << t;
     for (int i = 0; i < 8; ++i) EXPECT_EQ(file[file.size() - 1 - i], 0.0f);
-    EXPECT_FALSE(fs::exists(run.folder.wavePath(kTarget) + ".part"));
+    for (const auto& entry : fs::directory_iterator(fs::path(run.folder.wavePath(kTarget)).parent_path()))
+        EXPECT_EQ(entry.path(), run.folder.wavePath(kTarget)) << "no temporary file left";
 }
 
 TEST(GeneratorProgram, PureSineAtTheFundamental) {
