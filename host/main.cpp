@@ -3,6 +3,7 @@
 
 #include <iostream>
 
+#include "host/cli/response_command.h"
 #include "host/host_error.h"
 #include "host/info_command.h"
 #include "host/plugin_folder.h"
@@ -29,6 +30,8 @@ int main(int argc, char** argv) {
     std::string checked_patch;
     CLI::App* validate = app.add_subcommand("validate", "check a patch as render would, without running it");
     validate->add_option("PATCH", checked_patch, "patch file")->required();
+
+    addResponseCommand(app, plugin_folder);  // runs from its own callback
 
     CLI11_PARSE(app, argc, argv);
     try {
