@@ -76,7 +76,7 @@ struct LoM {
         c.feedback = ctl.res * 0.171f * c.scale;
     }
     static float sample(State& s, const Coefficients& c, const Context&, float in, const Controls& ctl) {
-        const float x = clampTo(in / (ctl.res + 1.0f) - c.feedback * s.y[3].y, -2.0f, 2.0f);
+        const float x = limitSignal(in / (ctl.res + 1.0f) - c.feedback * s.y[3].y, -2.0f, 2.0f);
         return runLadder<4>(s.y, x, c.p, c.k);
     }
 };
@@ -91,7 +91,7 @@ struct Hq {
     static float sample(State& s, const Coefficients& c, const Context&, float in, const Controls& ctl) {
         const bool resonant = ctl.res > 0.0f;
         if (resonant) {
-            const float x = clampTo(in - c.feedback * s.a[3].y, -15.0f, 15.0f);
+            const float x = limitSignal(in - c.feedback * s.a[3].y, -15.0f, 15.0f);
             runLadder<4>(s.a, cubicLimit(x, ctl.res), c.p, c.k);
         }
         const float clean = runLadder<4>(s.b, in, c.p, c.k);
@@ -109,7 +109,7 @@ struct HqM {
     static float sample(State& s, const Coefficients& c, const Context&, float in, const Controls& ctl) {
         const float clean = runLadder<4>(s.b, clampTo(in, -1.5f, 1.5f), c.p, c.k);
         if (ctl.res > 0.0f) {
-            const float x = clampTo(in - c.feedback * s.a[3].y, -1.5f, 1.5f);
+            const float x = limitSignal(in - c.feedback * s.a[3].y, -1.5f, 1.5f);
             runLadder<4>(s.a, cubicLimit(x, ctl.res), c.p, c.k);
         }
         return (ctl.res * s.a[3].y * 3.2f + clean) / (ctl.res * 2.0f + 1.0f);
@@ -135,7 +135,7 @@ struct ThreePole {
     }
     static float sample(State& s, const Coefficients& c, const Context&, float in, const Controls& ctl) {
         const float res = ctl.res;
-        const float x = clampTo((res * 6.65f + 1.0f) * in / (res + 1.0f) - c.feedback * s.y[2].y, -2.0f, 2.0f);
+        const float x = limitSignal((res * 6.65f + 1.0f) * in / (res + 1.0f) - c.feedback * s.y[2].y, -2.0f, 2.0f);
         runLadder<3>(s.y, x, c.p, c.k);
         float out = s.y[kTap - 1].y;
         if constexpr (kHighPassStages > 0) out = runHighPass<kHighPassStages>(s.h, out, c.p_hp, c.k_hp);

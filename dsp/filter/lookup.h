@@ -21,8 +21,22 @@ struct Range {
 };
 
 // v limited to lo … hi. NaN goes to lo, so that a clamped value is always a usable position.
-constexpr float clampTo(float v, float lo, float hi) { return v > lo ? (v < hi ? v : hi) : lo; }
+// (Two selects, so that it compiles to max and min without branches.)
+constexpr float clampTo(float v, float lo, float hi) {
+    const float above_lo = v > lo ? v : lo;
+    return above_lo < hi ? above_lo : hi;
+}
 constexpr float clampTo(float v, Range range) { return clampTo(v, range.lo, range.hi); }
+
+// The same limit for a signal inside a feedback loop, where it is nearly always within range:
+// as branches, a predicted in-range value adds nothing to the loop's chain of dependent steps.
+inline float limitSignal(float v, float lo, float hi) {
+    if (v > hi) [[unlikely]]
+        return hi;
+    if (!(v >= lo)) [[unlikely]]
+        return lo;
+    return v;
+}
 
 // T[n] + (T[n+1] − T[n])·φ at `position` (table units). The position must already lie in
 // 0 … count − 2 (clamped control values and the saturation curve's bounded argument do), so the

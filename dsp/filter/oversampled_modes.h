@@ -44,7 +44,7 @@ inline float oversample(OversampledLadder& s, float e, SubStep sub) {
 }
 
 // 4·Tanh(x/4) with x limited to ±4: the saturation of Mg*, LP18* and LP18d*.
-inline float softClip(const Context& ctx, float x) { return 4.0f * saturate(ctx, clampTo(x, -4.0f, 4.0f) * 0.25f); }
+inline float softClip(const Context& ctx, float x) { return 4.0f * saturate(ctx, limitSignal(x, -4.0f, 4.0f) * 0.25f); }
 
 // Mg* (kCubic false) and Mgd* (kCubic true, a cubic term on y4 instead of the table curve) on the
 // 2·fs four-pole tables.
@@ -128,7 +128,7 @@ struct Synthi {
         const float out = oversample(s, in, [&](float u) {
             const float y4 = s.y[3].y;
             const float fed = kSynthi ? (y4 + (s.y[4].y - y4) * 1.079f) * c.feedback : c.feedback * y4;
-            const float w = clampTo(u - fed, -kLevel, kLevel) * kToUnit;
+            const float w = limitSignal(u - fed, -kLevel, kLevel) * kToUnit;
             const float x = kLevel * (w + res * std::fabs(w) * (saturate(ctx, w) + shaping * std::min(w, 0.0f) - w));
             if constexpr (kSynthi) {
                 runLadder<5>(s.y, x, c.p, c.k);

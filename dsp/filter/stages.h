@@ -40,7 +40,7 @@ struct SvSection {
 template <bool kClampLow = false>
 inline void svStep(SvSection& s, float in, float f, float q) {
     s.low = s.low + f * s.band;
-    if constexpr (kClampLow) s.low = clampTo(s.low, -50.0f, 50.0f);
+    if constexpr (kClampLow) s.low = limitSignal(s.low, -50.0f, 50.0f);
     s.high = in - s.low - q * s.band;
     s.band = s.band + f * s.high;
 }
