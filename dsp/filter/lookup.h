@@ -64,7 +64,7 @@ template <std::size_t N>
 inline float smallLookup(const std::array<float, N>& table, float position) {
     static_assert(N >= 2);
     const float at = clampTo(position, 0.0f, static_cast<float>(N - 1));
-    int n = static_cast<int>(at);
+    int n = vorlane::truncate_to<int>(at);
     if (n > static_cast<int>(N) - 2) n = static_cast<int>(N) - 2;
     const float phi = at - static_cast<float>(n);
     return table[static_cast<std::size_t>(n)] +

@@ -66,6 +66,6 @@ TEST_P(EveryMode, EqualsTheReferenceSampleForSample) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Filter, EveryMode, ::testing::Range(0, 32),
-                         [](const ::testing::TestParamInfo<int>& info) { return caseName(info.param); });
+                         [](const ::testing::TestParamInfo<int>& param_info) { return caseName(param_info.param); });
 
 }  // namespace

@@ -57,6 +57,8 @@ TEST_P(HostileInputs, StayInsideTheTablesAndRecoverOnReset) {
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, HostileInputs, ::testing::Range(0, 32),
-                         [](const ::testing::TestParamInfo<int>& info) { return "mode" + std::to_string(info.param); });
+                         [](const ::testing::TestParamInfo<int>& param_info) {
+                             return "mode" + std::to_string(param_info.param);
+                         });
 
 }  // namespace
