@@ -105,3 +105,26 @@ TEST(FilterTables, AnInstanceFindingEveryTableComputesNoEntry) {
 }
 
 }  // namespace
+
+namespace {
+
+// A name already taken by a smaller block: the host gives no memory. The filter modes then write
+// silence instead of reading through a null table; the bypass needs no table and still passes.
+TEST(FilterTables, WithoutATableTheFilterModesAreSilentAndBypassStillPasses) {
+    filter_test::FilterRig rig(
+        filter_test::makeSignals(
+            3000, [](std::size_t n) { return filter_test::sineAt(300.0, 48000, n, 0.5); },
+            [](std::size_t) { return 0.5f; }, [](std::size_t) { return 0.5f; }, [](std::size_t) { return 0.5f; }),
+        48000);
+    rig.host.engine().sharedTables().allocate("m_QZ-SV-res", 10);
+    rig.addFilter("sv", filter_ref::kSvLp);
+    rig.addFilter("mg", filter_ref::kMg);
+    rig.addFilter("bypass", filter_ref::kBypass);
+    rig.run();
+    for (const char* name : {"sv", "mg"})
+        for (float v : rig.out(name)) ASSERT_EQ(v, 0.0f) << name;
+    EXPECT_EQ(filter_test::firstDifference(rig.out("bypass"), rig.signals.in), rig.signals.size());
+    EXPECT_FALSE(rig.host.engine().warnings().empty());
+}
+
+}  // namespace
