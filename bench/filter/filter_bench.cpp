@@ -38,12 +38,6 @@ const Family kFamilies[] = {
     {"Synthi*", filter_ref::kSynthi, 0.6f},
 };
 
-std::string instanceName(int i) {
-    std::string name("f");
-    name += std::to_string(i);
-    return name;
-}
-
 // Sources and filters; Cutoff from the saw when `moving`, else held at 0.6. Recording (for the
 // check against the reference) only when asked: a recording grows without end.
 struct BenchHost {
@@ -62,7 +56,7 @@ struct BenchHost {
             if (recording) host.record("cut.Out");
         }
         for (int i = 0; i < kInstances; ++i) {
-            const std::string f = instanceName(i);
+            const std::string f = filter_test::numbered("f", static_cast<std::size_t>(i));
             host.add(f, filter_test::kModule);
             host.set(f + ".Mode", family.mode);
             host.set(f + ".Res", static_cast<double>(family.res));

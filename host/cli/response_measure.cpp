@@ -40,6 +40,13 @@ double pinNumber(const PinInfo& pin, const std::string& text, const std::string&
     throw HostError("curve \"" + curve + "\": \"" + text + "\" is no value of pin \"" + pin.name + "\"");
 }
 
+// "m" + std::to_string(i) trips a false -Wrestrict of GCC 12 at -O3; append instead.
+std::string numbered(const char* prefix, std::size_t i) {
+    std::string name(prefix);
+    name += std::to_string(i);
+    return name;
+}
+
 double rms(const float* samples, std::size_t count) {
     double sum = 0.0;
     for (std::size_t i = 0; i < count; ++i) sum += static_cast<double>(samples[i]) * static_cast<double>(samples[i]);
@@ -55,8 +62,8 @@ MeasuredCurve measureCurve(const ResponsePlan& plan, const std::string& panel, c
     const auto settle = static_cast<int64_t>(std::llround(plan.settle_seconds * plan.sample_rate));
     const auto measure = static_cast<int64_t>(std::llround(plan.measure_seconds * plan.sample_rate));
     for (std::size_t i = 0; i < frequencies.size(); ++i) {
-        const std::string source = "sine" + std::to_string(i);
-        const std::string module = "m" + std::to_string(i);
+        const std::string source = numbered("sine", i);
+        const std::string module = numbered("m", i);
         host.add(source, "signal");
         host.set(source + ".Frequency", frequencies[i]);
         host.set(source + ".Level", plan.level);
@@ -74,7 +81,7 @@ MeasuredCurve measureCurve(const ResponsePlan& plan, const std::string& panel, c
     MeasuredCurve measured{panel, curve.label, {}};
     const double input_rms = plan.level / std::sqrt(2.0);
     for (std::size_t i = 0; i < frequencies.size(); ++i) {
-        const std::vector<float>& out = host.recorded("m" + std::to_string(i) + "." + plan.output);
+        const std::vector<float>& out = host.recorded(numbered("m", i) + "." + plan.output);
         // A whole number of periods at the end of the run (at least one, at most the measured span).
         const double period = plan.sample_rate / frequencies[i];
         const double periods = std::max(1.0, std::floor(static_cast<double>(measure) / period));

@@ -41,7 +41,7 @@ filter_test::Signals sweptSignals(double rate, double level) {
 }
 
 std::string caseName(int mode) {
-    std::string name = "mode" + std::to_string(mode) + "_";
+    std::string name = filter_test::numbered("mode", static_cast<std::size_t>(mode)) + "_";
     for (const char* c = filter_ref::kModeNames[static_cast<std::size_t>(mode)]; *c != '\0'; ++c)
         name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
     return name;

@@ -23,6 +23,13 @@ namespace filter_test {
 
 inline constexpr const char* kModule = "QZ-LPF over Vorlane";
 
+// prefix + i ("f" + std::to_string(i) trips a false -Wrestrict of GCC 12 at -O3; append instead).
+inline std::string numbered(const char* prefix, std::size_t i) {
+    std::string name(prefix);
+    name += std::to_string(i);
+    return name;
+}
+
 inline vorlane::host::HostOptions hostAt(double sample_rate, int block_size = 1024) {
     vorlane::host::HostOptions options;
     options.sample_rate = sample_rate;

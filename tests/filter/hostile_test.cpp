@@ -58,7 +58,7 @@ TEST_P(HostileInputs, StayInsideTheTablesAndRecoverOnReset) {
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, HostileInputs, ::testing::Range(0, 32),
                          [](const ::testing::TestParamInfo<int>& param_info) {
-                             return "mode" + std::to_string(param_info.param);
+                             return filter_test::numbered("mode", static_cast<std::size_t>(param_info.param));
                          });
 
 }  // namespace

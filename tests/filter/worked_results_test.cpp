@@ -26,10 +26,10 @@ std::vector<float> runMode(const Signals& signals, int mode) {
 // Several modes over the same signals, each in its own instance.
 std::vector<std::vector<float>> runModes(const Signals& signals, const std::vector<int>& modes) {
     FilterRig rig(signals, kRate);
-    for (std::size_t i = 0; i < modes.size(); ++i) rig.addFilter("f" + std::to_string(i), modes[i]);
+    for (std::size_t i = 0; i < modes.size(); ++i) rig.addFilter(filter_test::numbered("f", i), modes[i]);
     rig.run();
     std::vector<std::vector<float>> outs;
-    for (std::size_t i = 0; i < modes.size(); ++i) outs.push_back(rig.out("f" + std::to_string(i)));
+    for (std::size_t i = 0; i < modes.size(); ++i) outs.push_back(rig.out(filter_test::numbered("f", i)));
     return outs;
 }
 
