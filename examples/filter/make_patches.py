@@ -5,7 +5,8 @@ responses.json  a plan for `vorlane response`: every mode family of "QZ-LPF over
                 few cutoffs and resonances, one panel per family (out/filter-responses.png).
 melody-sweep.json  the first sound's melody (examples/first-sound) through two filters whose
                 cutoffs sweep slowly up and down: left Mg* (the oversampled saturating ladder),
-                right SvLp with "SVF Poles" 1 (four poles), to out/filter-melody-sweep.wav.
+                right HqM (the resonant four-pole ladder mixed with its clean twin), to
+                out/filter-melody-sweep.wav (both stay below full scale).
 Run it again after changing the settings.
 """
 import json
@@ -102,14 +103,14 @@ for k in range(steps + 1):
     for name in ("left", "right"):
         sweep.append({"time": t, "pin": name + ".Cutoff", "value": cutoff_at(t)})
 
-MG_STAR, SV_LP = 5, 19   # Mode values (patches give enumerations as numbers)
+MG_STAR, HQ_M = 5, 3   # Mode values (patches give enumerations as numbers)
 filters = [
     {"name": "left", "module": MODULE, "pins": {"Mode": MG_STAR, "Cutoff": LOW, "Res": 0.6}},
-    {"name": "right", "module": MODULE, "pins": {"Mode": SV_LP, "Cutoff": LOW, "Res": 0.7, "SVF Poles": 1.0}},
+    {"name": "right", "module": MODULE, "pins": {"Mode": HQ_M, "Cutoff": LOW, "Res": 0.6}},
 ]
 
 sweep_patch = {
-    "comment": "the first sound's melody through Mg* (left) and SvLp (right) with a slow cutoff sweep",
+    "comment": "the first sound's melody through Mg* (left) and HqM (right) with a slow cutoff sweep",
     "sample_rate": melody["sample_rate"], "duration": DURATION, "data_root": melody["data_root"],
     "modules": melody["modules"] + filters,
     "connections": melody["connections"] + [["osc.Mix out", "left.In"], ["osc.Mix out", "right.In"]],
