@@ -7,6 +7,7 @@
 #include "host/cli/commands.h"
 #include "host/cli/display_path.h"
 #include "host/cli/program_folder.h"
+#include "host/cli/response_command.h"
 #include "host/host_error.h"
 #include "host/nearest_names.h"
 
@@ -58,7 +59,8 @@ int main(int argc, char** argv) {
     CommonOptions common{displayPath(pluginFolderBesideProgram())};
     app.add_option("--plugin-dir", common.plugin_folder, "folder holding the plug-in files")->capture_default_str();
     const std::vector<Subcommand> commands{addListCommand(app, common), addInfoCommand(app, common),
-                                           addRenderCommand(app, common), addValidateCommand(app, common)};
+                                           addRenderCommand(app, common), addValidateCommand(app, common),
+                                           addResponseCommand(app, common)};
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& problem) {

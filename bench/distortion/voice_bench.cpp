@@ -32,6 +32,8 @@ struct Stage {
 
 std::vector<Stage> voiceStages(int over) {
     return {
+        // The filter in Mg* (oversampled, saturating) with its cutoff moving every sample.
+        {"flt", "QZ-LPF over Vorlane", "In", "Out", {{"Mode", 5}, {"Res", 0.4}}, {"Cutoff"}},
         {"dist",
          "QZ-DIST5",
          "In",

@@ -3,12 +3,13 @@
 melody.json: path memory, loader and "QZ Oscillator 2 nosync" playing the designer's square)
 through the voice's stages, into out/distortion-melody.wav.
 
-The stages are a list, run in a row from the oscillator's "Mix out": the distortion at 4x
-(curve A) and "QZ MM" as the amplifier, whose "Mod" follows a slow built-in sine for a gentle
-tremolo. A filter goes in as one more row before the distortion, for instance
-    stage("flt", "QZ-LPF over Vorlane", "In", "Out", {"Mode": 5, "Res": 0.4}, swept=["Cutoff"])
-(its "Cutoff" then follows the shared "sweep" source). Run this script again after changing it.
+The stages are a list, run in a row from the oscillator's "Mix out": the filter in Mg* with its
+cutoff moving slowly (events every 10 ms), the distortion at 4x (curve A) and "QZ MM" as the
+amplifier, whose "Mod" follows a slow built-in sine for a gentle tremolo. A stage may name
+inputs that follow a shared slow sine instead (swept=[...]). Run this script again after
+changing it.
 """
+import math
 import json
 import os
 
@@ -21,6 +22,8 @@ def stage(name, module, inp, out, pins, swept=()):
 
 
 STAGES = [
+    # The filter: Mg* (oversampled, saturating) with some resonance; its cutoff is moved by events.
+    stage("flt", "QZ-LPF over Vorlane", "In", "Out", {"Mode": 5, "Cutoff": 0.55, "Res": 0.45}),
     # The shaper: curve A at 4x, the square boosted into the curve's knee, a little soft weight.
     stage("dist", "QZ-DIST5", "In", "Out",
           {"Dist On": 1, "over": 2, "Boost in": 2.0, "Distortion": 0.85, "Soft": 0.3, "Gain": 0.9, "Level": 0.7}),
@@ -31,8 +34,8 @@ STAGES = [
 with open(MELODY) as f:
     patch = json.load(f)
 
-patch["comment"] = ("the first sound's melody through QZ-DIST5 at 4x and QZ MM as the amplifier with a tremolo; "
-                    "left the voice, right the dry oscillator")
+patch["comment"] = ("the first sound's melody through QZ-LPF (Mg*, cutoff sweeping), QZ-DIST5 at 4x and QZ MM as "
+                    "the amplifier with a tremolo; left the voice, right the dry oscillator")
 modules = patch["modules"]
 connections = patch["connections"]
 # The amplifier's tremolo, and a slow moving control for the stages that name "swept" inputs.
@@ -46,6 +49,13 @@ for s in STAGES:
     connections.extend([["sweep.Out", f"{s['name']}.{pin}"] for pin in s["swept"]])
     previous = f"{s['name']}.{s['out']}"
 connections.append(["lfo.Out", "amp.Mod"])
+# The filter's cutoff: 0.40 -> 0.75 -> 0.40 over the patch, one event every 10 ms.
+events = patch.setdefault("events", [])
+steps = int(patch["duration"] * 100)
+for i in range(steps):
+    t = i / 100.0
+    cutoff = 0.575 - 0.175 * math.cos(2.0 * math.pi * t / patch["duration"])
+    events.append({"time": round(t, 2), "pin": "flt.Cutoff", "value": round(cutoff, 4)})
 patch["outputs"] = {"wav": [{"file": "../../out/distortion-melody.wav", "pins": [previous, "osc.Mix out"]}]}
 
 with open(os.path.join(HERE, "melody-dist.json"), "w") as out:
