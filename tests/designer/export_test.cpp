@@ -220,5 +220,41 @@ TEST(DesignerExport, WaveformOutsideItsListFormsNoName) {
     EXPECT_EQ(readLines(folder.settingsFile()).at(2), folder.dataFolder().string());
 }
 
+// "Exe Path" must name the generator program: any other text would place the two files under a
+// name cut from it, beside the folder meant. Then neither is written and the status says why;
+// the settings block still goes into the data file.
+TEST(DesignerExport, ExePathThatNamesNoProgramWritesNeitherFile) {
+    DesignerFolder folder;
+    const fs::path program = folder.programFolder();
+    const std::string cut = program.string() + "/QzTonecaster.ex";
+    for (const std::string& exe_path : {cut, program.string() + "QzTonecaster.exe", std::string("QzTonecaster.exe"),
+                                        program.string() + "/QzTonecaster.exe.bak", std::string()}) {
+        Designer designer(folder);
+        designer.host.set("d.Exe Path", exe_path);
+        designer.run(100);
+        designer.set("Save Datas", 1.0);
+        designer.run(1024);
+        EXPECT_FALSE(fs::exists(folder.settingsFile())) << exe_path;
+        EXPECT_FALSE(fs::exists(folder.testFile())) << exe_path;
+        EXPECT_FALSE(fs::exists(program.parent_path() / (program.filename().string() + "QzTonecaster.ini")))
+            << exe_path;
+        EXPECT_FALSE(fs::exists(program.parent_path() / (program.filename().string() + "test-ini.txt"))) << exe_path;
+        EXPECT_EQ(readFloats(folder.dataFile()).size(), 256u) << exe_path;
+        const auto refreshes = designer.refreshes();
+        ASSERT_EQ(refreshes.size(), 2u) << exe_path;
+        EXPECT_EQ(refreshes[1].status, "Exe Path must end in /QzTonecaster.exe") << exe_path;
+        EXPECT_EQ(refreshes[1].bytes, refreshes[0].bytes) << "the picture stays";
+    }
+    EXPECT_TRUE(folder.leftovers().empty());
+
+    Designer designer(folder);  // the proper path, as the rig sets it: both files
+    designer.run(100);
+    designer.set("Save Datas", 1.0);
+    designer.run(1024);
+    EXPECT_TRUE(fs::exists(folder.settingsFile()));
+    EXPECT_TRUE(fs::exists(folder.testFile()));
+    EXPECT_EQ(designer.refreshes().size(), 1u) << "no status beyond the first refresh";
+}
+
 }  // namespace
 }  // namespace vorlane::test::designer
