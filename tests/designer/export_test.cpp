@@ -1,7 +1,11 @@
 // The settings export on "Save Datas": edge-triggered on exactly 1.0, the settings block in the
 // data file, the generator's settings file and the check file beside the generator.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -254,6 +258,52 @@ TEST(DesignerExport, ExePathThatNamesNoProgramWritesNeitherFile) {
     EXPECT_TRUE(fs::exists(folder.settingsFile()));
     EXPECT_TRUE(fs::exists(folder.testFile()));
     EXPECT_EQ(designer.refreshes().size(), 1u) << "no status beyond the first refresh";
+}
+
+// The disk fills up while the settings are exported (a file-size limit on a child process):
+// whichever file cannot be written whole keeps its earlier content, and no temporary file
+// stays. The program folder is reached through a link with a long name, so the settings file
+// (four full paths) is larger than the 1024-byte settings block.
+TEST(DesignerExport, AFullDiskKeepsTheEarlierFiles) {
+    struct Case {
+        const char* what;
+        rlim_t limit;
+        bool block_written;
+    };
+    for (const Case& c :
+         {Case{"nothing fits", 512, false}, Case{"the block fits, the settings file not", 1100, true}}) {
+        DesignerFolder folder;
+        const fs::path link = folder.programFolder().parent_path() / std::string(250, 'l');
+        fs::create_directory_symlink(folder.programFolder(), link);
+        const std::vector<float> earlier_block(256, 5.0f);
+        writeFloatFile(folder.dataFile(), earlier_block);
+        for (const fs::path& path : {folder.settingsFile(), folder.testFile()}) std::ofstream(path) << "earlier\n";
+
+        const pid_t child = fork();
+        if (child == 0) {
+            const rlimit limit{c.limit, c.limit};
+            signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
+            Designer designer(folder);
+            designer.host.set("d.Datas Path", (link / "Qz-Vorlane-Datas" / "data.qzw").string());
+            designer.host.set("d.Exe Path", (link / "QzTonecaster.exe").string());
+            designer.run(100);
+            designer.set("Save Datas", 1.0);
+            designer.run(1024);
+            _exit(0);
+        }
+        int status = -1;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what;
+        const std::vector<float> block = readFloats(folder.dataFile());
+        ASSERT_EQ(block.size(), 256u) << c.what;
+        EXPECT_EQ(block[255], c.block_written ? 127.0f : 5.0f) << c.what;
+        EXPECT_EQ(readLines(folder.settingsFile()), std::vector<std::string>{"earlier"}) << c.what;
+        if (!c.block_written) {
+            EXPECT_EQ(readLines(folder.testFile()), std::vector<std::string>{"earlier"}) << c.what;
+        }
+        EXPECT_TRUE(folder.leftovers().empty()) << c.what;
+    }
 }
 
 }  // namespace
