@@ -1,6 +1,8 @@
 // Patches and files a hostile user might hand `vorlane`: each is refused by `validate` and by
 // `render` alike, before anything runs, with exit status 1 and one line on standard error, and
 // nothing is written. The bounds themselves (nesting, block size, name length) are accepted.
+#include <sys/stat.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
@@ -167,6 +169,7 @@ TEST_F(HostilePatchTest, WavInFilesAndChannelsAreCheckedByValidateToo) {
     write("none.wav", wavBytes(0));
     write("many.wav", wavBytes(1025));
     write("stereo.wav", wavBytes(2));
+    ASSERT_EQ(mkfifo((folder_ / "fifo.wav").c_str(), 0600), 0);  // would block an open for reading
     struct Case {
         const char* file;
         const char* channel;
@@ -174,6 +177,7 @@ TEST_F(HostilePatchTest, WavInFilesAndChannelsAreCheckedByValidateToo) {
     };
     const Case cases[] = {
         {"garbage.wav", "0", "pin \"w.File\": cannot read \""},
+        {"fifo.wav", "0", "fifo.wav\" is not a regular file that can be read"},
         {"nodata.wav", "0", "nodata.wav\" as a sound file: Error in WAV file. No 'data' chunk marker."},
         {"none.wav", "0", "none.wav\" as a sound file"},
         {"many.wav", "0", "many.wav\" as a sound file"},
