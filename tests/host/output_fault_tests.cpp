@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -49,6 +50,9 @@ protected:
             sigset_t none;
             sigemptyset(&none);
             sigprocmask(SIG_SETMASK, &none, nullptr);
+            // In the sanitizer build the leak checker would add its suppression counts (fontconfig's
+            // caches) after the last line; the command's own lines are what is tested.
+            setenv("LSAN_OPTIONS", "print_suppressions=0", 0);
             const rlimit limit{file_size_limit, file_size_limit};
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(126);
             execv(argv[0], argv.data());
