@@ -13,7 +13,7 @@ bool namesProgram(std::string_view exe_path) {
     return separator == '/' || separator == '\\';
 }
 
-bool write_generator_files(const GeneratorFiles& files) {
+bool writeGeneratorFiles(const GeneratorFiles& files) {
     // Any other text would place the files under a name cut from it, beside the folder meant.
     if (!namesProgram(files.exe_path)) return false;
     const auto program_folder = vorlane::programFolderOf(files.exe_path);

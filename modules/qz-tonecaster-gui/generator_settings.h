@@ -27,6 +27,6 @@ bool namesProgram(std::string_view exe_path);
 // Writes the settings file, reads its first four lines back and writes the check file; a file
 // that cannot be written is skipped. An "Exe Path" that names no generator program
 // (namesProgram) writes neither file and returns false.
-bool write_generator_files(const GeneratorFiles& files);
+bool writeGeneratorFiles(const GeneratorFiles& files);
 
 }  // namespace vorlane::designer
