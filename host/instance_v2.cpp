@@ -20,9 +20,13 @@ InstanceV2::InstanceV2(Engine& engine, std::string name, std::shared_ptr<PluginL
 
 InstanceV2::~InstanceV2() { stop(); }
 
+// A refused call fails the instance with the kit's reason ("call: what was wrong").
 bool InstanceV2::check(int32_t answer, const char* call) {
     if (answer != kCallFailed) return true;
-    fail(std::string(call) + " failed");
+    const bool says =
+        calls_->struct_size >= static_cast<int32_t>(sizeof(SEModuleCalls2)) && calls_->last_error != nullptr;
+    const char* why = says ? calls_->last_error(calls_) : nullptr;
+    fail(why != nullptr && *why != '\0' ? std::string(why) : std::string(call) + " failed");
     return false;
 }
 

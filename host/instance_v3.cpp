@@ -12,6 +12,7 @@
 #include "host/utf16.h"
 #include "host/v3_dsp_host.h"
 #include "host/v3_gui_host.h"
+#include "hostbind/v3/mp_codec.h"
 
 namespace vorlane::host {
 
@@ -44,29 +45,22 @@ InstanceV3::~InstanceV3() { stop(); }
 void InstanceV3::stop() {
     if (graphics_ != nullptr) graphics_->release();
     if (gui_ != nullptr) gui_->release();
+    if (diagnostics_ != nullptr) diagnostics_->release();
     if (plugin_ != nullptr) plugin_->release();
+    diagnostics_ = nullptr;
     graphics_ = nullptr;
     gui_ = nullptr;
     plugin_ = nullptr;
 }
 
+// Values cross the boundary in the kit's codec; text is UTF-8 inside the host.
 std::vector<uint8_t> InstanceV3::rawOf(const PinInfo& pin, const PinValue& value) const {
     std::vector<uint8_t> raw;
     switch (pin.kind) {
-        case PinKind::Text: {
-            const std::u16string text = utf8ToUtf16(value.text);
-            raw.resize(text.size() * 2);
-            if (!text.empty()) std::memcpy(raw.data(), text.data(), raw.size());
-            break;
-        }
+        case PinKind::Text: gmpi::codec::encodeText(utf8ToUtf16(value.text), raw); break;
         case PinKind::Integer:
         case PinKind::Enum:
-        case PinKind::Float: {
-            const int32_t number = vorlane::truncateTo<int32_t>(value.number);
-            raw.resize(4);
-            std::memcpy(raw.data(), &number, 4);
-            break;
-        }
+        case PinKind::Float: gmpi::codec::encodeInt(vorlane::truncateTo<int32_t>(value.number), raw); break;
         case PinKind::Blob:
         case PinKind::Midi: raw = value.bytes; break;
         case PinKind::Audio: break;
@@ -77,21 +71,10 @@ std::vector<uint8_t> InstanceV3::rawOf(const PinInfo& pin, const PinValue& value
 PinValue InstanceV3::valueOf(const PinInfo& pin, int32_t size, const void* data) const {
     PinValue value;
     if (size < 0 || (size > 0 && data == nullptr)) return value;
-    const auto* bytes = static_cast<const uint8_t*>(data);
     switch (pin.kind) {
-        case PinKind::Text: {
-            std::u16string text(static_cast<std::size_t>(size) / 2, u'\0');
-            if (!text.empty()) std::memcpy(text.data(), data, text.size() * 2);
-            value.text = utf16ToUtf8(text);
-            break;
-        }
-        case PinKind::Integer: {
-            int32_t number = 0;
-            if (size >= 4) std::memcpy(&number, data, 4);
-            value.number = number;
-            break;
-        }
-        default: value.bytes.assign(bytes, bytes + size); break;
+        case PinKind::Text: value.text = utf16ToUtf8(gmpi::codec::decodeText(size, data)); break;
+        case PinKind::Integer: value.number = gmpi::codec::decodeInt(size, data); break;
+        default: value.bytes = gmpi::codec::decodeBytes(size, data); break;
     }
     return value;
 }
@@ -115,12 +98,23 @@ void InstanceV3::start() {
     plugin_ = static_cast<gmpi::IMpPlugin*>(plugin);
     for (std::size_t i = 0; i < pins_.size(); ++i)
         if (pins_[i].info->kind == PinKind::Audio) plugin_->setBuffer(static_cast<int32_t>(i), pins_[i].buffer);
+    void* diagnostics = nullptr;
+    if (plugin_->queryInterface(gmpi::MP_IID_KIT_DIAGNOSTICS, &diagnostics) == gmpi::MP_OK)
+        diagnostics_ = static_cast<gmpi::IMpKitDiagnostics*>(diagnostics);
     if (plugin_->open() != gmpi::MP_OK) {
-        fail("openPlugin failed");
+        if (checkDiagnostics()) fail("open failed");
         return;
     }
     deliverFirstValues();
     if (info_.has_panel) makeGui();
+}
+
+bool InstanceV3::checkDiagnostics() {
+    if (diagnostics_ == nullptr) return true;
+    const char* why = diagnostics_->lastError();
+    if (why == nullptr || *why == '\0') return true;
+    fail(why);
+    return false;
 }
 
 void InstanceV3::addEvent(int32_t offset, int32_t type, int32_t pin, const std::vector<uint8_t>& bytes) {
@@ -199,6 +193,7 @@ void InstanceV3::deliverFirstValues() {
     linkEvents();
     block_clock_ = engine_.clock();
     plugin_->process(0, events_.data());
+    checkDiagnostics();
 }
 
 void InstanceV3::runBlock(int64_t clock, int count) {
@@ -215,6 +210,7 @@ void InstanceV3::runBlock(int64_t clock, int count) {
     linkEvents();
     ++process_calls_;
     plugin_->process(count, events_.empty() ? nullptr : events_.data());
+    checkDiagnostics();
 }
 
 void InstanceV3::setPinFromDsp(int32_t time, int32_t pin, int32_t size, const void* data) {

@@ -39,6 +39,8 @@ private:
     friend class GuiHost;
 
     void makeGui();
+    // Fails the instance when the module refused a call or threw inside it.
+    bool checkDiagnostics();
     void addEvent(int32_t offset, int32_t type, int32_t pin, const std::vector<uint8_t>& bytes);
     void linkEvents();
     void queueApplied(const PinEvent& event, int offset);
@@ -57,6 +59,7 @@ private:
     std::unique_ptr<DspHost> dsp_host_;
     std::unique_ptr<GuiHost> gui_host_;
     gmpi::IMpPlugin* plugin_ = nullptr;
+    gmpi::IMpKitDiagnostics* diagnostics_ = nullptr;  // what the kit refused, when it says
     gmpi::IMpUserInterface* gui_ = nullptr;
     gmpi::IMpGraphics* graphics_ = nullptr;
 

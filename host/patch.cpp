@@ -116,6 +116,7 @@ Patch parsePatch(const json& document, const std::filesystem::path& folder) {
     if (document.contains("outputs")) {
         const json& outputs = document["outputs"];
         if (!outputs.is_object()) throw HostError("\"outputs\" must be an object");
+        patch.outputs_given = true;
         onlyKeys(outputs, "outputs", {"wav", "png", "log"});
         if (outputs.contains("wav")) {
             if (!outputs["wav"].is_array()) throw HostError("outputs.wav must be a list");

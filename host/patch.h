@@ -66,6 +66,7 @@ struct Patch {
     std::vector<WavOutput> wav_outputs;
     std::vector<PngOutput> png_outputs;
     std::vector<LogOutput> log_outputs;
+    bool outputs_given = false;  // an "outputs" object, even an empty one: no outputs is meant
 
     int64_t durationSamples() const;
     int64_t sampleAt(double seconds) const;

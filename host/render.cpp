@@ -137,7 +137,8 @@ std::vector<std::filesystem::path> renderPatch(const std::filesystem::path& patc
     } catch (const HostError& problem) {
         throw HostError("patch \"" + patch_file.string() + "\": " + problem.what());
     }
-    if (patch.wav_outputs.empty() && patch.png_outputs.empty() && patch.log_outputs.empty())
+    // A patch that says "outputs": {} means to write none (its modules write files of their own).
+    if (!patch.outputs_given)
         warn("patch \"" + patch_file.string() + "\" has no outputs: the render writes no WAV, PNG or log file");
     if (options.check_only) return written;
     std::stable_sort(pngs.begin(), pngs.end(),

@@ -26,7 +26,7 @@ STAGES = [
     stage("flt", "QZ-LPF over Vorlane", "In", "Out", {"Mode": 5, "Cutoff": 0.55, "Res": 0.45}),
     # The shaper: curve A at 4x, the square boosted into the curve's knee, a little soft weight.
     stage("dist", "QZ-DIST5", "In", "Out",
-          {"Dist On": 1, "over": 2, "Boost in": 2.0, "Distortion": 0.85, "Soft": 0.3, "Gain": 0.9, "Level": 0.7}),
+          {"Dist On": 1, "over": 2, "Boost in": "20 V", "Distortion": 0.85, "Soft": 0.3, "Gain": 0.9, "Level": 0.7}),
     # The amplifier: Output = (1 - Mod On)(Val In) + Mod On (Mod Val In); Mod is the tremolo sine.
     stage("amp", "QZ MM", "In", "Output", {"Val": 0.8, "Mod On": 0.35}),
 ]

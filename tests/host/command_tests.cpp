@@ -202,7 +202,8 @@ TEST_F(CommandTest, SilentClippingOrMissingResultsEndWithAWarning) {
          {"vorlane: warning: outputs.wav \"x.wav\": channel 1 (\"z.Out\") is silent",
           "vorlane: warning: outputs.wav \"x.wav\" peaks at 1.5 on channel 2 (\"s.Out\"): above 1.0, it clips"}},
         {R"({ "duration": 0.01, "modules": [ { "name": "s", "module": "signal" } ] })",
-         {"vorlane: warning: patch \"x.json\" has no outputs: the render writes no WAV or PNG file"}},
+         {"vorlane: warning: patch \"x.json\" has no outputs: the render writes no WAV, PNG or log file"}},
+        {R"({ "duration": 0.01, "modules": [ { "name": "s", "module": "signal" } ], "outputs": {} })", {}},  // meant
         {R"({ "duration": 0.01, "modules": [ { "name": "t", "module": "Vorlane Test Units", "pins": { "Volt in": 5 } } ],
               "outputs": { "wav": [ { "file": "x.wav", "pins": [ "t.Out" ] } ] } })",
          {"vorlane: warning: pin \"t.Volt in\": 5 is a sample value (50 V); for volts write \"5 V\"",

@@ -225,6 +225,7 @@ TEST(HostV2, AModuleThatThrowsIsStoppedAndTheRestRuns) {
     host.record("good.Out");
     host.run(128);
     EXPECT_TRUE(host.instance("bad").failed());
+    EXPECT_EQ(host.instance("bad").failure(), "process: the module threw");  // the kit's words
     EXPECT_FALSE(host.instance("good").failed());
     EXPECT_EQ(host.recorded("good.Out").back(), 0.5f);
 }

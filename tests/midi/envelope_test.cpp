@@ -7,7 +7,7 @@
 #include "host/host.h"
 #include "tests/midi/render_rig.h"
 
-namespace vorlane::midi_test {
+namespace vorlane::test::midi {
 namespace {
 
 using Envelope = RenderRig;
@@ -89,4 +89,4 @@ TEST_F(Envelope, TimesBelowZeroAndSustainOutsideZeroToOneAreABadPatch) {
 }
 
 }  // namespace
-}  // namespace vorlane::midi_test
+}  // namespace vorlane::test::midi

@@ -7,7 +7,7 @@
 
 #include "tests/midi/render_rig.h"
 
-namespace vorlane::midi_test {
+namespace vorlane::test::midi {
 namespace {
 
 using Log = RenderRig;
@@ -80,4 +80,4 @@ TEST_F(Log, BadValuesAndPinsAreABadPatch) {
 }
 
 }  // namespace
-}  // namespace vorlane::midi_test
+}  // namespace vorlane::test::midi

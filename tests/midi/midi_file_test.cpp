@@ -6,7 +6,7 @@
 #include "tests/midi/render_rig.h"
 #include "tests/midi/smf_bytes.h"
 
-namespace vorlane::midi_test {
+namespace vorlane::test::midi {
 namespace {
 
 using MidiFile = RenderRig;
@@ -74,4 +74,4 @@ TEST_F(MidiFile, AMissingOrMalformedFileIsABadPatchAndNothingIsWritten) {
 }
 
 }  // namespace
-}  // namespace vorlane::midi_test
+}  // namespace vorlane::test::midi

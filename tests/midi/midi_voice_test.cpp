@@ -10,7 +10,7 @@
 #include "tests/midi/render_rig.h"
 #include "tests/midi/smf_bytes.h"
 
-namespace vorlane::midi_test {
+namespace vorlane::test::midi {
 namespace {
 
 using MidiVoice = RenderRig;
@@ -108,4 +108,4 @@ TEST_F(MidiVoice, ChannelAndVoiceOutsideTheirRangesAreABadPatch) {
 }
 
 }  // namespace
-}  // namespace vorlane::midi_test
+}  // namespace vorlane::test::midi

@@ -2,7 +2,6 @@
 // A fresh folder per test for patches, MIDI files and what renders write there; renders with
 // the test plug-ins' folder, as `vorlane render` would.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -12,20 +11,12 @@
 
 #include "host/host_error.h"
 #include "host/render.h"
+#include "tests/support/temp_folder.h"
 
-namespace vorlane::midi_test {
+namespace vorlane::test::midi {
 
 class RenderRig : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ =
-            std::filesystem::temp_directory_path() / ("vorlane-midi-" + std::to_string(getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
     std::filesystem::path write(const std::string& name, const std::string& text) {
         const std::filesystem::path path = folder_ / name;
         std::ofstream(path) << text;
@@ -54,7 +45,8 @@ protected:
         return result;
     }
 
-    std::filesystem::path folder_;
+    TempFolder temp_{"vorlane-midi"};
+    const std::filesystem::path& folder_ = temp_.path();
 };
 
-}  // namespace vorlane::midi_test
+}  // namespace vorlane::test::midi

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-namespace vorlane::midi_test {
+namespace vorlane::test::midi {
 
 using Bytes = std::vector<uint8_t>;
 using Track = std::vector<std::pair<uint32_t, Bytes>>;
@@ -57,4 +57,4 @@ inline void writeBytes(const std::filesystem::path& path, const Bytes& bytes) {
         .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
-}  // namespace vorlane::midi_test
+}  // namespace vorlane::test::midi
