@@ -18,6 +18,7 @@
 #include "host/host_error.h"
 #include "host/midi_message.h"
 #include "host/pin_defaults.h"
+#include "host/smf_structure.h"
 
 namespace vorlane::host {
 
@@ -63,15 +64,17 @@ std::vector<TimedMessage> readMidiFile(const std::string& file) {
     const std::uintmax_t size = std::filesystem::file_size(file, error);
     if (error || size > kLargestFile) throw HostError(where + " is larger than 16 MiB");
     std::ifstream stream(file, std::ios::binary);
-    const std::vector<char> bytes{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
+    const std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(stream), std::istreambuf_iterator<char>()};
     if (!stream.good() && !stream.eof()) throw HostError("cannot read " + where);
-    if (bytes.size() < 14 || std::string(bytes.data(), 4) != "MThd")
+    if (bytes.size() < 14 || std::string(bytes.begin(), bytes.begin() + 4) != "MThd")
         throw HostError(where + " is not a Standard MIDI File (no MThd header)");
-    const int type = (static_cast<uint8_t>(bytes[8]) << 8) | static_cast<uint8_t>(bytes[9]);
+    const int type = (bytes[8] << 8) | bytes[9];
     if (type != 0 && type != 1)
         throw HostError(where + " is of type " + std::to_string(type) + "; files of type 0 and 1 are played");
-    if ((static_cast<uint8_t>(bytes[12]) & 0x80) != 0)
+    if ((bytes[12] & 0x80) != 0)
         throw HostError(where + " counts time in SMPTE frames; files that count ticks per quarter note are played");
+    if (const std::string problem = smfStructureProblem(bytes); !problem.empty())
+        throw HostError(where + " is malformed: " + problem);
 
     SmfLogCatcher catcher;
     const std::unique_ptr<smf_t, SmfDeleter> smf(smf_load_from_memory(bytes.data(), static_cast<int>(bytes.size())));

@@ -49,6 +49,13 @@ TEST_F(MidiFile, AMissingOrMalformedFileIsABadPatchAndNothingIsWritten) {
     truncated.resize(truncated.size() - 3);
     Bytes smpte = smfBytes(0, 96, {notes});
     smpte[12] = 0xE7;  // -25 frames a second, 40 ticks a frame
+    // Files that libsmf would stop the program on, or read past: each is refused with a reason.
+    const auto withTrack = [](const Track& track) { return smfBytes(0, 96, {track}); };
+    Bytes no_end = withTrack(notes);
+    no_end.resize(no_end.size() - 4);  // End Of Track left out
+    no_end[21] = 4;                    // the track's length: the note alone
+    Bytes too_long = withTrack(notes);
+    too_long[21] = 0x40;  // the track's length: far past the end of the file
     struct Case {
         const char* name;
         Bytes bytes;  // empty: no file
@@ -60,6 +67,20 @@ TEST_F(MidiFile, AMissingOrMalformedFileIsABadPatchAndNothingIsWritten) {
         {"truncated", truncated, "is malformed"},
         {"type 2", smfBytes(2, 96, {notes}), "is of type 2"},
         {"SMPTE time", smpte, "SMPTE frames"},
+        {"no End Of Track", no_end, "track 1 has no End Of Track"},
+        {"chunk past the end", too_long, "runs past the end of the file"},
+        {"data byte of 128 or more", withTrack({{0, {0x90, 60, 0xFC}}}), "a message cut short or with a bad data byte"},
+        {"running status first", withTrack({{0, {60, 100}}}), "a data byte where a status byte is due"},
+        {"escape 0xF7", withTrack({{0, {0xF7, 1, 0x7E}}}), "a system message (247)"},
+        {"short tempo", withTrack({{0, {0xFF, 0x51, 2, 7, 0xA1}}}), "a tempo change of 2 bytes"},
+        {"bytes after the end", withTrack({{0, {0xFF, 0x2F, 0}}, {0, {0x90, 60, 100}}}), "bytes after End Of Track"},
+        {"fewer tracks than counted",
+         [&] {
+             Bytes two = smfBytes(1, 96, {notes, notes});
+             two.resize(14 + 8 + 8);  // the header and the first track (4 bytes of note, 4 of End Of Track)
+             return two;
+         }(),
+         "holds 1 of the 2 tracks"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
