@@ -62,6 +62,9 @@ private:
     std::size_t end_;
 };
 
+// libsmf counts a track's time in an int.
+constexpr uint64_t kLongestTrack = 0x7FFFFFFF;
+
 int dataBytesOf(uint8_t status) {
     const int type = status & 0xF0;
     return type == 0xC0 || type == 0xD0 ? 1 : 2;
@@ -70,11 +73,14 @@ int dataBytesOf(uint8_t status) {
 // The events of one track chunk; `number` counts tracks from 1 for messages.
 std::string trackProblem(Reader track, int number) {
     const std::string where = "track " + std::to_string(number);
+    uint64_t ticks = 0;
     uint8_t running = 0;  // the last channel status, for running status (kept across meta events)
     while (!track.done()) {
         const std::string at = where + " at byte " + std::to_string(track.position());
         uint32_t delta = 0;
         if (!track.variableLength(delta)) return at + ": a time step that runs past its track or is too long";
+        ticks += delta;
+        if (ticks > kLongestTrack) return at + ": a track longer than " + std::to_string(kLongestTrack) + " ticks";
         uint8_t status = 0;
         if (!track.peek(status)) return at + ": the track ends after a time step";
         if (status < 0x80) {

@@ -105,8 +105,11 @@ public:
         const std::vector<TimedMessage> messages = readMidiFile(pins_[kFile].value.text);
         const int64_t start = engine_.clock();
         for (const TimedMessage& message : messages) {
+            // Huge time steps can put a message beyond any clock: it and those after it never play.
+            const double sample = message.seconds * engine_.settings().sample_rate;
+            if (!(sample < 0x1p62)) break;
             PinEvent event;
-            event.clock = start + std::llround(message.seconds * engine_.settings().sample_rate);
+            event.clock = start + std::llround(sample);
             event.value.bytes = message.bytes;
             events_.push_back(std::move(event));
         }

@@ -73,6 +73,13 @@ TEST_F(MidiFile, AMissingOrMalformedFileIsABadPatchAndNothingIsWritten) {
         {"running status first", withTrack({{0, {60, 100}}}), "a data byte where a status byte is due"},
         {"escape 0xF7", withTrack({{0, {0xF7, 1, 0x7E}}}), "a system message (247)"},
         {"short tempo", withTrack({{0, {0xFF, 0x51, 2, 7, 0xA1}}}), "a tempo change of 2 bytes"},
+        {"ticks beyond 2^31",
+         [] {
+             Track long_one;
+             for (int i = 0; i < 9; ++i) long_one.push_back({0x0FFFFFFF, {0x90, 60, 100}});
+             return smfBytes(0, 96, {long_one});
+         }(),
+         "a track longer than 2147483647 ticks"},
         {"bytes after the end", withTrack({{0, {0xFF, 0x2F, 0}}, {0, {0x90, 60, 100}}}), "bytes after End Of Track"},
         {"fewer tracks than counted",
          [&] {
