@@ -73,6 +73,7 @@ std::vector<TimedMessage> readMidiFile(const std::string& file) {
         throw HostError(where + " is of type " + std::to_string(type) + "; files of type 0 and 1 are played");
     if ((bytes[12] & 0x80) != 0)
         throw HostError(where + " counts time in SMPTE frames; files that count ticks per quarter note are played");
+    if (bytes[12] == 0 && bytes[13] == 0) throw HostError(where + " has no ticks per quarter note");
     if (const std::string problem = smfStructureProblem(bytes); !problem.empty())
         throw HostError(where + " is malformed: " + problem);
 
@@ -80,7 +81,6 @@ std::vector<TimedMessage> readMidiFile(const std::string& file) {
     const std::unique_ptr<smf_t, SmfDeleter> smf(smf_load_from_memory(bytes.data(), static_cast<int>(bytes.size())));
     if (smf == nullptr)
         throw HostError(where + " is malformed" + (catcher.first().empty() ? "" : ": " + catcher.first()));
-    if (smf->ppqn <= 0) throw HostError(where + " has no ticks per quarter note");
 
     std::vector<TimedMessage> messages;
     smf_rewind(smf.get());

@@ -67,6 +67,7 @@ TEST_F(MidiFile, AMissingOrMalformedFileIsABadPatchAndNothingIsWritten) {
         {"truncated", truncated, "is malformed"},
         {"type 2", smfBytes(2, 96, {notes}), "is of type 2"},
         {"SMPTE time", smpte, "SMPTE frames"},
+        {"no ticks a quarter note", smfBytes(0, 0, {notes}), "has no ticks per quarter note"},
         {"no End Of Track", no_end, "track 1 has no End Of Track"},
         {"chunk past the end", too_long, "runs past the end of the file"},
         {"data byte of 128 or more", withTrack({{0, {0x90, 60, 0xFC}}}), "a message cut short or with a bad data byte"},
