@@ -157,10 +157,42 @@ def router_seeds():
                                                                       ("set", 6, 0), ("midi", [0x90])]))
 
 
+def variable_length(value):
+    groups = [value & 0x7F]
+    value >>= 7
+    while value:
+        groups.insert(0, (value & 0x7F) | 0x80)
+        value >>= 7
+    return bytes(groups)
+
+
+def smf(kind, ticks, tracks, extra_chunk=b""):
+    out = b"MThd" + struct.pack(">IHHH", 6, kind, len(tracks), ticks) + extra_chunk
+    for events in tracks:
+        body = b"".join(variable_length(delta) + bytes(event) for delta, event in events)
+        body += b"\x00\xff\x2f\x00"  # End Of Track
+        out += b"MTrk" + struct.pack(">I", len(body)) + body
+    return out
+
+
+def midi_file_seeds():
+    # Times are short: the target plays 0.256 s.
+    tempo = lambda micros: [0xFF, 0x51, 3, micros >> 16, (micros >> 8) & 0xFF, micros & 0xFF]
+    write("midi_file", "type0-running-status", smf(0, 96, [[(0, tempo(250000)), (0, [0x90, 60, 100]), (4, [62, 90]),
+                                                            (4, [0x80, 60, 0]), (2, [62, 0]), (1, [0xB0, 123, 0])]]))
+    write("midi_file", "type1-tempo-change", smf(1, 48, [[(0, tempo(500000)), (6, tempo(125000))],
+                                                         [(0, [0x91, 64, 80]), (8, [0xE1, 0, 64]), (4, [0x81, 64, 0])]]))
+    write("midi_file", "sysex-and-unknown-chunk",
+          smf(0, 24, [[(0, [0xF0, 3, 1, 2, 0xF7]), (1, [0xFF, 0x58, 4, 4, 2, 24, 8]), (1, [0xC0, 5]), (1, [0x90, 40, 1])]],
+              extra_chunk=b"XTRA" + struct.pack(">I", 3) + b"abc"))
+    shutil.copy(ROOT / "examples" / "midi" / "song.mid", CORPUS / "midi_file" / "song")
+
+
 if __name__ == "__main__":
-    for target in ["patch_file", "generator_run", "wave_file", "note_router"]:
+    for target in ["patch_file", "generator_run", "wave_file", "note_router", "midi_file"]:
         shutil.rmtree(CORPUS / target, ignore_errors=True)
     patch_seeds()
     generator_seeds()
     wave_seeds()
     router_seeds()
+    midi_file_seeds()

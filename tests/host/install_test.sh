@@ -3,7 +3,7 @@
 # programs and plug-ins find what they need relative to themselves, then plays the chain the
 # main job runs with the installed programs only — the generator computes the default wave
 # set, the designer exports the square and the generator computes it, and `vorlane` renders
-# the first-sound melody and the worked example of host/README.md.
+# the first-sound melody and the worked examples of host/README.md.
 #   install_test.sh BUILD_FOLDER SOURCE_FOLDER
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -29,9 +29,12 @@ grep -q 'R.*PATH.*\$ORIGIN/\.\./lib' <<<"$(readelf -d "$vorlane")" || fail "vorl
 grep -q 'R.*PATH.*\$ORIGIN/\.\./\.\.' <<<"$(readelf -d "$prefix/lib/vorlane/plugins/qz-osc-gui-draw.so")" ||
   fail "a panel plug-in has no \$ORIGIN run path"
 
-# The worked example in host/README.md is the file in examples/, word for word.
-diff <(awk '/^```json$/ {on = 1; next} /^```$/ {on = 0} on' "$source/host/README.md") \
-  "$source/examples/two-notes/two-notes.json" >/dev/null || fail "host/README.md shows another two-notes.json"
+# The worked examples in host/README.md are the files in examples/, word for word.
+json_block() { awk -v want="$1" '/^```json$/ {n++; on = (n == want); next} /^```$/ {on = 0} on' "$source/host/README.md"; }
+diff <(json_block 1) "$source/examples/two-notes/two-notes.json" >/dev/null ||
+  fail "host/README.md shows another two-notes.json"
+diff <(json_block 2) "$source/examples/midi/route-and-log.json" >/dev/null ||
+  fail "host/README.md shows another route-and-log.json"
 
 # The installed vorlane uses the installed plug-ins.
 cd "$work"
@@ -62,6 +65,10 @@ for patch in examples/first-sound/melody.json examples/two-notes/two-notes.json;
   cat "$work/out.txt"
 done
 [ "$(cat "$work/out.txt")" = "wrote out/two-notes.wav" ] || fail "the worked example printed $(cat "$work/out.txt")"
+# The MIDI example's log is the one host/README.md shows.
+"$vorlane" render -q examples/midi/route-and-log.json 2>"$work/err.txt" || fail "route-and-log.json: $(cat "$work/err.txt")"
+diff <(awk '/^\$ cat out\/route-and-log.txt$/ {on = 1; next} /^```$/ {on = 0} on' "$source/host/README.md") \
+  out/route-and-log.txt >/dev/null || fail "route-and-log.json logged another text: $(cat out/route-and-log.txt)"
 for wav in out/first-sound-melody.wav out/two-notes.wav; do
   for channel in 1 2; do
     peak=$(sox "$wav" -n remix $channel stat 2>&1 | awk '/Maximum amplitude/ {print $3}')

@@ -168,13 +168,22 @@ TEST_F(OutputFaultTest, AFullDiskFailsTheRenderAndKeepsTheEarlierFile) {
         {"WAV", R"("wav": [ { "file": "long.wav", "pins": [ "s.Out" ] } ])", 64 * 1024, "long.wav\": File too large"},
         {"PNG", R"("png": [ { "file": "long.png", "instance": "t", "time": 0.5, "width": 2000, "height": 2000 } ])",
          4 * 1024, "long.png\": File too large"},
+        {"log", R"("log": [ { "file": "long.txt", "pins": [ "t.Level out" ] } ])", 4 * 1024,
+         "long.txt\": File too large"},
     };
+    // A gain changed every few milliseconds: the test module reports each on "Level out", a log
+    // of hundreds of lines.
+    std::string events;
+    for (int i = 0; i < 400; ++i)
+        events += std::string(i == 0 ? "" : ", ") + R"({ "time": )" + std::to_string(i * 0.002) +
+                  R"(, "pin": "t.Gain", "value": )" + std::to_string(i) + " }";
     for (const Case& c : cases) {
         writeEarlierFiles();
+        write("long.txt", "earlier");
         write("full.json", std::string(R"({ "duration": 1,
             "modules": [ { "name": "s", "module": "signal" }, { "name": "t", "module": "Vorlane Test V2" } ],
-            "outputs": { )") + c.outputs +
-                               " } }");
+            "events": [ )") + events +
+                               " ], \"outputs\": { " + c.outputs + " } }");
         int wait_status = 0;
         const CommandResult result = finish(start({"render", "-q", "full.json"}, c.limit), wait_status);
         EXPECT_EQ(result.status, 1) << c.what;
@@ -182,8 +191,9 @@ TEST_F(OutputFaultTest, AFullDiskFailsTheRenderAndKeepsTheEarlierFile) {
         EXPECT_EQ(result.errLines()[0].rfind("vorlane: error: ", 0), 0u) << result.err;
         EXPECT_NE(result.err.find(c.says), std::string::npos) << c.what << ": " << result.err;
         EXPECT_NE(result.err.find("cannot write \""), std::string::npos) << c.what << ": " << result.err;
-        EXPECT_EQ(names(), (std::vector<std::string>{"full.json", "long.png", "long.wav"})) << c.what;
+        EXPECT_EQ(names(), (std::vector<std::string>{"full.json", "long.png", "long.txt", "long.wav"})) << c.what;
         expectEarlierFiles(c.what);
+        EXPECT_EQ(read(folder_ / "long.txt"), "earlier") << c.what;
     }
 }
 
