@@ -172,6 +172,7 @@ public:
             return;
         }
         report_.module = library_->info().name;
+        progressModule(report_.module.c_str());
         info_ = library_->info();
         checkDescription();
         if (!checkLife()) return;

@@ -20,4 +20,8 @@ void progressStep(const char* format, ...) {
     g_board->beats.fetch_add(1, std::memory_order_release);
 }
 
+void progressModule(const char* name) {
+    if (g_board != nullptr) std::snprintf(g_board->module, sizeof g_board->module, "%s", name);
+}
+
 }  // namespace vorlane::host::check

@@ -128,6 +128,8 @@ IsolatedReport runIsolated(const std::filesystem::path& file, const CheckOptions
     }
     board->step[sizeof board->step - 1] = '\0';
     const std::string step = board->step;
+    board->module[sizeof board->module - 1] = '\0';
+    if (result.module.empty()) result.module = board->module;
     if (hung)
         result.findings.push_back({Aspect::Input, "no progress for " + std::to_string(hang_seconds) +
                                                       " s, stopped (a hang) during: " + step});
