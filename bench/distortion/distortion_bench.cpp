@@ -65,7 +65,7 @@ void timeModule(benchmark::State& state, vorlane::host::Host& host) {
 }
 
 // The distortion's pins as the benchmarks set them; "In" is the noise.
-constexpr dist_test::Params kParams{0.8f, 0.8f, 0.9f, 0.3f, 1.2f};
+constexpr vorlane::test::distortion::Params kParams{0.8f, 0.8f, 0.9f, 0.3f, 1.2f};
 
 void setDistortion(vorlane::host::Host& host, const std::string& name, int over) {
     host.set(name + ".Dist On", 1);
@@ -88,15 +88,17 @@ void BM_DistortionReference(benchmark::State& state) {
     host.connect("noise.Out", "dist.In");
     host.run(kBlock);
     auto& shared = host.engine().sharedTables();
-    const dist_test::Tables tables{shared.allocate("M_QZ_S_EXP", dist_test::kSoftFloats).data,
-                                   shared.allocate("M_QZ_S_TANH", dist_test::kSoftFloats).data,
-                                   shared.allocate("M_QZ_TANH", dist_test::kTanhFloats).data};
+    const vorlane::test::distortion::Tables tables{
+        shared.allocate("M_QZ_S_EXP", vorlane::test::distortion::kSoftFloats).data,
+        shared.allocate("M_QZ_S_TANH", vorlane::test::distortion::kSoftFloats).data,
+        shared.allocate("M_QZ_TANH", vorlane::test::distortion::kTanhFloats).data};
     const std::vector<float> in(host.buffer("noise.Out"), host.buffer("noise.Out") + kBlock);
     const std::vector<float> distortion(kBlock, kParams.distortion), gain(kBlock, kParams.gain),
         level(kBlock, kParams.level), soft(kBlock, kParams.soft), boost_in(kBlock, kParams.boost_in);
-    const dist_test::Pins pins{in.data(), distortion.data(), gain.data(), level.data(), soft.data(), boost_in.data()};
+    const vorlane::test::distortion::Pins pins{in.data(),    distortion.data(), gain.data(),
+                                               level.data(), soft.data(),       boost_in.data()};
     std::vector<float> out(kBlock);
-    dist_test::ReferenceDistortion reference(tables);
+    vorlane::test::distortion::ReferenceDistortion reference(tables);
     reference.start(over, true);
     int64_t total = 0;
     for (auto _ : state) {

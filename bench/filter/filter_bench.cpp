@@ -32,17 +32,23 @@ struct Family {
     float res;
 };
 const Family kFamilies[] = {
-    {"bypass", filter_ref::kBypass, 0.0f},  {"NoRes", filter_ref::kNoRes, 0.0f}, {"HP", filter_ref::kHP, 0.0f},
-    {"LoM", filter_ref::kLoM, 0.6f},        {"Hq", filter_ref::kHq, 0.6f},       {"BP18a", filter_ref::kBP18a, 0.6f},
-    {"SvLp", filter_ref::kSvLp, 0.6f},      {"RsvLp", filter_ref::kRsvLp, 0.6f}, {"Mg*", filter_ref::kMg, 0.6f},
-    {"Synthi*", filter_ref::kSynthi, 0.6f},
+    {"bypass", vorlane::test::filter_reference::kBypass, 0.0f},
+    {"NoRes", vorlane::test::filter_reference::kNoRes, 0.0f},
+    {"HP", vorlane::test::filter_reference::kHP, 0.0f},
+    {"LoM", vorlane::test::filter_reference::kLoM, 0.6f},
+    {"Hq", vorlane::test::filter_reference::kHq, 0.6f},
+    {"BP18a", vorlane::test::filter_reference::kBP18a, 0.6f},
+    {"SvLp", vorlane::test::filter_reference::kSvLp, 0.6f},
+    {"RsvLp", vorlane::test::filter_reference::kRsvLp, 0.6f},
+    {"Mg*", vorlane::test::filter_reference::kMg, 0.6f},
+    {"Synthi*", vorlane::test::filter_reference::kSynthi, 0.6f},
 };
 
 // Sources and filters; Cutoff from the saw when `moving`, else held at 0.6. Recording (for the
 // check against the reference) only when asked: a recording grows without end.
 struct BenchHost {
     vorlane::host::Host host;
-    BenchHost(const Family& family, bool moving, bool recording) : host(filter_test::hostAt(kRate, kBlock)) {
+    BenchHost(const Family& family, bool moving, bool recording) : host(vorlane::test::filter::hostAt(kRate, kBlock)) {
         host.add("in", "signal");
         host.set("in.Shape", "square");
         host.set("in.Frequency", 110.0);
@@ -56,8 +62,8 @@ struct BenchHost {
             if (recording) host.record("cut.Out");
         }
         for (int i = 0; i < kInstances; ++i) {
-            const std::string f = filter_test::numbered("f", static_cast<std::size_t>(i));
-            host.add(f, filter_test::kModule);
+            const std::string f = vorlane::test::filter::numbered("f", static_cast<std::size_t>(i));
+            host.add(f, vorlane::test::filter::kModule);
             host.set(f + ".Mode", family.mode);
             host.set(f + ".Res", static_cast<double>(family.res));
             host.set(f + ".SVF Poles", 0.3);
@@ -83,14 +89,14 @@ Inputs recordInputs(const Family& family, bool moving) {
     Inputs inputs;
     inputs.in = b.host.recorded("in.Out");
     inputs.cutoff = moving ? b.host.recorded("cut.Out") : std::vector<float>(inputs.in.size(), 0.6f);
-    filter_test::Signals signals{inputs.in, inputs.cutoff, std::vector<float>(inputs.in.size(), family.res),
-                                 std::vector<float>(inputs.in.size(), 0.3f)};
+    vorlane::test::filter::Signals signals{inputs.in, inputs.cutoff, std::vector<float>(inputs.in.size(), family.res),
+                                           std::vector<float>(inputs.in.size(), 0.3f)};
     // The host resets at start before the sources run: the caches start beside Cutoff and Res of 0
     // (wired), or beside the set values (unwired).
-    std::vector<filter_test::ReferenceEvent> events;
+    std::vector<vorlane::test::filter::ReferenceEvent> events;
     if (!moving) events.push_back({0, -1});
-    const auto expected = filter_test::referenceRun(signals, family.mode, static_cast<float>(kRate), events);
-    inputs.equal = filter_test::firstDifference(b.host.recorded("f0.Out"), expected) == expected.size();
+    const auto expected = vorlane::test::filter::referenceRun(signals, family.mode, static_cast<float>(kRate), events);
+    inputs.equal = vorlane::test::filter::firstDifference(b.host.recorded("f0.Out"), expected) == expected.size();
     return inputs;
 }
 
@@ -114,8 +120,8 @@ void BM_Plugin(benchmark::State& state, Family family, bool moving) {
 
 void BM_Reference(benchmark::State& state, Family family, bool moving) {
     const Inputs inputs = recordInputs(family, moving);
-    const filter_ref::Tables tables(static_cast<float>(kRate));
-    filter_ref::Filter filter(tables, static_cast<float>(kRate), family.mode);
+    const vorlane::test::filter_reference::Tables tables(static_cast<float>(kRate));
+    vorlane::test::filter_reference::Filter filter(tables, static_cast<float>(kRate), family.mode);
     std::vector<float> out(kBlock);
     const vorlane::host::DenormalsOff denormals_off;
     std::size_t at = 0;

@@ -23,12 +23,12 @@ public:
     }
 
 private:
-    std::u16string resolve(const std::u16string& name) { return resolved_or_given(hostResolvePath(name), name); }
+    std::u16string resolve(const std::u16string& name) { return resolvedOrGiven(hostResolvePath(name), name); }
 
     void update() {
         std::u16string path = resolve(file_name_.getValue());
-        if (!opens_as_file(path)) {
-            if (const auto fallback = default_file_name(default_file_.getValue())) path = resolve(*fallback);
+        if (!opensAsFile(path)) {
+            if (const auto fallback = defaultFileName(default_file_.getValue())) path = resolve(*fallback);
         }
         // Peers hear of the path only when it changed.
         if (path != full_path_.getValue()) full_path_.setValue(path, blockPosition());

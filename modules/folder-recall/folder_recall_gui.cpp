@@ -49,15 +49,15 @@ private:
         if (pin.getValue() != value) pin.setValue(value);
     }
 
-    std::u16string resolve(const std::u16string& name) { return resolved_or_given(guiResolvePath(name), name); }
+    std::u16string resolve(const std::u16string& name) { return resolvedOrGiven(guiResolvePath(name), name); }
 
     void update() {
         const std::u16string name = file_name_.getValue();
         assign(file_name_echo_, name);
         assign(file_name_in_, name);
         std::u16string path = resolve(name);
-        if (!opens_as_file(path)) {
-            if (const auto fallback = default_file_name(default_file_.getValue())) {
+        if (!opensAsFile(path)) {
+            if (const auto fallback = defaultFileName(default_file_.getValue())) {
                 path = resolve(*fallback);
                 assign(file_name_echo_, *fallback);
                 assign(file_name_, *fallback);

@@ -6,7 +6,7 @@
 
 namespace vorlane::folder_recall {
 
-std::optional<std::u16string> default_file_name(int choice) {
+std::optional<std::u16string> defaultFileName(int choice) {
     switch (choice) {
         case 0: return u"QZDATAS\\Qz-Vorlane-Datas\\data.qzw";
         case 1: return u"QZDATAS\\QzTonecaster.exe";
@@ -15,7 +15,7 @@ std::optional<std::u16string> default_file_name(int choice) {
     }
 }
 
-std::string to_utf8(std::u16string_view text) {
+std::string toUtf8(std::u16string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -45,8 +45,8 @@ std::string to_utf8(std::u16string_view text) {
     return out;
 }
 
-bool opens_as_file(std::u16string_view path) {
-    const std::string name = to_utf8(path);
+bool opensAsFile(std::u16string_view path) {
+    const std::string name = toUtf8(path);
     if (name.empty()) return false;
     std::error_code error;
     if (std::filesystem::is_directory(name, error)) return false;

@@ -9,17 +9,17 @@ namespace vorlane::folder_recall {
 
 // `Default File` 0 the wave data file, 1 the generator program, 2 the help page; other
 // values choose no fallback.
-std::optional<std::u16string> default_file_name(int choice);
+std::optional<std::u16string> defaultFileName(int choice);
 
 // True when the path names something that opens for binary reading and is not a folder
 // (a folder opens for reading on some systems, yet it is no file).
-bool opens_as_file(std::u16string_view path);
+bool opensAsFile(std::u16string_view path);
 
 // UTF-16 pin text to the 8-bit (UTF-8) form the file functions take.
-std::string to_utf8(std::u16string_view text);
+std::string toUtf8(std::u16string_view text);
 
 // A resolved name: the host's full path, or the name as given when resolution failed.
-inline std::u16string resolved_or_given(const std::u16string& resolved, const std::u16string& name) {
+inline std::u16string resolvedOrGiven(const std::u16string& resolved, const std::u16string& name) {
     return resolved.empty() ? name : resolved;
 }
 

@@ -11,7 +11,7 @@
 #include "dsp/modulation/formulas.h"
 #include "hostbind/v2/se_pins.h"
 
-namespace qz_allmod {
+namespace vorlane::allmod {
 
 inline constexpr std::array<vorlane::EnumEntry, 2> kOnOff{{{"off", 0}, {"on", 1}}};
 
@@ -75,11 +75,11 @@ private:
 // Rows 0 … 2N − 1 bind the pair inputs in order, then "Out", then "On".
 template <class M>
 constexpr bool allmodLayoutHolds() {
-    constexpr auto table = M::pins();
-    if (table.size() != static_cast<std::size_t>(M::kOn + 1)) return false;
+    constexpr auto kTable = M::pins();
+    if (kTable.size() != static_cast<std::size_t>(M::kOn + 1)) return false;
     for (int i = 0; i < M::kOut; ++i)
-        if (table[static_cast<std::size_t>(i)].element != se_kit::kThisRow) return false;
-    return se_kit::pinNamed(table, M::kOut, "Out") && se_kit::pinNamed(table, M::kOn, "On");
+        if (kTable[static_cast<std::size_t>(i)].element != se_kit::kThisRow) return false;
+    return se_kit::pinNamed(kTable, M::kOut, "Out") && se_kit::pinNamed(kTable, M::kOn, "On");
 }
 
 struct FiveInputs {
@@ -106,4 +106,4 @@ using FiveAllmod = AllmodMixer<FiveInputs>;
 using FourAllmod = AllmodMixer<FourInputs>;
 static_assert(allmodLayoutHolds<FiveAllmod>() && allmodLayoutHolds<FourAllmod>());
 
-}  // namespace qz_allmod
+}  // namespace vorlane::allmod

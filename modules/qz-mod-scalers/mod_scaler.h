@@ -10,7 +10,7 @@
 #include "dsp/modulation/formulas.h"
 #include "hostbind/v2/se_pins.h"
 
-namespace qz_mod_scalers {
+namespace vorlane::mod_scalers {
 
 template <class Layout>
 class ScalerModule final : public se_kit::WithPinTable<ScalerModule<Layout>> {
@@ -76,11 +76,11 @@ private:
 // Rows 0 … 2N − 1 bind the pair inputs in order, then "Out", then "Run test".
 template <class M>
 constexpr bool scalerLayoutHolds() {
-    constexpr auto table = M::pins();
-    if (table.size() != static_cast<std::size_t>(M::kRunTest + 1)) return false;
+    constexpr auto kTable = M::pins();
+    if (kTable.size() != static_cast<std::size_t>(M::kRunTest + 1)) return false;
     for (int i = 0; i < M::kOut; ++i)
-        if (table[static_cast<std::size_t>(i)].element != se_kit::kThisRow) return false;
-    return se_kit::pinNamed(table, M::kOut, "Out") && se_kit::pinNamed(table, M::kRunTest, "Run test");
+        if (kTable[static_cast<std::size_t>(i)].element != se_kit::kThisRow) return false;
+    return se_kit::pinNamed(kTable, M::kOut, "Out") && se_kit::pinNamed(kTable, M::kRunTest, "Run test");
 }
 
 struct SixSources {
@@ -109,4 +109,4 @@ using SixModScaler = ScalerModule<SixSources>;
 using FourModScaler = ScalerModule<FourSources>;
 static_assert(scalerLayoutHolds<SixModScaler>() && scalerLayoutHolds<FourModScaler>());
 
-}  // namespace qz_mod_scalers
+}  // namespace vorlane::mod_scalers

@@ -10,7 +10,7 @@ namespace {
 
 // One band of vertical lines: line i starts on the middle row at column trunc(i * xs)
 // and reaches trunc((byte - 127) * ys * scale) pixels up (down for bytes below 127).
-void draw_lines(HDC dc, const Picture& picture, COLORREF colour, float xs, float ys, int mid, float scale) {
+void drawLines(HDC dc, const Picture& picture, COLORREF colour, float xs, float ys, int mid, float scale) {
     const HPEN pen = CreatePen(PS_SOLID, 1, colour);
     const HGDIOBJ previous = SelectObject(dc, pen);
     for (int i = 0; i < kPicturePoints; ++i) {
@@ -61,9 +61,9 @@ void GuiModule::paint(HDC dc, SEWndInfo* info) {
     const float xs = static_cast<float>(width) * (1.0f / 512.0f);
     const float ys = static_cast<float>(height) * (1.0f / 256.0f);
     const int mid = height / 2;
-    draw_lines(dc, picture_, kOuterLineColour, xs, ys, mid, 1.0f);
+    drawLines(dc, picture_, kOuterLineColour, xs, ys, mid, 1.0f);
     // The inner band is 95 % as long, so the outer 5 % of each line keeps the first colour.
-    draw_lines(dc, picture_, kInnerLineColour, xs, ys, mid, 0.95f);
+    drawLines(dc, picture_, kInnerLineColour, xs, ys, mid, 0.95f);
 
     LOGFONTA description{};
     description.lfHeight = -10;

@@ -20,7 +20,7 @@ constexpr int kLfoDataFloats = kLfoFileMaxFloats;
 constexpr int kMaxOscLength = kSharedWaveBlockFloats - (kOscTablesStart + kClosingZeros);  // 491520
 constexpr int kMaxLfoLength = kLfoDataFloats - (kLfoTableStart + kClosingZeros);           // 8192
 
-void show_failure(Picture& picture, StatusText& text, const char* message) {
+void showFailure(Picture& picture, StatusText& text, const char* message) {
     picture.fill(kFlatByte);
     text.fill('\0');
     std::snprintf(text.data(), text.size(), "%s", message);
@@ -32,7 +32,7 @@ WavePictureLoader::WavePictureLoader() : osc_data_(kSharedWaveBlockFloats, 0.0f)
 
 void WavePictureLoader::load(const WaveChoice& choice, Picture& picture, StatusText& text) {
     if (choice.datas_path == nullptr || !canOpenForReading(choice.datas_path)) {
-        show_failure(picture, text, kPathErrorText);
+        showFailure(picture, text, kPathErrorText);
         return;
     }
     // A data path too short to hold "/data.qzw", or a mode, quality or type outside its
@@ -41,12 +41,12 @@ void WavePictureLoader::load(const WaveChoice& choice, Picture& picture, StatusT
     char relative_name[64];
     if (!folder || !formatWaveName(relative_name, sizeof relative_name, choice.mode, choice.quality, choice.type,
                                    static_cast<unsigned short>(choice.number))) {
-        show_failure(picture, text, kNoFileText);
+        showFailure(picture, text, kNoFileText);
         return;
     }
     const std::string wave_path = *folder + relative_name;
     if (!readWave(wave_path.c_str(), choice, picture)) {
-        show_failure(picture, text, kNoFileText);
+        showFailure(picture, text, kNoFileText);
         return;
     }
     text.fill('\0');

@@ -81,7 +81,7 @@ public:
     static constexpr auto pins() {
         using M = OscillatorModule;
         using se_kit::pin;
-        constexpr auto common = [] {
+        constexpr auto kCommonRows = [] {
             return std::array{
                 pin<&M::volt_in_>("Volt in", "5"),
                 pin<&M::phase_mod_>("Phase Mod", "0", "5,-5,5,-5"),
@@ -114,18 +114,18 @@ public:
                 pin<&M::on_>("On", "1", vorlane::enumText<kOffOnLower>()),
             };
         };
-        constexpr auto gains = std::array{pin<&M::voice_>("Voice", "0"), pin<&M::test1_>("Test1", "1"),
-                                          pin<&M::test2_>("Test2", "1"), pin<&M::test3_>("Test3", "1")};
+        constexpr auto kGainRows = std::array{pin<&M::voice_>("Voice", "0"), pin<&M::test1_>("Test1", "1"),
+                                              pin<&M::test2_>("Test2", "1"), pin<&M::test3_>("Test3", "1")};
         if constexpr (kWithSync) {
             return se_kit::concat(
-                common(),
+                kCommonRows(),
                 std::array{pin<&M::sync_rp_>("Sync RP", "0"), pin<&M::kw_in_>("kw in", "0"),
                            pin<&M::vh_in_>("vh in", "0"),
                            pin<&M::sync_blt_>("Sync BLT", "0", vorlane::enumText<kSyncBlendWidths>())},
-                gains);
+                kGainRows);
         } else {
-            return se_kit::concat(common(),
-                                  std::array{pin<&M::kw_out_>("kw out", "0"), pin<&M::vh_out_>("vh out", "0")}, gains);
+            return se_kit::concat(
+                kCommonRows(), std::array{pin<&M::kw_out_>("kw out", "0"), pin<&M::vh_out_>("vh out", "0")}, kGainRows);
         }
     }
 
@@ -309,21 +309,21 @@ private:
 // The indices the frame uses name the rows they mean.
 template <bool kWithSync>
 constexpr bool indicesNameTheirRows() {
-    constexpr auto table = OscillatorModule<kWithSync>::pins();
+    constexpr auto kTable = OscillatorModule<kWithSync>::pins();
     using se_kit::pinNamed;
     constexpr int kVoice = OscillatorModule<kWithSync>::kVoice;
     constexpr int kTest1 = OscillatorModule<kWithSync>::kTest1;
-    bool named = pinNamed(table, kVoltIn, "Volt in") && pinNamed(table, kGate, "Gate") &&
-                 pinNamed(table, kSyncOn, "Sync On") && pinNamed(table, kMixOut, "Mix out") &&
-                 pinNamed(table, kWideOut, "Wide out") && pinNamed(table, kSyncOut, "Sync out") &&
-                 pinNamed(table, kDeltaOut, "Delta out") && pinNamed(table, kWaveQuality, "Wave Quality") &&
-                 pinNamed(table, kGateOn, "Gate On") && pinNamed(table, kOn, "On") &&
-                 pinNamed(table, kVoice, "Voice") && pinNamed(table, kTest1, "Test1") &&
-                 pinNamed(table, kTest1 + 2, "Test3") && table.size() == static_cast<std::size_t>(kTest1 + 3);
+    bool named = pinNamed(kTable, kVoltIn, "Volt in") && pinNamed(kTable, kGate, "Gate") &&
+                 pinNamed(kTable, kSyncOn, "Sync On") && pinNamed(kTable, kMixOut, "Mix out") &&
+                 pinNamed(kTable, kWideOut, "Wide out") && pinNamed(kTable, kSyncOut, "Sync out") &&
+                 pinNamed(kTable, kDeltaOut, "Delta out") && pinNamed(kTable, kWaveQuality, "Wave Quality") &&
+                 pinNamed(kTable, kGateOn, "Gate On") && pinNamed(kTable, kOn, "On") &&
+                 pinNamed(kTable, kVoice, "Voice") && pinNamed(kTable, kTest1, "Test1") &&
+                 pinNamed(kTable, kTest1 + 2, "Test3") && kTable.size() == static_cast<std::size_t>(kTest1 + 3);
     if constexpr (kWithSync)
-        named = named && pinNamed(table, kSyncRP, "Sync RP") && pinNamed(table, kSyncBLT, "Sync BLT");
+        named = named && pinNamed(kTable, kSyncRP, "Sync RP") && pinNamed(kTable, kSyncBLT, "Sync BLT");
     else
-        named = named && pinNamed(table, kKwOut, "kw out") && pinNamed(table, kVhOut, "vh out");
+        named = named && pinNamed(kTable, kKwOut, "kw out") && pinNamed(kTable, kVhOut, "vh out");
     return named;
 }
 static_assert(indicesNameTheirRows<true>() && indicesNameTheirRows<false>());

@@ -15,7 +15,7 @@ namespace {
 
 constexpr std::array<int, 5> kPinsThatRefreshWhenPcOn{kMode, kWaveQuality, kType, kWaveNbr, kWaveNbrOff};
 
-bool form_name(TextLine& name, int mode, int quality, int waveform, short number) {
+bool formName(TextLine& name, int mode, int quality, int waveform, short number) {
     if (vorlane::formatWaveName(name.data(), name.size(), mode, quality, waveform, static_cast<unsigned short>(number)))
         return true;
     name[0] = '\0';  // settings that name no file of the wave set form no name
@@ -74,7 +74,7 @@ void Module::exportSettings() {
         takeSettingsBlock(stored);
 
     buildNames();
-    write_generator_files(
+    writeGeneratorFiles(
         {data_file, exePath(), *data_folder, target_name_.data(), mix2_name_.data(), mix1_name_.data()});
 }
 
@@ -114,9 +114,9 @@ void Module::takeSettingsBlock(const vorlane::SettingsBlock& block) {
 void Module::buildNames() {
     const int mode = enumPin(kMode);
     const int quality = enumPin(kWaveQuality);
-    form_name(target_name_, mode, quality, enumPin(kType), wave_number_);
-    form_name(mix2_name_, mode, quality, enumPin(kType2), enumPin(kWaveNbr2));
-    form_name(mix1_name_, mode, quality, enumPin(kType3), enumPin(kWaveNbr3));
+    formName(target_name_, mode, quality, enumPin(kType), wave_number_);
+    formName(mix2_name_, mode, quality, enumPin(kType2), enumPin(kWaveNbr2));
+    formName(mix1_name_, mode, quality, enumPin(kType3), enumPin(kWaveNbr3));
 }
 
 void Module::onPinStatusChange(int pin) {

@@ -17,14 +17,14 @@ constexpr int kNameColumn = 54;
 constexpr const char* kTargetLabel = "Target file:";
 
 // Copies at most the line's capacity from a block that need not be NUL-terminated.
-void copy_text(TextLine& line, int byte_count, const void* data) {
+void copyText(TextLine& line, int byte_count, const void* data) {
     const std::size_t n = std::min<std::size_t>(static_cast<std::size_t>(std::max(byte_count, 0)), line.size() - 1);
     char text[kTextLineBytes] = {};
     std::memcpy(text, data, n);
     std::snprintf(line.data(), line.size(), "%s", text);
 }
 
-void text_out(HDC dc, int x, int y, const char* text) { TextOutA(dc, x, y, text, static_cast<int>(std::strlen(text))); }
+void textOut(HDC dc, int x, int y, const char* text) { TextOutA(dc, x, y, text, static_cast<int>(std::strlen(text))); }
 
 }  // namespace
 
@@ -37,9 +37,9 @@ void GuiModule::receiveFromDsp(int32_t tag, int byte_count, const void* data) {
     if (tag == fourcc("draw")) {
         std::memcpy(bytes_.data(), data, static_cast<std::size_t>(std::clamp(byte_count, 0, kPreviewByteCount)));
     } else if (tag == fourcc("text")) {
-        copy_text(status_line_, byte_count, data);
+        copyText(status_line_, byte_count, data);
     } else if (tag == fourcc("texa")) {
-        copy_text(name_line_, byte_count, data);
+        copyText(name_line_, byte_count, data);
         callHost(SE_PANEL_REPAINT);
     }
 }
@@ -85,11 +85,11 @@ void GuiModule::paint(HDC dc, SEWndInfo* info) {
     SetTextColor(dc, static_cast<COLORREF>(font_record_.color));
     SetBkMode(dc, TRANSPARENT);
     SetTextAlign(dc, TA_LEFT | TA_TOP);
-    text_out(dc, 1, 0, status_line_.data());
+    textOut(dc, 1, 0, status_line_.data());
 
     SetTextColor(dc, kInnerColour);
-    text_out(dc, 1, height - kNameRowFromBottom, kTargetLabel);
-    text_out(dc, kNameColumn, height - kNameRowFromBottom, name_line_.data());
+    textOut(dc, 1, height - kNameRowFromBottom, kTargetLabel);
+    textOut(dc, kNameColumn, height - kNameRowFromBottom, name_line_.data());
 
     SelectObject(dc, previous_font);
     SelectObject(dc, previous_pen);

@@ -6,7 +6,7 @@
 
 namespace vorlane::designer {
 
-void write_generator_files(const GeneratorFiles& files) {
+void writeGeneratorFiles(const GeneratorFiles& files) {
     const auto program_folder = vorlane::programFolderOf(files.exe_path);
     if (!program_folder) return;
     const std::string settings_path = *program_folder + vorlane::kSettingsFileName;

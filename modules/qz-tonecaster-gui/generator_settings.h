@@ -20,6 +20,6 @@ struct GeneratorFiles {
 // Writes the settings file, reads its first four lines back and writes the check file.
 // A file that cannot be written is skipped; an "Exe Path" too short to hold the program's
 // file name places nothing.
-void write_generator_files(const GeneratorFiles& files);
+void writeGeneratorFiles(const GeneratorFiles& files);
 
 }  // namespace vorlane::designer

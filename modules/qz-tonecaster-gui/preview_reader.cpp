@@ -18,9 +18,9 @@ constexpr float kLargestVoltage = 9.999999f;  // the largest float below 10
 
 // Samples the preview touches past the table start: the whole table for the extremes and
 // every step-th sample for the 512 bytes.
-long samples_touched(int length, short step) { return std::max<long>(length, vorlane::wavePictureSpan(step)); }
+long samplesTouched(int length, short step) { return std::max<long>(length, vorlane::wavePictureSpan(step)); }
 
-void set_text(TextLine& line, const char* text) { std::snprintf(line.data(), line.size(), "%s", text); }
+void setText(TextLine& line, const char* text) { std::snprintf(line.data(), line.size(), "%s", text); }
 
 }  // namespace
 
@@ -31,7 +31,7 @@ PreviewReader::PreviewReader()
 
 void PreviewReader::showFlat(const char* status) {
     bytes_.fill(kFlatByte);
-    set_text(status_, status);
+    setText(status_, status);
 }
 
 void PreviewReader::read(const PreviewSettings& settings, TextLine& target_name) {
@@ -84,7 +84,7 @@ std::span<const float> PreviewReader::readOsc(const char* path, const PreviewSet
     if (file_floats > static_cast<long>(osc_image_.size())) return {};
     const short step = vorlane::wavePictureStep(vorlane::WaveKind::Osc, length, step_);
     const long table_start = vorlane::kOscTablesStart + table_index * length;
-    if (table_index < 0 || table_start + samples_touched(length, step) > file_floats) return {};
+    if (table_index < 0 || table_start + samplesTouched(length, step) > file_floats) return {};
 
     if (vorlane::readFloats(path, osc_image_.data(), file_floats) != file_floats) return {};
     step_ = step;
@@ -103,7 +103,7 @@ std::span<const float> PreviewReader::readLfo(const char* path, const PreviewSet
     const long file_floats = vorlane::lfoFileFloats(length);
     if (file_floats > static_cast<long>(lfo_image_.size())) return {};
     const short step = vorlane::wavePictureStep(vorlane::WaveKind::Lfo, length, step_);
-    if (vorlane::kLfoTableStart + samples_touched(length, step) > file_floats) return {};
+    if (vorlane::kLfoTableStart + samplesTouched(length, step) > file_floats) return {};
 
     if (vorlane::readFloats(path, lfo_image_.data(), file_floats) != file_floats) return {};
     step_ = step;

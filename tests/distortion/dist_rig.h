@@ -7,7 +7,7 @@
 #include "host/host.h"
 #include "tests/distortion/reference_distortion.h"
 
-namespace dist_test {
+namespace vorlane::test::distortion {
 
 // The tables as the host holds them (after the first instance opened).
 inline Tables hostTables(vorlane::host::Host& host) {
@@ -81,4 +81,4 @@ inline std::vector<double> reference(const std::vector<float>& in, const Params&
     return out;
 }
 
-}  // namespace dist_test
+}  // namespace vorlane::test::distortion

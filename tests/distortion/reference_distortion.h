@@ -8,7 +8,7 @@
 #include <cmath>
 #include <cstddef>
 
-namespace dist_test {
+namespace vorlane::test::distortion {
 
 inline constexpr int kSoftFloats = 10002;
 inline constexpr int kTanhFloats = 20002;
@@ -160,4 +160,4 @@ private:
     Lowpass<double> up4_ = fourTimesFilter(), down4_ = fourTimesFilter();
 };
 
-}  // namespace dist_test
+}  // namespace vorlane::test::distortion

@@ -12,10 +12,10 @@
 
 namespace {
 
-using dist_test::DistRig;
-using dist_test::Params;
-using dist_test::reference;
-using dist_test::Segment;
+using vorlane::test::distortion::DistRig;
+using vorlane::test::distortion::Params;
+using vorlane::test::distortion::reference;
+using vorlane::test::distortion::Segment;
 
 // A square of ±0.5 (a 5 Hz square: 4410 samples at +0.5, then −0.5) through curve A at 1×.
 TEST(DistortionCurveA, HalfInputsGiveTheWorkedValueWithSoft0AndTheExpWeightWithSoft1) {
@@ -23,8 +23,8 @@ TEST(DistortionCurveA, HalfInputsGiveTheWorkedValueWithSoft0AndTheExpWeightWithS
         DistRig rig(1024, "square", 0.5, 5);
         rig.set({1.0f, 0.8f, 0.5f, soft, 1.0f}, 0);
         rig.host.run(9000);
-        const dist_test::Tables t = dist_test::hostTables(rig.host);
-        const float expected = dist_test::curveA<float>(0.5f, soft, 1.0f, t) * (0.8f * 0.5f);
+        const vorlane::test::distortion::Tables t = vorlane::test::distortion::hostTables(rig.host);
+        const float expected = vorlane::test::distortion::curveA<float>(0.5f, soft, 1.0f, t) * (0.8f * 0.5f);
         EXPECT_EQ(rig.out()[100], expected) << soft;
         EXPECT_EQ(rig.out()[5000], -expected) << soft;
         if (soft == 0.0f) {
@@ -63,7 +63,7 @@ TEST_P(DistortionRoutines, MatchTheReference) {
     rig.set(c.params, c.over);
     rig.host.run(3000);
     const std::vector<double> expected =
-        reference(rig.in(), c.params, dist_test::hostTables(rig.host), {Segment{0, c.over}});
+        reference(rig.in(), c.params, vorlane::test::distortion::hostTables(rig.host), {Segment{0, c.over}});
     const bool four_times = c.over == 2 || c.over == 5;
     for (std::size_t n = 0; n < expected.size(); ++n) {
         if (four_times)
@@ -126,7 +126,7 @@ TEST(DistortionOverOutOfRange, ZerosBeforeAValidValueThenTheLastValidRoutineStay
     for (int n = 0; n < 600; ++n) ASSERT_EQ(rig.out()[static_cast<std::size_t>(n)], 0.0f) << n;
     EXPECT_EQ(rig.host.status("dist.Out"), 2);
     // Every "over" event resets the state, valid or not.
-    const std::vector<double> expected = reference(rig.in(), kMixed, dist_test::hostTables(rig.host),
+    const std::vector<double> expected = reference(rig.in(), kMixed, vorlane::test::distortion::hostTables(rig.host),
                                                    {Segment{600, 1}, Segment{1300, 1}, Segment{1900, 1}});
     for (std::size_t n = 600; n < expected.size(); ++n) ASSERT_EQ(rig.out()[n], static_cast<float>(expected[n])) << n;
 }
@@ -154,7 +154,8 @@ TEST(DistortionHostileInputs, NoValueLeavesTheTablesAndAResetRecovers) {
             rig.host.at(800, "dist.Voice", 1.0);  // rising: reset
             rig.host.run(1600);
             const std::vector<double> expected =
-                reference(rig.in(), kMixed, dist_test::hostTables(rig.host), {Segment{0, over}, Segment{800, over}});
+                reference(rig.in(), kMixed, vorlane::test::distortion::hostTables(rig.host),
+                          {Segment{0, over}, Segment{800, over}});
             for (std::size_t n = 800; n < 1600; ++n) {
                 if (over == 2 || over == 5)
                     ASSERT_NEAR(rig.out()[n], expected[n], 2e-6) << over << " " << bad << " " << n;

@@ -10,10 +10,10 @@
 
 namespace {
 
-using dist_test::DistRig;
-using dist_test::Params;
-using dist_test::reference;
-using dist_test::Segment;
+using vorlane::test::distortion::DistRig;
+using vorlane::test::distortion::Params;
+using vorlane::test::distortion::reference;
+using vorlane::test::distortion::Segment;
 
 constexpr Params kMixed{0.7f, 1.3f, 0.6f, 0.4f, 0.9f};
 constexpr int kBlock = 256;
@@ -73,7 +73,7 @@ TEST(DistortionSilence, StreamingInputWakesTheModuleWithAReset) {
     rig.host.run(2000);
     EXPECT_EQ(rig.host.status("dist.Out"), 2);
     const std::vector<double> expected =
-        reference(rig.in(), kMixed, dist_test::hostTables(rig.host), {Segment{1000, 4}});
+        reference(rig.in(), kMixed, vorlane::test::distortion::hostTables(rig.host), {Segment{1000, 4}});
     for (std::size_t n = 0; n < 1000; ++n) ASSERT_EQ(rig.out()[n], 0.0f) << n;
     for (std::size_t n = 1000; n < 2000; ++n) ASSERT_EQ(rig.out()[n], static_cast<float>(expected[n])) << n;
 }
@@ -99,7 +99,8 @@ TEST_P(DistortionResets, StateIsResetExactlyWhereExpected) {
     rig.host.run(1500);
     std::vector<Segment> segments = {Segment{0, c.over, c.dist_on != 0}, Segment{300, c.over, c.dist_on != 0}};
     segments.insert(segments.end(), c.segments.begin(), c.segments.end());
-    const std::vector<double> expected = reference(rig.in(), kMixed, dist_test::hostTables(rig.host), segments);
+    const std::vector<double> expected =
+        reference(rig.in(), kMixed, vorlane::test::distortion::hostTables(rig.host), segments);
     for (std::size_t n = 0; n < expected.size(); ++n) {
         const bool four_times = (c.over == 2 || c.over == 5) && n < 900;
         if (four_times)

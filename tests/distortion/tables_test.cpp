@@ -7,11 +7,12 @@
 #include <vector>
 
 #include "tests/distortion/dist_rig.h"
+#include "tests/support/pin_rows.h"
 
 namespace {
 
-using dist_test::kSoftFloats;
-using dist_test::kTanhFloats;
+using vorlane::test::distortion::kSoftFloats;
+using vorlane::test::distortion::kTanhFloats;
 
 TEST(DistortionPins, TableAsTheHostReadsIt) {
     vorlane::host::Host host;
@@ -20,12 +21,7 @@ TEST(DistortionPins, TableAsTheHostReadsIt) {
     EXPECT_EQ(info.about, "QZ-DIST5 v5.0");
     EXPECT_EQ(info.flags, 2240);
     EXPECT_FALSE(info.has_panel);
-    std::vector<std::string> rows;
-    for (const auto& pin : info.pins)
-        rows.push_back(std::to_string(pin.index) + "|" + pin.name + "|" +
-                       (pin.direction == vorlane::host::Direction::In ? "in" : "out") + "|" +
-                       std::to_string(pin.datatype) + "|" + pin.default_value + "|" + pin.extra + "|" +
-                       std::to_string(pin.flags));
+    const std::vector<std::string> rows = vorlane::test::pinRows(info);
     const std::vector<std::string> expected = {
         "0|In|in|5|0||512",
         "1|Distortion|in|5|10||0",
@@ -57,7 +53,7 @@ TEST(DistortionTables, FirstInstanceFillsAllThreeWithASpareZero) {
     vorlane::host::Host host;
     host.add("d", "QZ-DIST5");
     host.start();
-    const dist_test::Tables t = dist_test::hostTables(host);
+    const vorlane::test::distortion::Tables t = vorlane::test::distortion::hostTables(host);
     for (int i = 0; i <= 10000; ++i) {
         ASSERT_EQ(t.soft_exp[i], static_cast<float>(softExp(i))) << i;
         ASSERT_EQ(t.soft_tanh[i], static_cast<float>(softTanh(i))) << i;
@@ -101,7 +97,7 @@ TEST_P(DistortionSharing, OnlyTablesThatCameBackNewAreComputed) {
     seed("M_QZ_TANH", kTanhFloats, c.tanh_exists);
     host.add("d", "QZ-DIST5");
     host.start();
-    const dist_test::Tables t = dist_test::hostTables(host);
+    const vorlane::test::distortion::Tables t = vorlane::test::distortion::hostTables(host);
     const float exp_at = t.soft_exp[7000];
     EXPECT_EQ(exp_at == static_cast<float>(softExp(7000)), c.exp_computed) << exp_at;
     EXPECT_EQ(t.soft_tanh[7000] == static_cast<float>(softTanh(7000)), c.soft_tanh_computed);

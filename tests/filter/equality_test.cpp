@@ -9,7 +9,7 @@
 
 namespace {
 
-using filter_test::FilterRig;
+using vorlane::test::filter::FilterRig;
 
 constexpr std::size_t kLength = 12000;
 
@@ -17,14 +17,14 @@ constexpr std::size_t kLength = 12000;
 // over and beyond their ranges in the first half and move in held steps in the second, where the
 // caches skip the coefficient step. A loud input drives the outputs above 1, where the
 // state-variable modes lower their resonance, and the saturating modes into their curves.
-filter_test::Signals sweptSignals(double rate, double level) {
+vorlane::test::filter::Signals sweptSignals(double rate, double level) {
     auto held = [](std::size_t n, std::size_t every) { return n < kLength / 2 ? n : n - n % every; };
-    return filter_test::makeSignals(
+    return vorlane::test::filter::makeSignals(
         kLength,
         [rate, level](std::size_t n) {
             const double square = (n / 150) % 2 == 0 ? level / 3.0 : -level / 3.0;
-            return filter_test::sineAt(110.0, rate, n, level / 2.0) +
-                   filter_test::sineAt(1375.0, rate, n, level / 6.0) + static_cast<float>(square);
+            return vorlane::test::filter::sineAt(110.0, rate, n, level / 2.0) +
+                   vorlane::test::filter::sineAt(1375.0, rate, n, level / 6.0) + static_cast<float>(square);
         },
         [&](std::size_t n) {
             const double t = static_cast<double>(held(n, 97)) / kLength;
@@ -41,8 +41,8 @@ filter_test::Signals sweptSignals(double rate, double level) {
 }
 
 std::string caseName(int mode) {
-    std::string name = filter_test::numbered("mode", static_cast<std::size_t>(mode)) + "_";
-    for (const char* c = filter_ref::kModeNames[static_cast<std::size_t>(mode)]; *c != '\0'; ++c)
+    std::string name = vorlane::test::filter::numbered("mode", static_cast<std::size_t>(mode)) + "_";
+    for (const char* c = vorlane::test::filter_reference::kModeNames[static_cast<std::size_t>(mode)]; *c != '\0'; ++c)
         name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
     return name;
 }
@@ -56,9 +56,9 @@ TEST_P(EveryMode, EqualsTheReferenceSampleForSample) {
             FilterRig rig(sweptSignals(rate, level), rate, 1000);
             rig.addFilter("f", mode);
             rig.run();
-            const auto expected = filter_test::referenceRun(rig.signals, mode, static_cast<float>(rate));
+            const auto expected = vorlane::test::filter::referenceRun(rig.signals, mode, static_cast<float>(rate));
             const auto& got = rig.out("f");
-            const std::size_t at = filter_test::firstDifference(got, expected);
+            const std::size_t at = vorlane::test::filter::firstDifference(got, expected);
             ASSERT_EQ(at, got.size()) << "at " << rate << " Hz, level " << level << ", sample " << at << ": " << got[at]
                                       << " vs " << expected[at];
         }

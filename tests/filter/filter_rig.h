@@ -18,8 +18,9 @@
 #include "host/denormals.h"
 #include "host/host.h"
 #include "tests/filter/reference_filter.h"
+#include "tests/support/temp_folder.h"
 
-namespace filter_test {
+namespace vorlane::test::filter {
 
 inline constexpr const char* kModule = "QZ-LPF over Vorlane";
 
@@ -67,24 +68,7 @@ inline float sineAt(double frequency, double rate, std::size_t n, double level) 
     return static_cast<float>(level * std::sin(2.0 * std::numbers::pi * frequency * static_cast<double>(n) / rate));
 }
 
-class TempFolder {
-public:
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vorlane-filter-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("cannot make a temporary folder");
-        path_ = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
+using TempFolder = vorlane::test::TempFolder;
 
 // Writes channels of equal length as a 32-bit float WAV file.
 inline void writeFloatWav(const std::filesystem::path& file, const std::vector<const std::vector<float>*>& channels,
@@ -144,8 +128,8 @@ struct ReferenceEvent {
 // produced a sample, so the first reset sees Cutoff and Res at 0.
 inline std::vector<float> referenceRun(const Signals& s, int mode, float rate,
                                        const std::vector<ReferenceEvent>& events = {}) {
-    const filter_ref::Tables tables(rate);
-    filter_ref::Filter filter(tables, rate, mode);
+    const vorlane::test::filter_reference::Tables tables(rate);
+    vorlane::test::filter_reference::Filter filter(tables, rate, mode);
     const vorlane::host::DenormalsOff denormals_off;
     std::vector<float> out(s.size());
     std::size_t next = 0;
@@ -169,4 +153,4 @@ inline std::size_t firstDifference(const std::vector<float>& a, const std::vecto
     return a.size() == b.size() ? a.size() : n;
 }
 
-}  // namespace filter_test
+}  // namespace vorlane::test::filter

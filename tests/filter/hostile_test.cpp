@@ -11,7 +11,7 @@
 
 namespace {
 
-using filter_test::FilterRig;
+using vorlane::test::filter::FilterRig;
 
 constexpr double kRate = 48000;
 constexpr std::size_t kHostile = 4000;
@@ -24,11 +24,11 @@ constexpr float kWild[] = {kNan, kInf, -kInf, 1e30f, -1e30f, 1e6f, -1e6f, 5.0f, 
 float wild(std::size_t n, std::size_t stride) { return kWild[(n / stride) % std::size(kWild)]; }
 
 // Wild values on one pin at a time, then on all at once; sane signals from kHostile on.
-filter_test::Signals hostileSignals() {
-    return filter_test::makeSignals(
+vorlane::test::filter::Signals hostileSignals() {
+    return vorlane::test::filter::makeSignals(
         kLength,
         [](std::size_t n) {
-            const float sane = filter_test::sineAt(440.0, kRate, n, 0.5);
+            const float sane = vorlane::test::filter::sineAt(440.0, kRate, n, 0.5);
             return n >= 3000 && n < kHostile ? wild(n, 7) : sane;
         },
         [](std::size_t n) { return (n >= 1000 && n < 1500) || (n >= 3000 && n < kHostile) ? wild(n, 5) : 0.6f; },
@@ -46,19 +46,19 @@ TEST_P(HostileInputs, StayInsideTheTablesAndRecoverOnReset) {
     rig.run();
     ASSERT_FALSE(rig.host.instance("f").failed()) << rig.host.instance("f").failure();
 
-    filter_test::Signals tail;
+    vorlane::test::filter::Signals tail;
     for (auto [from, to] : {std::pair{&rig.signals.in, &tail.in}, std::pair{&rig.signals.cutoff, &tail.cutoff},
                             std::pair{&rig.signals.res, &tail.res}, std::pair{&rig.signals.poles, &tail.poles}})
         to->assign(from->begin() + kHostile, from->end());
-    const auto expected = filter_test::referenceRun(tail, mode, static_cast<float>(kRate), {{0, -1}});
+    const auto expected = vorlane::test::filter::referenceRun(tail, mode, static_cast<float>(kRate), {{0, -1}});
     const std::vector<float> got(rig.out("f").begin() + kHostile, rig.out("f").end());
-    const std::size_t at = filter_test::firstDifference(got, expected);
+    const std::size_t at = vorlane::test::filter::firstDifference(got, expected);
     EXPECT_EQ(at, got.size()) << "after the reset, sample " << at;
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryMode, HostileInputs, ::testing::Range(0, 32),
                          [](const ::testing::TestParamInfo<int>& param_info) {
-                             return filter_test::numbered("mode", static_cast<std::size_t>(param_info.param));
+                             return vorlane::test::filter::numbered("mode", static_cast<std::size_t>(param_info.param));
                          });
 
 }  // namespace

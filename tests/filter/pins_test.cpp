@@ -5,12 +5,13 @@
 #include <vector>
 
 #include "tests/filter/filter_rig.h"
+#include "tests/support/pin_rows.h"
 
 namespace {
 
 TEST(FilterPins, NamesAndTheExactPinTableWithTheModeList) {
     vorlane::host::Host host;
-    const vorlane::host::ModuleInfo& info = host.add("f", filter_test::kModule).info();
+    const vorlane::host::ModuleInfo& info = host.add("f", vorlane::test::filter::kModule).info();
     EXPECT_EQ(info.version, 2);
     EXPECT_EQ(info.name, "QZ-LPF over Vorlane");
     EXPECT_EQ(info.id, "QZ-LPF over Vorlane");
@@ -21,29 +22,23 @@ TEST(FilterPins, NamesAndTheExactPinTableWithTheModeList) {
 
     // index|name|direction|datatype|default|extra|flags
     const std::vector<std::string> expected = {
-        "0|In|0|5|0||0",
-        "1|Cutoff|0|5|5||0",
-        "2|Res|0|5|0||0",
-        "3|Out|1|5|0||0",
-        "4|Mode|0|0|0|--=0,NoRes=1,Hq=2,HqM=3,LoM=4,Mg*=5,Mgd*=6,LP18*=7,LP18d*=8,LP18=9,BP18a=10,BP18b=11,LP12=12,"
+        "0|In|in|5|0||0",
+        "1|Cutoff|in|5|5||0",
+        "2|Res|in|5|0||0",
+        "3|Out|out|5|0||0",
+        "4|Mode|in|0|0|--=0,NoRes=1,Hq=2,HqM=3,LoM=4,Mg*=5,Mgd*=6,LP18*=7,LP18d*=8,LP18=9,BP18a=10,BP18b=11,LP12=12,"
         "BP12a=13,BP12b=14,LP6=15,BP6a=16,BP6b=17,HP=18,SvLp=19,SvHp=20,SvBp=21,SvBr=22,LpCS=23,HpCS=24,BpCS=25,"
         "RsvLp=26,RsvHp=27,RsvBp=28,RsvBr=29,Synthi*=30,Vcs3*=31|0",
-        "5|Voice|0|5|0||0",
-        "6|SVF Poles|0|5|0||0",
+        "5|Voice|in|5|0||0",
+        "6|SVF Poles|in|5|0||0",
     };
-    std::vector<std::string> rows;
-    for (const auto& pin : info.pins)
-        rows.push_back(std::to_string(pin.index) + "|" + pin.name + "|" +
-                       (pin.direction == vorlane::host::Direction::In ? "0" : "1") + "|" +
-                       std::to_string(pin.datatype) + "|" + pin.default_value + "|" + pin.extra + "|" +
-                       std::to_string(pin.flags));
-    EXPECT_EQ(rows, expected);
+    EXPECT_EQ(vorlane::test::pinRows(info), expected);
 }
 
 // The Cutoff default "5" is 5 V, the 440 Hz point: the sample value 0.5.
 TEST(FilterPins, CutoffDefaultsToTheFiveVoltPoint) {
     vorlane::host::Host host;
-    host.add("f", filter_test::kModule);
+    host.add("f", vorlane::test::filter::kModule);
     host.run(1);
     EXPECT_FLOAT_EQ(static_cast<float>(host.value("f.Cutoff").number), 0.5f);
 }

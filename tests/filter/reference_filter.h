@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace filter_ref {
+namespace vorlane::test::filter_reference {
 
 enum Mode {
     kBypass,
@@ -532,4 +532,4 @@ private:
     float xi_[6] = {}, wi_[6] = {}, xd_[6] = {}, wd_[6] = {};
 };
 
-}  // namespace filter_ref
+}  // namespace vorlane::test::filter_reference

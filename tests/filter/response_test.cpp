@@ -19,7 +19,7 @@ using vorlane::host::ResponsePlan;
 
 ResponsePlan plan(std::vector<ResponseCurve> curves) {
     ResponsePlan p;
-    p.module = filter_test::kModule;
+    p.module = vorlane::test::filter::kModule;
     p.level = 0.25;
     p.from_hz = 40.0;
     p.to_hz = 16000.0;
@@ -101,10 +101,10 @@ namespace {
 
 // The command as a user runs it.
 TEST(FilterResponseCommand, WritesTheTableAndThePlot) {
-    filter_test::TempFolder folder;
+    vorlane::test::filter::TempFolder folder;
     const auto csv = folder.path() / "r.csv";
     const auto png = folder.path() / "r.png";
-    const std::string command = std::string("\"") + VORLANE_BINARY + "\" response \"" + filter_test::kModule +
+    const std::string command = std::string("\"") + VORLANE_BINARY + "\" response \"" + vorlane::test::filter::kModule +
                                 "\" --pins Mode=NoRes,Cutoff=0.5 --pins \"Mode=SvLp,Cutoff=0.5,SVF Poles=1\" --label a "
                                 "--label b --points 5 --settle 0.1 --measure 0.05 --csv \"" +
                                 csv.string() + "\" --png \"" + png.string() + "\" > /dev/null";
@@ -121,12 +121,13 @@ TEST(FilterResponseCommand, WritesTheTableAndThePlot) {
 
 TEST(FilterResponseCommand, NamesAnUnknownPinOrValueAndFails) {
     for (const char* pins : {"Mode=NoRes,Cutof=0.5", "Mode=LP19"}) {
-        const std::string command = std::string("\"") + VORLANE_BINARY + "\" response \"" + filter_test::kModule +
-                                    "\" --pins " + pins + " --points 3 2>&1 | grep -q '" +
-                                    (std::string(pins) == "Mode=LP19" ? "LP19" : "Cutof") + "'";
+        const std::string command =
+            std::string("\"") + VORLANE_BINARY + "\" response \"" + vorlane::test::filter::kModule + "\" --pins " +
+            pins + " --points 3 2>&1 | grep -q '" + (std::string(pins) == "Mode=LP19" ? "LP19" : "Cutof") + "'";
         EXPECT_EQ(std::system(command.c_str()), 0) << pins;
-        const std::string status = std::string("\"") + VORLANE_BINARY + "\" response \"" + filter_test::kModule +
-                                   "\" --pins " + pins + " --points 3 > /dev/null 2>&1";
+        const std::string status = std::string("\"") + VORLANE_BINARY + "\" response \"" +
+                                   vorlane::test::filter::kModule + "\" --pins " + pins +
+                                   " --points 3 > /dev/null 2>&1";
         EXPECT_NE(std::system(status.c_str()), 0) << pins;
     }
 }

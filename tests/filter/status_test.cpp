@@ -6,31 +6,34 @@
 
 namespace {
 
-using filter_test::FilterRig;
-using filter_test::ReferenceEvent;
+using vorlane::test::filter::FilterRig;
+using vorlane::test::filter::ReferenceEvent;
 
 constexpr double kRate = 48000;
 constexpr int kBlock = 512;
 
-filter_test::Signals moving(std::size_t length) {
-    return filter_test::makeSignals(
+vorlane::test::filter::Signals moving(std::size_t length) {
+    return vorlane::test::filter::makeSignals(
         length,
-        [](std::size_t n) { return filter_test::sineAt(330.0, kRate, n, 0.6) + (n % 300 < 150 ? 0.1f : -0.1f); },
+        [](std::size_t n) {
+            return vorlane::test::filter::sineAt(330.0, kRate, n, 0.6) + (n % 300 < 150 ? 0.1f : -0.1f);
+        },
         [](std::size_t n) { return 0.45f + 0.3f * std::sin(static_cast<float>(n) * 0.0011f); },
         [](std::size_t n) { return 0.6f + 0.35f * std::sin(static_cast<float>(n) * 0.0007f); },
         [](std::size_t n) { return 0.5f + 0.5f * std::sin(static_cast<float>(n) * 0.0013f); });
 }
 
 void expectEqualToReference(FilterRig& rig, int mode, const std::vector<ReferenceEvent>& events) {
-    const auto expected = filter_test::referenceRun(rig.signals, mode, static_cast<float>(kRate), events);
+    const auto expected = vorlane::test::filter::referenceRun(rig.signals, mode, static_cast<float>(kRate), events);
     const auto& got = rig.out("f");
-    const std::size_t at = filter_test::firstDifference(got, expected);
-    EXPECT_EQ(at, got.size()) << filter_ref::kModeNames[static_cast<std::size_t>(mode)] << ": sample " << at;
+    const std::size_t at = vorlane::test::filter::firstDifference(got, expected);
+    EXPECT_EQ(at, got.size()) << vorlane::test::filter_reference::kModeNames[static_cast<std::size_t>(mode)]
+                              << ": sample " << at;
 }
 
 TEST(FilterStatus, ASilentInputIsAnnouncedWrittenAsZerosForOneBlockThenSleptThrough) {
-    vorlane::host::Host host(filter_test::hostAt(kRate, kBlock));
-    host.add("f", filter_test::kModule);
+    vorlane::host::Host host(vorlane::test::filter::hostAt(kRate, kBlock));
+    host.add("f", vorlane::test::filter::kModule);
     host.set("f.Mode", 12);
     host.record("f.Out");
     host.run(kBlock);
@@ -44,7 +47,7 @@ TEST(FilterStatus, ASilentInputIsAnnouncedWrittenAsZerosForOneBlockThenSleptThro
 
 TEST(FilterStatus, AnInputThatStopsAtZeroGoesSilentAndToSleep) {
     FilterRig rig(moving(3000), kRate, kBlock);
-    rig.addFilter("f", filter_ref::kHq);
+    rig.addFilter("f", vorlane::test::filter_reference::kHq);
     rig.host.run(3000);
     EXPECT_EQ(rig.host.status("f.Out"), 2);
     rig.host.run(3 * kBlock);
@@ -55,8 +58,8 @@ TEST(FilterStatus, AnInputThatStopsAtZeroGoesSilentAndToSleep) {
 }
 
 TEST(FilterStatus, AStaticNonzeroInputAtOpenChoosesNothingAndAnnouncesNothing) {
-    vorlane::host::Host host(filter_test::hostAt(kRate, kBlock));
-    host.add("f", filter_test::kModule);
+    vorlane::host::Host host(vorlane::test::filter::hostAt(kRate, kBlock));
+    host.add("f", vorlane::test::filter::kModule);
     host.set("f.Mode", 1);
     host.set("f.In", 0.5);
     host.record("f.Out");
@@ -68,7 +71,8 @@ TEST(FilterStatus, AStaticNonzeroInputAtOpenChoosesNothingAndAnnouncesNothing) {
 
 // Voice rising from 0 resets; falling, or rising from a positive value, does not.
 TEST(FilterStatus, ARisingVoiceResetsTheFilter) {
-    for (int mode : {filter_ref::kHq, filter_ref::kMg, filter_ref::kSvLp, filter_ref::kSynthi}) {
+    for (int mode : {vorlane::test::filter_reference::kHq, vorlane::test::filter_reference::kMg,
+                     vorlane::test::filter_reference::kSvLp, vorlane::test::filter_reference::kSynthi}) {
         FilterRig rig(moving(12000), kRate, kBlock);
         rig.addFilter("f", mode);
         rig.host.at(3000, "f.Voice", 0.5);
@@ -84,21 +88,24 @@ TEST(FilterStatus, ARisingVoiceResetsTheFilter) {
 // outside the list resets and keeps the routine.
 TEST(FilterStatus, AModeChangeWhileStreamingResetsAndSwitchesRoutine) {
     FilterRig rig(moving(12000), kRate, kBlock);
-    rig.addFilter("f", filter_ref::kLP12);
-    rig.host.at(4000, "f.Mode", filter_ref::kBP12a);
+    rig.addFilter("f", vorlane::test::filter_reference::kLP12);
+    rig.host.at(4000, "f.Mode", vorlane::test::filter_reference::kBP12a);
     rig.host.at(7000, "f.Mode", 40);
     rig.host.at(9100, "f.Mode", -3);
-    rig.host.at(10000, "f.Mode", filter_ref::kVcs3);
+    rig.host.at(10000, "f.Mode", vorlane::test::filter_reference::kVcs3);
     rig.run();
-    expectEqualToReference(rig, filter_ref::kLP12,
-                           {{4000, filter_ref::kBP12a}, {7000, -1}, {9100, -1}, {10000, filter_ref::kVcs3}});
+    expectEqualToReference(rig, vorlane::test::filter_reference::kLP12,
+                           {{4000, vorlane::test::filter_reference::kBP12a},
+                            {7000, -1},
+                            {9100, -1},
+                            {10000, vorlane::test::filter_reference::kVcs3}});
 }
 
 TEST(FilterStatus, AnOutOfRangeModeBeforeAnyValidOneBypasses) {
     FilterRig rig(moving(3000), kRate, kBlock);
     rig.addFilter("f", 32);
     rig.run();
-    EXPECT_EQ(filter_test::firstDifference(rig.out("f"), rig.signals.in), rig.signals.size());
+    EXPECT_EQ(vorlane::test::filter::firstDifference(rig.out("f"), rig.signals.in), rig.signals.size());
 }
 
 }  // namespace

@@ -10,8 +10,8 @@
 
 namespace {
 
-using filter_test::hostAt;
-using filter_test::kModule;
+using vorlane::test::filter::hostAt;
+using vorlane::test::filter::kModule;
 
 struct TableSize {
     const char* name;
@@ -32,7 +32,7 @@ TEST(FilterTables, EveryEntryEqualsTheReferenceAndTheSpareReadsZero) {
         vorlane::host::Host host(hostAt(rate));
         host.add("f", kModule);
         host.run(1);
-        const filter_ref::Tables reference(static_cast<float>(rate));
+        const vorlane::test::filter_reference::Tables reference(static_cast<float>(rate));
         for (const TableSize& table : kSizes) {
             ASSERT_EQ(host.engine().sharedTables().size(table.name), table.floats) << table.name;
             const float* got = shared(host, table);
@@ -87,7 +87,7 @@ TEST(FilterTables, ALaterTableOfANewGroupIsOverwritten) {
     marked[5] = 7.0f;
     host.add("f", kModule);
     host.run(1);
-    EXPECT_EQ(marked[5], filter_ref::Tables(48000.0f).os0[5]);
+    EXPECT_EQ(marked[5], vorlane::test::filter_reference::Tables(48000.0f).os0[5]);
 }
 
 TEST(FilterTables, AnInstanceFindingEveryTableComputesNoEntry) {
@@ -111,19 +111,19 @@ namespace {
 // A name already taken by a smaller block: the host gives no memory. The filter modes then write
 // silence instead of reading through a null table; the bypass needs no table and still passes.
 TEST(FilterTables, WithoutATableTheFilterModesAreSilentAndBypassStillPasses) {
-    filter_test::FilterRig rig(
-        filter_test::makeSignals(
-            3000, [](std::size_t n) { return filter_test::sineAt(300.0, 48000, n, 0.5); },
+    vorlane::test::filter::FilterRig rig(
+        vorlane::test::filter::makeSignals(
+            3000, [](std::size_t n) { return vorlane::test::filter::sineAt(300.0, 48000, n, 0.5); },
             [](std::size_t) { return 0.5f; }, [](std::size_t) { return 0.5f; }, [](std::size_t) { return 0.5f; }),
         48000);
     rig.host.engine().sharedTables().allocate("m_QZ-SV-res", 10);
-    rig.addFilter("sv", filter_ref::kSvLp);
-    rig.addFilter("mg", filter_ref::kMg);
-    rig.addFilter("bypass", filter_ref::kBypass);
+    rig.addFilter("sv", vorlane::test::filter_reference::kSvLp);
+    rig.addFilter("mg", vorlane::test::filter_reference::kMg);
+    rig.addFilter("bypass", vorlane::test::filter_reference::kBypass);
     rig.run();
     for (const char* name : {"sv", "mg"})
         for (float v : rig.out(name)) ASSERT_EQ(v, 0.0f) << name;
-    EXPECT_EQ(filter_test::firstDifference(rig.out("bypass"), rig.signals.in), rig.signals.size());
+    EXPECT_EQ(vorlane::test::filter::firstDifference(rig.out("bypass"), rig.signals.in), rig.signals.size());
     EXPECT_FALSE(rig.host.engine().warnings().empty());
 }
 

@@ -11,11 +11,11 @@
 
 namespace {
 
-using mod_test::Expect;
-using mod_test::Feed;
-using mod_test::Fixed;
-using mod_test::kBlock;
-using mod_test::ModRig;
+using vorlane::test::modulation::Expect;
+using vorlane::test::modulation::Feed;
+using vorlane::test::modulation::Fixed;
+using vorlane::test::modulation::kBlock;
+using vorlane::test::modulation::ModRig;
 
 constexpr std::size_t kRun = 4 * kBlock;
 
@@ -44,7 +44,7 @@ TEST(ModKbd, StreamingInputsAtEveryNote) {
                    {{"Note", static_cast<double>(note)}});
         rig.host.run(kRun);
         SCOPED_TRACE(note);
-        mod_test::expectBehaviour(rig, "Out", Expect::kStreams, expectedKeyboard(rig, note));
+        vorlane::test::modulation::expectBehaviour(rig, "Out", Expect::kStreams, expectedKeyboard(rig, note));
     }
 }
 
@@ -71,7 +71,7 @@ TEST(ModKbd, ModStaticRunsATailThenSleeps) {
         ModRig rig("QZ-MOD KBD", {"Out"}, {{"Pitch In", "saw", 13, 0.9}}, {{"mod", mod}, {"Kbd Val", 1}});
         rig.host.run(kRun);
         SCOPED_TRACE(mod);
-        mod_test::expectBehaviour(rig, "Out", Expect::kTail, expectedKeyboard(rig, -5));
+        vorlane::test::modulation::expectBehaviour(rig, "Out", Expect::kTail, expectedKeyboard(rig, -5));
     }
 }
 
@@ -111,7 +111,7 @@ TEST_P(Multiplier, ComputesOrRunsATailBeforeSleep) {
     const MmCase& c = GetParam();
     ModRig rig("QZ MM", {"Output"}, c.feeds, c.fixed);
     rig.host.run(kRun);
-    mod_test::expectBehaviour(rig, "Output", c.expect, expectedMultiply(rig));
+    vorlane::test::modulation::expectBehaviour(rig, "Output", c.expect, expectedMultiply(rig));
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -9,11 +9,11 @@
 
 namespace {
 
-using mod_test::Expect;
-using mod_test::Feed;
-using mod_test::Fixed;
-using mod_test::kBlock;
-using mod_test::ModRig;
+using vorlane::test::modulation::Expect;
+using vorlane::test::modulation::Feed;
+using vorlane::test::modulation::Fixed;
+using vorlane::test::modulation::kBlock;
+using vorlane::test::modulation::ModRig;
 
 constexpr std::size_t kRun = 4 * kBlock;
 
@@ -49,7 +49,7 @@ TEST(Allmod, EveryInputStreamingGivesTheSumInInputOrder) {
         ModRig rig(inputs == 5 ? "QZ-5-ALLMOD" : "QZ-4-ALLMOD", {"Out"}, feeds, {});
         rig.host.run(kRun);
         SCOPED_TRACE(inputs);
-        mod_test::expectBehaviour(rig, "Out", Expect::kStreams, expectedAllmod(rig, inputs));
+        vorlane::test::modulation::expectBehaviour(rig, "Out", Expect::kStreams, expectedAllmod(rig, inputs));
     }
 }
 
@@ -71,7 +71,7 @@ TEST_P(AllmodStatus, SumsOnlyWhenOnAndSomeInputStreams) {
         ModRig rig(inputs == 5 ? "QZ-5-ALLMOD" : "QZ-4-ALLMOD", {"Out"}, c.feeds, fixed);
         rig.host.run(kRun);
         SCOPED_TRACE(inputs);
-        mod_test::expectBehaviour(rig, "Out", c.expect, expectedAllmod(rig, inputs));
+        vorlane::test::modulation::expectBehaviour(rig, "Out", c.expect, expectedAllmod(rig, inputs));
     }
 }
 
@@ -137,7 +137,7 @@ TEST_P(MixMod2, ComputesStreamsOrRunsATailBeforeSleep) {
     rig.host.run(kRun);
     const auto expected = expectedMix(rig);
     for (std::size_t k = 0; k < kMixOutputs.size(); ++k)
-        mod_test::expectBehaviour(rig, kMixOutputs[k], c.expect, expected[k]);
+        vorlane::test::modulation::expectBehaviour(rig, kMixOutputs[k], c.expect, expected[k]);
 }
 
 INSTANTIATE_TEST_SUITE_P(

@@ -9,7 +9,7 @@
 
 #include "host/host.h"
 
-namespace mod_test {
+namespace vorlane::test::modulation {
 
 inline constexpr int kBlock = 256;
 
@@ -98,4 +98,4 @@ inline void expectBehaviour(ModRig& rig, const std::string& output, Expect expec
         ASSERT_EQ(out[n], expect == Expect::kSilent ? 0.0f : computed[n]) << output << " " << n;
 }
 
-}  // namespace mod_test
+}  // namespace vorlane::test::modulation

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "host/host.h"
+#include "tests/support/pin_rows.h"
 
 namespace {
 
@@ -15,15 +16,7 @@ struct TableCase {
     std::vector<std::string> rows;  // index|name|direction|datatype|default|extra|flags
 };
 
-std::vector<std::string> rowsOf(const vorlane::host::ModuleInfo& info) {
-    std::vector<std::string> rows;
-    for (const auto& pin : info.pins)
-        rows.push_back(std::to_string(pin.index) + "|" + pin.name + "|" +
-                       (pin.direction == vorlane::host::Direction::In ? "in" : "out") + "|" +
-                       std::to_string(pin.datatype) + "|" + pin.default_value + "|" + pin.extra + "|" +
-                       std::to_string(pin.flags));
-    return rows;
-}
+using vorlane::test::pinRows;
 
 class UtilityPins : public ::testing::TestWithParam<TableCase> {};
 
@@ -37,7 +30,7 @@ TEST_P(UtilityPins, ExactTable) {
     EXPECT_EQ(info.about, c.about);
     EXPECT_EQ(info.flags, 2240);
     EXPECT_FALSE(info.has_panel);
-    EXPECT_EQ(rowsOf(info), c.rows);
+    EXPECT_EQ(pinRows(info), c.rows);
 }
 
 const std::vector<std::string> kAllmodPairs = {"0|In 1|in|5|0||0", "1|1|in|5|0||0",    "2|In 2|in|5|0||0",

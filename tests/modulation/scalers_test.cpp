@@ -9,11 +9,11 @@
 
 namespace {
 
-using mod_test::Expect;
-using mod_test::Feed;
-using mod_test::Fixed;
-using mod_test::kBlock;
-using mod_test::ModRig;
+using vorlane::test::modulation::Expect;
+using vorlane::test::modulation::Feed;
+using vorlane::test::modulation::Fixed;
+using vorlane::test::modulation::kBlock;
+using vorlane::test::modulation::ModRig;
 
 struct Scaler {
     const char* module;
@@ -46,7 +46,7 @@ TEST(Scalers, EveryInputStreamingGivesTheSumOfProductsInSourceOrder) {
             feeds.push_back({s->pairs[k], shapes[k % 4], 37.0 + 11.0 * k, 0.3 + 0.17 * k});
         ModRig rig(s->module, {"Out"}, feeds, {});
         rig.host.run(4 * kBlock);
-        mod_test::expectBehaviour(rig, "Out", Expect::kStreams, expectedSum(rig, *s, 4 * kBlock));
+        vorlane::test::modulation::expectBehaviour(rig, "Out", Expect::kStreams, expectedSum(rig, *s, 4 * kBlock));
     }
 }
 
@@ -73,7 +73,7 @@ TEST_P(ScalerStatus, DecidesBetweenTheSumAndSilence) {
         ModRig rig(s->module, {"Out"}, feeds, fixed);
         rig.host.run(4 * kBlock);
         SCOPED_TRACE(s->module);
-        mod_test::expectBehaviour(rig, "Out", c.expect, expectedSum(rig, *s, 4 * kBlock));
+        vorlane::test::modulation::expectBehaviour(rig, "Out", c.expect, expectedSum(rig, *s, 4 * kBlock));
     }
 }
 
