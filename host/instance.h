@@ -72,6 +72,7 @@ public:
     virtual PinValue guiValue(int /*gui_pin*/) const { return {}; }
     const std::vector<PanelMessage>& panelMessages() const { return panel_log_; }
     bool sleeping() const { return sleeping_; }
+    std::size_t queuedEvents() const { return queue_.size(); }  // posted, not yet delivered
     int64_t processCalls() const { return process_calls_; }
     bool failed() const { return failed_; }
     const std::string& failure() const { return failure_text_; }

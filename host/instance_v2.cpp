@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "common/float_to_int.h"
+#include "host/audio_thread_watch.h"
 #include "host/engine.h"
 #include "host/host_error.h"
 #include "host/panel_font.h"
@@ -156,7 +157,12 @@ void InstanceV2::processRange(int from, int to) {
     if (from >= to || sleeping_ || failed_) return;
     current_clock_ = block_clock_ + from;
     ++process_calls_;
-    check(calls_->process(calls_, from, to - from), "process");
+    int32_t answer = kCallOk;
+    {
+        const audio_thread::ProcessCall watched;
+        answer = calls_->process(calls_, from, to - from);
+    }
+    check(answer, "process");
 }
 
 void InstanceV2::applyEvent(const PinEvent& event, int offset) {
@@ -226,6 +232,7 @@ int InstanceV2::allocateSharedTable(const SESharedTableRequest* request) {
 }
 
 intptr_t InstanceV2::hostCallback(void* handle, int32_t code, int32_t index, intptr_t value, void* ptr, float) {
+    const audio_thread::HostService service;
     auto* self = static_cast<InstanceV2*>(handle);
     if (self == nullptr) return 0;
     switch (code) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "common/float_to_int.h"
+#include "host/audio_thread_watch.h"
 #include "host/engine.h"
 #include "host/host_error.h"
 #include "host/pin_defaults.h"
@@ -209,7 +210,10 @@ void InstanceV3::runBlock(int64_t clock, int count) {
         queueApplied(event, static_cast<int>(std::clamp<int64_t>(event.clock - clock, 0, count - 1)));
     linkEvents();
     ++process_calls_;
-    plugin_->process(count, events_.empty() ? nullptr : events_.data());
+    {
+        const audio_thread::ProcessCall watched;
+        plugin_->process(count, events_.empty() ? nullptr : events_.data());
+    }
     checkDiagnostics();
 }
 

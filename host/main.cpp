@@ -1,4 +1,4 @@
-// `vorlane`: the Vorlane module host on the command line — list and describe modules, render
+// `vorlane`: the Vorlane module host on the command line — list, describe and check modules, render
 // patches offline. The subcommands live in cli/, one file each.
 #include <CLI/CLI.hpp>
 
@@ -22,8 +22,8 @@ using namespace vorlane::host;
 using namespace vorlane::host::cli;
 
 constexpr const char* kFooter =
-    "Exit status: 0 done (warnings, if any, on standard error); 1 a bad patch, an unknown module or a failed\n"
-    "render; 2 a wrong command line.\n"
+    "Exit status: 0 done (warnings, if any, on standard error); 1 a bad patch, an unknown module, a failed\n"
+    "render or a plug-in that failed a check; 2 a wrong command line.\n"
     "Audio values: a sample value of 0.1 is 1 V, 1 V per octave, 5 V = 440 Hz; a patch takes 0.5 or \"5 V\".";
 
 int usageError(const std::string& text, const std::string& help) {
@@ -59,9 +59,9 @@ int main(int argc, char** argv) {
     app.footer(kFooter);
     CommonOptions common{displayPath(pluginFolderBesideProgram())};
     app.add_option("--plugin-dir", common.plugin_folder, "folder holding the plug-in files")->capture_default_str();
-    const std::vector<Subcommand> commands{addListCommand(app, common), addInfoCommand(app, common),
-                                           addRenderCommand(app, common), addValidateCommand(app, common),
-                                           addResponseCommand(app, common)};
+    const std::vector<Subcommand> commands{addListCommand(app, common),     addInfoCommand(app, common),
+                                           addRenderCommand(app, common),   addValidateCommand(app, common),
+                                           addResponseCommand(app, common), addCheckCommand(app, common)};
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& problem) {

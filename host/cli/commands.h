@@ -28,6 +28,7 @@ Subcommand addListCommand(CLI::App& app, const CommonOptions& common);
 Subcommand addInfoCommand(CLI::App& app, const CommonOptions& common);
 Subcommand addRenderCommand(CLI::App& app, const CommonOptions& common);
 Subcommand addValidateCommand(CLI::App& app, const CommonOptions& common);
+Subcommand addCheckCommand(CLI::App& app, const CommonOptions& common);
 
 // "vorlane: warning: …" on standard error.
 void printWarning(const std::string& text);

@@ -1,0 +1,115 @@
+#include "host/check/check_values.h"
+
+#include <cstdint>
+#include <limits>
+
+#include "host/check/check_source.h"
+#include "host/enum_list.h"
+
+namespace vorlane::host::check {
+
+namespace {
+
+// Texts never hold a path separator, so that a module that writes files named by its pins
+// writes them inside the check's own folder.
+std::string randomText(Random& random) {
+    switch (random.below(6)) {
+        case 0: return "";
+        case 1: return std::string(static_cast<std::size_t>(random.between(256, 70000)), 'x');  // overlong
+        case 2: {  // any bytes but separators and NUL: control characters, broken UTF-8
+            std::string text(static_cast<std::size_t>(random.between(1, 40)), ' ');
+            for (char& c : text) {
+                c = static_cast<char>(random.between(1, 255));
+                if (c == '/' || c == '\\') c = '_';
+            }
+            return text;
+        }
+        case 3: return "wave.wav";
+        case 4: return "no such file.wav";
+        default: {
+            std::string text(static_cast<std::size_t>(random.between(1, 12)), ' ');
+            for (char& c : text) c = static_cast<char>('a' + random.below(26));
+            return text;
+        }
+    }
+}
+
+std::vector<uint8_t> randomBytes(Random& random, std::size_t count) {
+    std::vector<uint8_t> bytes(count);
+    for (uint8_t& byte : bytes) byte = static_cast<uint8_t>(random.below(256));
+    return bytes;
+}
+
+std::vector<uint8_t> randomMidi(Random& random) {
+    switch (random.below(5)) {
+        case 0: return {};
+        case 1: return randomBytes(random, static_cast<std::size_t>(random.between(1, 8)));  // garbage
+        case 2: {  // a system-exclusive message, sometimes unterminated
+            std::vector<uint8_t> bytes = randomBytes(random, static_cast<std::size_t>(random.between(1, 300)));
+            for (uint8_t& byte : bytes) byte &= 0x7F;
+            bytes.insert(bytes.begin(), 0xF0);
+            if (random.chance(0.7)) bytes.push_back(0xF7);
+            return bytes;
+        }
+        default: {  // a channel message, sometimes short of its data bytes
+            std::vector<uint8_t> bytes{static_cast<uint8_t>(0x80 + random.below(0x70))};
+            const int data = random.below(3);
+            for (int i = 0; i < data; ++i) bytes.push_back(static_cast<uint8_t>(random.below(128)));
+            return bytes;
+        }
+    }
+}
+
+double ordinaryNumber(Random& random) {
+    switch (random.below(8)) {
+        case 0: return 0.0;
+        case 1: return 1.0;
+        case 2: return random.uniform(-1e4, 1e4);
+        default: return random.uniform(-20.0, 20.0);
+    }
+}
+
+double hostileNumber(Random& random) {
+    if (random.chance(0.15)) return random.chance(0.5) ? 1e300 : -1e300;  // beyond float
+    return static_cast<double>(hostileSample(random));
+}
+
+double enumValue(const PinInfo& pin, Random& random, bool hostile) {
+    const EnumList list = EnumList::parse(pin.extra);
+    if (hostile && random.chance(0.2)) return hostileNumber(random);
+    if (!list.entries().empty() && random.chance(0.6)) return random.pick(list.entries()).value;
+    constexpr int kOdd[] = {-1, -32768, 32767, 100, 1000};
+    if (random.chance(0.5)) return random.pick(kOdd);
+    return static_cast<double>(random.between(-40000, 40000));
+}
+
+double integerValue(Random& random, bool hostile) {
+    if (hostile && random.chance(0.2)) return hostileNumber(random);
+    constexpr double kOdd[] = {0.0, 1.0, -1.0, 2147483647.0, -2147483648.0, 127.0, 128.0};
+    if (random.chance(0.4)) return random.pick(kOdd);
+    return static_cast<double>(random.between(-1000, 1000));
+}
+
+}  // namespace
+
+PinValue randomValue(const PinInfo& pin, Random& random, bool hostile) {
+    PinValue value;
+    switch (pin.kind) {
+        case PinKind::Audio: value.number = hostile ? hostileNumber(random) : ordinaryNumber(random) * 0.05; break;
+        case PinKind::Float:
+            value.number = hostile && random.chance(0.5) ? hostileNumber(random) : ordinaryNumber(random);
+            break;
+        case PinKind::Enum: value.number = enumValue(pin, random, hostile); break;
+        case PinKind::Integer: value.number = integerValue(random, hostile); break;
+        case PinKind::Text: value.text = randomText(random); break;
+        case PinKind::Midi: value.bytes = randomMidi(random); break;
+        case PinKind::Blob:
+            value.bytes =
+                randomBytes(random, random.chance(0.1) ? static_cast<std::size_t>(random.between(4096, 100000))
+                                                       : static_cast<std::size_t>(random.between(0, 64)));
+            break;
+    }
+    return value;
+}
+
+}  // namespace vorlane::host::check
