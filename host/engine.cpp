@@ -132,6 +132,12 @@ void Engine::route(Instance& from, int out_pin, const PinEvent& event) {
         copy.pin = wire.in_pin;
         wire.to->post(std::move(copy));
     }
+    for (WatcherEntry& entry : watchers_)
+        if (entry.instance == &from && entry.pin == out_pin) entry.watcher(event);
+}
+
+void Engine::watch(Instance& instance, int out_pin, Watcher watcher) {
+    watchers_.push_back({&instance, out_pin, std::move(watcher)});
 }
 
 void Engine::record(Instance& instance, int out_pin, Recorder recorder) {

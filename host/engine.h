@@ -61,6 +61,9 @@ public:
     // Called for every block an audio output produced: the recorders see it.
     using Recorder = std::function<void(const float* samples, int count)>;
     void record(Instance& instance, int out_pin, Recorder recorder);
+    // Hears every value and status an output sends (wired or not), as route() passes it on.
+    using Watcher = std::function<void(const PinEvent& event)>;
+    void watch(Instance& instance, int out_pin, Watcher watcher);
 
     // A zeroed audio buffer of one block that lives as long as the engine. Buffers come from
     // chunks with a stride of a block plus 64 floats, so that neighbours never sit a multiple
@@ -96,6 +99,12 @@ private:
         Recorder recorder;
     };
     std::vector<RecorderEntry> recorders_;
+    struct WatcherEntry {
+        Instance* instance;
+        int pin;
+        Watcher watcher;
+    };
+    std::vector<WatcherEntry> watchers_;
     std::vector<Instance*> with_panels_;  // instances with a panel side, served between blocks
     SharedTables shared_tables_;
     std::vector<std::string> warnings_;

@@ -93,7 +93,8 @@ void Host::set(const std::string& reference, const PinValue& value) {
     if (target.info->direction != Direction::In && !target.gui) throw HostError("\"" + reference + "\" is an output");
     if (!target.gui && target.instance->pin(target.index).connected)
         throw HostError("\"" + reference + "\" is wired; its value comes from its source");
-    if (!engine_.started()) {
+    // A MIDI message is no lasting value: given before start, it is delivered at the first sample.
+    if (!engine_.started() && target.info->kind != PinKind::Midi) {
         if (target.gui)
             target.instance->setInitialGuiValue(target.index, value);
         else

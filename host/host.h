@@ -57,7 +57,7 @@ public:
     Instance& add(const std::string& instance, const std::string& module);
     void connect(const std::string& output, const std::string& input);
     // Before start: the pin's first value. After start: an event at the present clock.
-    void set(const std::string& pin, const PinValue& value);
+    void set(const std::string& pin, const PinValue& value);  // MIDI: a message at the present clock
     void set(const std::string& pin, double number);
     void set(const std::string& pin, int number) { set(pin, static_cast<double>(number)); }  // so that 0 is a number
     void set(const std::string& pin, const std::string& text);

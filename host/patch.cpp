@@ -117,7 +117,7 @@ Patch parsePatch(const json& document, const std::filesystem::path& folder) {
         const json& outputs = document["outputs"];
         if (!outputs.is_object()) throw HostError("\"outputs\" must be an object");
         patch.outputs_given = true;
-        onlyKeys(outputs, "outputs", {"wav", "png"});
+        onlyKeys(outputs, "outputs", {"wav", "png", "log"});
         if (outputs.contains("wav")) {
             if (!outputs["wav"].is_array()) throw HostError("outputs.wav must be a list");
             for (std::size_t i = 0; i < outputs["wav"].size(); ++i) {
@@ -133,6 +133,23 @@ Patch parsePatch(const json& document, const std::filesystem::path& folder) {
                     throw HostError(where + ".pins must be a non-empty list of output pins");
                 for (const json& pin : pins) wav.pins.push_back(text(pin, where + ".pins[]"));
                 patch.wav_outputs.push_back(std::move(wav));
+            }
+        }
+        if (outputs.contains("log")) {
+            if (!outputs["log"].is_array()) throw HostError("outputs.log must be a list");
+            for (std::size_t i = 0; i < outputs["log"].size(); ++i) {
+                const std::string where = "outputs.log[" + std::to_string(i) + "]";
+                const json& entry = outputs["log"][i];
+                if (!entry.is_object()) throw HostError(where + " must be an object");
+                onlyKeys(entry, where, {"file", "pins"});
+                LogOutput log;
+                log.written = text(need(entry, "file", where), where + ".file");
+                log.file = patchPath(folder, log.written);
+                const json& pins = need(entry, "pins", where);
+                if (!pins.is_array() || pins.empty())
+                    throw HostError(where + ".pins must be a non-empty list of output pins");
+                for (const json& pin : pins) log.pins.push_back(text(pin, where + ".pins[]"));
+                patch.log_outputs.push_back(std::move(log));
             }
         }
         if (outputs.contains("png")) {

@@ -6,7 +6,8 @@
 //     "connections": [ [ "src.Out", "osc.Volt in" ] ],
 //     "events": [ { "time": 0.5, "pin": "osc.Gate", "value": "5 V" } ],
 //     "outputs": { "wav": [ { "file": "out.wav", "pins": [ "osc.Mix out" ] } ],
-//                  "png": [ { "file": "panel.png", "instance": "d", "time": 1.0, "width": 384, "height": 66 } ] } }
+//                  "png": [ { "file": "panel.png", "instance": "d", "time": 1.0, "width": 384, "height": 66 } ],
+//                  "log": [ { "file": "values.txt", "pins": [ "router.MIDI Out" ] } ] } }
 //
 // Relative paths (data_root, output files, wav-in files, file-name pins) are relative to the
 // patch file's folder. Problems are reported as one HostError whose message names the culprit.
@@ -38,6 +39,13 @@ struct WavOutput {
     std::vector<std::string> pins;
 };
 
+// A text log of the values output pins send (host/log_writer.h).
+struct LogOutput {
+    std::filesystem::path file;
+    std::string written;  // the file as the patch names it, for messages
+    std::vector<std::string> pins;
+};
+
 struct PngOutput {
     std::filesystem::path file;
     std::string instance;
@@ -57,6 +65,7 @@ struct Patch {
     std::vector<PatchEvent> events;
     std::vector<WavOutput> wav_outputs;
     std::vector<PngOutput> png_outputs;
+    std::vector<LogOutput> log_outputs;
     bool outputs_given = false;  // an "outputs" object, even an empty one: no outputs is meant
 
     int64_t durationSamples() const;

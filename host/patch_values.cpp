@@ -7,6 +7,7 @@
 
 #include "host/enum_list.h"
 #include "host/host_error.h"
+#include "host/midi_message.h"
 #include "host/nearest_names.h"
 #include "host/pin_defaults.h"
 
@@ -112,8 +113,10 @@ PinValue pinValueFromJson(const json& value, const PinInfo& pin, const std::stri
                     throw HostError(where + ": every byte must be a whole number 0..255");
                 result.bytes.push_back(static_cast<uint8_t>(byte.get<int>()));
             }
-            if (pin.kind == PinKind::Midi && result.bytes.empty())
-                throw HostError(where + ": a MIDI message needs bytes");
+            if (pin.kind == PinKind::Midi) {
+                if (const std::string problem = midiMessageProblem(result.bytes); !problem.empty())
+                    throw HostError(where + ": " + problem);
+            }
             return result;
         case PinKind::Audio: return audioValue(value, where, warn);
         case PinKind::Enum: return enumValue(value, pin, where);

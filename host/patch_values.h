@@ -4,7 +4,8 @@
 //   audio pins       a number is a sample value (0.5); a string with a unit is in volts ("5 V")
 //   enumerations     a whole number in the pin's list, or the name of a list entry ("HI")
 //   float, integer   a number
-//   MIDI, blob       a list of bytes
+//   MIDI             one message: 1 to 3 bytes, a status byte (128..255) first
+//   blob             a list of bytes
 #include <filesystem>
 #include <functional>
 #include <optional>

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 
+#include "host/log_writer.h"
 #include "host/output_files.h"
 #include "host/patch.h"
 #include "host/patch_build.h"
@@ -26,6 +27,12 @@ struct WavPlan {
     std::vector<PinRef> pins;
 };
 
+struct LogPlan {
+    const LogOutput* output = nullptr;
+    std::filesystem::path temporary;
+    std::vector<PinRef> pins;
+};
+
 // Paints a panel into a fresh image and saves it under `path`.
 void drawPanel(Host& host, const PngOutput& png, const std::filesystem::path& path) {
     HDC dc = gdi_surface_create(png.width, png.height, RGB(0, 0, 0));
@@ -40,7 +47,8 @@ void drawPanel(Host& host, const PngOutput& png, const std::filesystem::path& pa
 
 // Checks every output and reserves its temporary file, before anything runs.
 void planOutputs(const Patch& patch, Host& host, PendingFiles& files, std::vector<std::filesystem::path>& written,
-                 std::vector<WavPlan>& wav_plans, std::vector<std::pair<PngOutput, std::filesystem::path>>& pngs) {
+                 std::vector<WavPlan>& wav_plans, std::vector<LogPlan>& log_plans,
+                 std::vector<std::pair<PngOutput, std::filesystem::path>>& pngs) {
     for (const WavOutput& wav : patch.wav_outputs) {
         std::vector<PinRef> pins;
         for (const std::string& reference : wav.pins) {
@@ -54,6 +62,20 @@ void planOutputs(const Patch& patch, Host& host, PendingFiles& files, std::vecto
                             readableNumber(patch.duration) + " s exceed the 4 GiB a WAV file can hold");
         wav_plans.push_back({&wav, files.reserve(wav.file), std::move(pins)});
         written.push_back(wav.file);
+    }
+    for (const LogOutput& log : patch.log_outputs) {
+        std::vector<PinRef> pins;
+        for (const std::string& reference : log.pins) {
+            const PinRef pin = host.pin(reference);
+            const std::string where = "outputs.log pin \"" + reference + "\"";
+            if (pin.gui || pin.info->direction != Direction::Out)
+                throw HostError(where + " is not an output: the log keeps what output pins send");
+            if (pin.info->kind == PinKind::Audio)
+                throw HostError(where + " is an audio pin: outputs.wav records audio");
+            pins.push_back(pin);
+        }
+        log_plans.push_back({&log, files.reserve(log.file), std::move(pins)});
+        written.push_back(log.file);
     }
     for (const PngOutput& png : patch.png_outputs) {
         Instance& instance = host.instance(png.instance);
@@ -107,19 +129,33 @@ std::vector<std::filesystem::path> renderPatch(const std::filesystem::path& patc
     PendingFiles files;
     std::vector<std::filesystem::path> written;
     std::vector<WavPlan> wav_plans;
+    std::vector<LogPlan> log_plans;
     std::vector<std::pair<PngOutput, std::filesystem::path>> pngs;
     try {
         buildPatch(patch, host);
-        planOutputs(patch, host, files, written, wav_plans, pngs);
+        planOutputs(patch, host, files, written, wav_plans, log_plans, pngs);
     } catch (const HostError& problem) {
         throw HostError("patch \"" + patch_file.string() + "\": " + problem.what());
     }
     // A patch that says "outputs": {} means to write none (its modules write files of their own).
     if (!patch.outputs_given)
-        warn("patch \"" + patch_file.string() + "\" has no outputs: the render writes no WAV or PNG file");
+        warn("patch \"" + patch_file.string() + "\" has no outputs: the render writes no WAV, PNG or log file");
     if (options.check_only) return written;
     std::stable_sort(pngs.begin(), pngs.end(),
                      [](const auto& a, const auto& b) { return a.first.time < b.first.time; });
+    // Logs listen from the start: modules send values while they open.
+    std::vector<std::unique_ptr<LogWriter>> logs;
+    for (const LogPlan& plan : log_plans) {
+        logs.push_back(std::make_unique<LogWriter>(plan.temporary));
+        LogWriter* log = logs.back().get();
+        for (std::size_t i = 0; i < plan.pins.size(); ++i) {
+            const PinRef& pin = plan.pins[i];
+            host.engine().watch(*pin.instance, pin.index,
+                                [log, name = plan.output->pins[i], kind = pin.info->kind](const PinEvent& event) {
+                                    if (event.carries_value) log->add(event.clock, name, kind, event.value);
+                                });
+        }
+    }
     host.start();
     for (const auto& [png, path] : pngs)
         if (!host.instance(png.instance).hasPanelObject())
@@ -149,6 +185,7 @@ std::vector<std::filesystem::path> renderPatch(const std::filesystem::path& patc
         host.run(count);
         for (WavTarget& wav : wavs) wav.writer->write(wav.channels, count);
         done += count;
+        for (auto& log : logs) log->writeBefore(host.clock());
         paintDue(done - 1);
         if (options.progress) options.progress(done, total);
     }
@@ -159,8 +196,12 @@ std::vector<std::filesystem::path> renderPatch(const std::filesystem::path& patc
             throw HostError("instance \"" + instance->name() + "\" (" + instance->info().name +
                             ") failed: " + instance->failure() + "; nothing written");
     for (WavTarget& wav : wavs) wav.writer->close();
+    for (std::size_t i = 0; i < logs.size(); ++i) logs[i]->close(log_plans[i].output->written);
     files.commit();
     for (const WavTarget& wav : wavs) reportWav(wav, warn);
+    for (std::size_t i = 0; i < logs.size(); ++i)
+        if (logs[i]->linesWritten() == 0)
+            warn("outputs.log \"" + log_plans[i].output->written + "\" is empty: its pins sent no value");
     return written;
 }
 

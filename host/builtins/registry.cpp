@@ -3,7 +3,8 @@
 namespace vorlane::host {
 
 const std::vector<const BuiltinModule*>& builtinModules() {
-    static const std::vector<const BuiltinModule*> all{&signalModule(), &wavInModule()};
+    static const std::vector<const BuiltinModule*> all{&signalModule(), &wavInModule(), &midiFileModule(),
+                                                       &midiVoiceModule(), &envelopeModule()};
     return all;
 }
 

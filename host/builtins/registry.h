@@ -30,5 +30,8 @@ std::vector<std::string> builtinNames();
 // One per file.
 const BuiltinModule& signalModule();
 const BuiltinModule& wavInModule();
+const BuiltinModule& midiFileModule();
+const BuiltinModule& midiVoiceModule();
+const BuiltinModule& envelopeModule();
 
 }  // namespace vorlane::host

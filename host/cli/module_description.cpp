@@ -50,9 +50,8 @@ void printPins(std::ostream& out, const std::vector<PinInfo>& pins, bool gui, in
     }
 }
 
-bool hasAudio(const ModuleInfo& info) {
-    return std::any_of(info.pins.begin(), info.pins.end(),
-                       [](const PinInfo& pin) { return pin.kind == PinKind::Audio; });
+bool hasKind(const ModuleInfo& info, PinKind kind) {
+    return std::any_of(info.pins.begin(), info.pins.end(), [kind](const PinInfo& pin) { return pin.kind == kind; });
 }
 
 }  // namespace
@@ -86,9 +85,15 @@ void printModuleInfo(std::ostream& out, const ModuleInfo& info) {
         out << "GUI pins (" << info.gui_pins.size() << "):\n";
         printPins(out, info.gui_pins, true, info.version);
     }
-    if (hasAudio(info))
+    if (hasKind(info, PinKind::Audio))
         out << "audio: a sample value of 0.1 is 1 V (a patch takes 0.5 or \"5 V\"); pitch 1 V per octave, "
                "5 V = 440 Hz\n";
+    if (hasKind(info, PinKind::Integer)) out << "integer: a patch takes a whole number\n";
+    if (hasKind(info, PinKind::Midi))
+        out << "MIDI: a patch event carries one message, 1 to 3 bytes with the status byte first ([144, 60, 100]); "
+               "the log shows it as hex bytes\n";
+    if (hasKind(info, PinKind::Blob))
+        out << "blob: a patch takes a list of bytes ([1, 2, 3]); the log shows hex bytes\n";
 }
 
 }  // namespace vorlane::host::cli

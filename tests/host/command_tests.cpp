@@ -91,6 +91,14 @@ TEST_F(CommandTest, InfoDescribesBuiltInsAndShowsAudioDefaultsInBothUnits) {
         if (line.find("\"Volt in\"") != std::string::npos) volt_row = line;
     EXPECT_NE(volt_row.find(" 0.5 (5 V) "), std::string::npos) << units.out;
     EXPECT_NE(units.out.find("pitch 1 V per octave, 5 V = 440 Hz"), std::string::npos) << units.out;
+
+    // Version-3 kinds: each row with its datatype code, and how a patch writes such values.
+    const CommandResult v3 = vorlane("info \"Vorlane Test V3\"");
+    EXPECT_EQ(v3.status, 0);
+    for (const char* shown :
+         {"\"MIDI In\"", "2 MIDI", "10 blob", "8 integer", "\nMIDI: a patch event carries one message",
+          "\nblob: a patch takes a list of bytes", "\ninteger: a patch takes a whole number"})
+        EXPECT_NE(v3.out.find(shown), std::string::npos) << shown << "\n" << v3.out;
 }
 
 TEST_F(CommandTest, NamesThatMatchNothingGetTheNearestKnownOnes) {
@@ -202,7 +210,7 @@ TEST_F(CommandTest, SilentClippingOrMissingResultsEndWithAWarning) {
          {"vorlane: warning: outputs.wav \"x.wav\": channel 1 (\"z.Out\") is silent",
           "vorlane: warning: outputs.wav \"x.wav\" peaks at 1.5 on channel 2 (\"s.Out\"): above 1.0, it clips"}},
         {R"({ "duration": 0.01, "modules": [ { "name": "s", "module": "signal" } ] })",
-         {"vorlane: warning: patch \"x.json\" has no outputs: the render writes no WAV or PNG file"}},
+         {"vorlane: warning: patch \"x.json\" has no outputs: the render writes no WAV, PNG or log file"}},
         {R"({ "duration": 0.01, "modules": [ { "name": "s", "module": "signal" } ], "outputs": {} })", {}},  // meant
         {R"({ "duration": 0.01, "modules": [ { "name": "t", "module": "Vorlane Test Units", "pins": { "Volt in": 5 } } ],
               "outputs": { "wav": [ { "file": "x.wav", "pins": [ "t.Out" ] } ] } })",

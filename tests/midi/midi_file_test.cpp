@@ -1,0 +1,77 @@
+// "midi-file": the channel messages of type 0 and type 1 files at their samples, through a
+// tempo change, with running status, and everything else left out; bad files refused before
+// anything runs.
+#include <gtest/gtest.h>
+
+#include "tests/midi/render_rig.h"
+#include "tests/midi/smf_bytes.h"
+
+namespace vorlane::test::midi {
+namespace {
+
+using MidiFile = RenderRig;
+
+// 96 ticks a quarter note at 0.5 s, then from tick 192 at 0.25 s: at 48 kHz tick 96 is sample
+// 24000, tick 288 is 1.25 s (60000) and tick 384 1.5 s (72000).
+const std::vector<std::string> kPlayed = {
+    "0\tmf.Out\t90 3c 64",     "24000\tmf.Out\t90 3c 00", "24000\tmf.Out\t90 40 5a",
+    "60000\tmf.Out\tb0 07 64", "72000\tmf.Out\te1 00 40", "72000\tmf.Out\tc2 05",
+};
+
+const std::string kPatch = R"({ "sample_rate": 48000, "block_size": 1000, "duration": 2,
+    "modules": [ { "name": "mf", "module": "midi-file", "pins": { "File": "song.mid" } } ],
+    "outputs": { "log": [ { "file": "played.txt", "pins": [ "mf.Out" ] } ] } })";
+
+TEST_F(MidiFile, PlaysChannelMessagesAtTheirTimesInTypeZeroAndTypeOne) {
+    const Bytes text = {0xFF, 0x01, 2, 'h', 'i'};
+    const Bytes sysex = {0xF0, 3, 0x7E, 0x01, 0xF7};
+    // One track: tempo, notes (all but the first in running status), a text and a system
+    // exclusive message that are not played, a controller, a bend and a program change.
+    const Track all = {{0, tempo(500000)},  {0, {0x90, 60, 100}}, {96, {60, 0}}, {0, {64, 90}},       {0, text},
+                       {96, tempo(250000)}, {96, {0xB0, 7, 100}}, {0, sysex},    {96, {0xE1, 0, 64}}, {0, {0xC2, 5}}};
+    // The same song in three tracks: tempo alone, the notes, the rest. Messages at one time keep
+    // the order of their tracks.
+    const Track tempos = {{0, tempo(500000)}, {192, tempo(250000)}};
+    const Track notes = {{0, {0x90, 60, 100}}, {96, {60, 0}}, {0, {64, 90}}, {288, {0xE1, 0, 64}}};
+    const Track rest = {{0, text}, {288, {0xB0, 7, 100}}, {0, sysex}, {96, {0xC2, 5}}};
+    const std::pair<int, std::vector<Track>> files[] = {{0, {all}}, {1, {tempos, notes, rest}}};
+    for (const auto& [type, tracks] : files) {
+        SCOPED_TRACE(testing::Message() << "type " << type);
+        writeBytes(folder_ / "song.mid", smfBytes(type, 96, tracks));
+        render(kPatch);
+        EXPECT_EQ(lines("played.txt"), kPlayed);
+    }
+}
+
+TEST_F(MidiFile, AMissingOrMalformedFileIsABadPatchAndNothingIsWritten) {
+    const Track notes = {{0, {0x90, 60, 100}}};
+    Bytes truncated = smfBytes(0, 96, {notes});
+    truncated.resize(truncated.size() - 3);
+    Bytes smpte = smfBytes(0, 96, {notes});
+    smpte[12] = 0xE7;  // -25 frames a second, 40 ticks a frame
+    struct Case {
+        const char* name;
+        Bytes bytes;  // empty: no file
+        const char* says;
+    };
+    const Case cases[] = {
+        {"missing", {}, "does not exist"},
+        {"not MIDI", {'R', 'I', 'F', 'F', 0, 0, 0, 0, 'W', 'A', 'V', 'E', 0, 0}, "not a Standard MIDI File"},
+        {"truncated", truncated, "is malformed"},
+        {"type 2", smfBytes(2, 96, {notes}), "is of type 2"},
+        {"SMPTE time", smpte, "SMPTE frames"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::filesystem::remove(folder_ / "song.mid");
+        if (!c.bytes.empty()) writeBytes(folder_ / "song.mid", c.bytes);
+        const std::string refused = refusal(kPatch);
+        EXPECT_NE(refused.find("pin \"mf.File\": MIDI file"), std::string::npos) << refused;
+        EXPECT_NE(refused.find(c.says), std::string::npos) << refused;
+        EXPECT_THROW(render(kPatch), host::HostError);
+        EXPECT_FALSE(std::filesystem::exists(folder_ / "played.txt"));
+    }
+}
+
+}  // namespace
+}  // namespace vorlane::test::midi
