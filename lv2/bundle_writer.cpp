@@ -3,11 +3,15 @@
 #include <algorithm>
 #include <fstream>
 #include <sstream>
+#include <tuple>
 
 #include "host/enum_list.h"
 #include "host/host_error.h"
+#include "host/patch_build.h"
 #include "host/plugin_folder.h"
 #include "lv2/port_table.h"
+#include "lv2/synth_patch.h"
+#include "lv2/synth_plugin.h"
 #include "lv2/turtle.h"
 
 namespace vorlane::lv2 {
@@ -22,7 +26,9 @@ constexpr const char* kPrefixes =
     "@prefix units: <http://lv2plug.in/ns/extensions/units#> .\n"
     "@prefix urid: <http://lv2plug.in/ns/ext/urid#> .\n"
     "@prefix opts: <http://lv2plug.in/ns/ext/options#> .\n"
-    "@prefix bufsz: <http://lv2plug.in/ns/ext/buf-size#> .\n\n";
+    "@prefix bufsz: <http://lv2plug.in/ns/ext/buf-size#> .\n"
+    "@prefix atom: <http://lv2plug.in/ns/ext/atom#> .\n"
+    "@prefix midi: <http://lv2plug.in/ns/ext/midi#> .\n\n";
 
 // The volt has no LV2 unit of its own: it is described where it is used.
 constexpr const char* kVoltUnit = "[ a units:Unit ; rdfs:label \"volt\" ; units:symbol \"V\" ; units:render \"%f V\" ]";
@@ -91,6 +97,58 @@ std::string describePort(const WrappedModule& module, const PortRow& row, const 
     return port.str();
 }
 
+// The instrument: its ports from the "lv2" object of the bundled patch, checked against the
+// patch built with the bundle's modules.
+std::string describeSynth(const std::filesystem::path& bundle) {
+    SynthPatch synth = readSynthPatch(bundle / kSynthPatch);
+    host::HostOptions options;
+    options.plugin_folder = bundle / kModuleFolder;
+    options.data_root = synth.patch.data_root;
+    host::Host host(options);
+    host::buildPatch(synth.patch, host);
+    checkSynthPatch(synth, host);
+
+    std::ostringstream plugin;
+    plugin << kPrefixes << "<" << kUriBase << kSynthKey
+           << ">\n    a lv2:Plugin, lv2:InstrumentPlugin ;\n    doap:name \"Vorlane Synth\" ;\n"
+              "    rdfs:comment \"The bundled Vorlane patch: MIDI through the note router into its voices\" ;\n"
+              "    lv2:requiredFeature urid:map ;\n"
+              "    lv2:optionalFeature lv2:hardRTCapable, opts:options ;\n"
+              "    opts:supportedOption bufsz:maxBlockLength ;\n    lv2:port [\n        lv2:index "
+           << kSynthMidiPort
+           << " ;\n        lv2:symbol \"midi_in\" ;\n        lv2:name \"MIDI In\" ;\n"
+              "        a atom:AtomPort, lv2:InputPort ;\n        atom:bufferType atom:Sequence ;\n"
+              "        atom:supports midi:MidiEvent ;\n        lv2:designation lv2:control\n    ]";
+    for (const auto& [index, symbol, name] :
+         {std::tuple{kSynthLeftPort, "out_left", "Left"}, std::tuple{kSynthRightPort, "out_right", "Right"}})
+        plugin << ", [\n        lv2:index " << index << " ;\n        lv2:symbol \"" << symbol
+               << "\" ;\n        lv2:name \"" << name << "\" ;\n        a lv2:AudioPort, lv2:OutputPort\n    ]";
+    uint32_t index = kSynthFirstControl;
+    for (const SynthControl& control : synth.controls) {
+        plugin << ", [\n        lv2:index " << index++ << " ;\n        lv2:symbol " << turtleString(control.symbol)
+               << " ;\n        lv2:name " << turtleString(control.name)
+               << " ;\n        a lv2:ControlPort, lv2:InputPort ;\n        lv2:default "
+               << turtleNumber(control.default_value) << " ;\n        lv2:minimum " << turtleNumber(control.minimum)
+               << " ;\n        lv2:maximum " << turtleNumber(control.maximum) << " ;\n";
+        if (control.unit == PortUnit::None) {
+            const host::PinInfo& pin = *host.pin(control.pins.front()).info;
+            plugin << "        lv2:portProperty lv2:integer, lv2:enumeration ;\n        lv2:scalePoint";
+            const char* separator = " ";
+            const host::EnumList list = host::EnumList::parse(pin.extra);
+            for (const auto& entry : list.entries()) {
+                plugin << separator << "[ rdfs:label " << turtleString(entry.name) << " ; rdf:value " << entry.value
+                       << " ]";
+                separator = ",\n            ";
+            }
+            plugin << "\n    ]";
+        } else {
+            plugin << "        units:unit " << (control.unit == PortUnit::Volt ? kVoltUnit : "units:coef") << "\n    ]";
+        }
+    }
+    plugin << " .\n";
+    return plugin.str();
+}
+
 void writeFile(const std::filesystem::path& file, const std::string& text) {
     std::ofstream out(file, std::ios::binary | std::ios::trunc);
     out << text;
@@ -103,7 +161,9 @@ void writeFile(const std::filesystem::path& file, const std::string& text) {
 void writeBundleDescription(const std::filesystem::path& bundle) {
     host::PluginFolder modules(bundle / kModuleFolder);
     std::ostringstream manifest;
-    manifest << kPrefixes;
+    manifest << kPrefixes << "<" << kUriBase << kSynthKey << ">\n    a lv2:Plugin ;\n    lv2:binary <" << kBinary
+             << "> ;\n    rdfs:seeAlso <" << kSynthKey << ".ttl> .\n\n";
+    writeFile(bundle / (std::string(kSynthKey) + ".ttl"), describeSynth(bundle));
     for (const WrappedModule& module : wrappedModules()) {
         const auto library = modules.find((bundle / kModuleFolder / module.file).string());
         const host::ModuleInfo& info = library->info();

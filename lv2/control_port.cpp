@@ -7,10 +7,9 @@
 
 namespace vorlane::lv2 {
 
-ControlPort::ControlPort(host::Instance& target, int pin, PortUnit unit, bool choice, float minimum, float maximum,
+ControlPort::ControlPort(std::vector<Target> targets, PortUnit unit, bool choice, float minimum, float maximum,
                          float default_value)
-    : target_(&target),
-      pin_(pin),
+    : targets_(std::move(targets)),
       unit_(unit),
       choice_(choice),
       minimum_(minimum),
@@ -27,7 +26,7 @@ double ControlPort::pinValue(float port_value) const {
 void ControlPort::setInitialValue() {
     host::PinValue value;
     value.number = pinValue(default_value_);
-    target_->setInitialValue(pin_, value);
+    for (const auto& [instance, pin] : targets_) instance->setInitialValue(pin, value);
     last_ = default_value_;
 }
 
@@ -36,11 +35,14 @@ void ControlPort::update(int64_t clock) {
     const float now = *data_;
     if (std::isnan(now) || now == last_) return;
     last_ = now;
-    host::PinEvent event;
-    event.clock = clock;
-    event.pin = pin_;
-    event.value.number = pinValue(now);
-    target_->post(std::move(event));
+    const double value = pinValue(now);
+    for (const auto& [instance, pin] : targets_) {
+        host::PinEvent event;
+        event.clock = clock;
+        event.pin = pin;
+        event.value.number = value;
+        instance->post(std::move(event));
+    }
 }
 
 }  // namespace vorlane::lv2

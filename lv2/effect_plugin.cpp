@@ -62,8 +62,8 @@ void EffectPlugin::build() {
             case PortRole::AudioIn: break;
             case PortRole::AudioOut: outputs_.emplace_back(port, pin.index); break;
             case PortRole::Signal:
-                controls_.emplace_back(*effect_, pin.index, row.unit, false, row.minimum, row.maximum,
-                                       row.default_value);
+                controls_.emplace_back(std::vector{ControlPort::Target{effect_, pin.index}}, row.unit, false,
+                                       row.minimum, row.maximum, row.default_value);
                 control_ports_.push_back(port);
                 break;
             case PortRole::Choice: {
@@ -76,8 +76,8 @@ void EffectPlugin::build() {
                     low = std::min(low, entry.value);
                     high = std::max(high, entry.value);
                 }
-                controls_.emplace_back(*effect_, pin.index, row.unit, true, static_cast<float>(low),
-                                       static_cast<float>(high), row.default_value);
+                controls_.emplace_back(std::vector{ControlPort::Target{effect_, pin.index}}, row.unit, true,
+                                       static_cast<float>(low), static_cast<float>(high), row.default_value);
                 control_ports_.push_back(port);
                 break;
             }

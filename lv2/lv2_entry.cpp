@@ -14,6 +14,7 @@
 
 #include "lv2/effect_plugin.h"
 #include "lv2/port_table.h"
+#include "lv2/synth_plugin.h"
 
 namespace vorlane::lv2 {
 
@@ -22,14 +23,15 @@ namespace {
 // Engine blocks are as long as the host's longest run call, or this when it does not say.
 constexpr int kDefaultMaxBlock = 8192;
 
+const void* feature(const LV2_Feature* const* features, const char* uri) {
+    for (const LV2_Feature* const* at = features; at != nullptr && *at != nullptr; ++at)
+        if (std::strcmp((*at)->URI, uri) == 0) return (*at)->data;
+    return nullptr;
+}
+
 int maxBlockLength(const LV2_Feature* const* features) {
-    const LV2_URID_Map* map = nullptr;
-    const LV2_Options_Option* options = nullptr;
-    for (const LV2_Feature* const* feature = features; feature != nullptr && *feature != nullptr; ++feature) {
-        if (std::strcmp((*feature)->URI, LV2_URID__map) == 0) map = static_cast<const LV2_URID_Map*>((*feature)->data);
-        if (std::strcmp((*feature)->URI, LV2_OPTIONS__options) == 0)
-            options = static_cast<const LV2_Options_Option*>((*feature)->data);
-    }
+    const auto* map = static_cast<const LV2_URID_Map*>(feature(features, LV2_URID__map));
+    const auto* options = static_cast<const LV2_Options_Option*>(feature(features, LV2_OPTIONS__options));
     if (map == nullptr || options == nullptr) return kDefaultMaxBlock;
     const LV2_URID max_block = map->map(map->handle, LV2_BUF_SIZE__maxBlockLength);
     const LV2_URID atom_int = map->map(map->handle, "http://lv2plug.in/ns/ext/atom#Int");
@@ -78,14 +80,46 @@ void runEffect(LV2_Handle handle, uint32_t samples) { effect(handle).run(samples
 
 void cleanupEffect(LV2_Handle handle) { delete static_cast<EffectPlugin*>(handle); }
 
+LV2_Handle instantiateSynth(const LV2_Descriptor*, double rate, const char* bundle_path,
+                            const LV2_Feature* const* features) {
+    const auto* map = static_cast<const LV2_URID_Map*>(feature(features, LV2_URID__map));
+    if (map == nullptr) {
+        std::fprintf(stderr, "vorlane.lv2: synth: the host offers no URID map\n");
+        return nullptr;
+    }
+    try {
+        return new SynthPlugin(rate, bundleFolder(bundle_path), maxBlockLength(features), *map);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "vorlane.lv2: synth: %s\n", error.what());
+    } catch (...) {
+        std::fprintf(stderr, "vorlane.lv2: synth: cannot be made\n");
+    }
+    return nullptr;
+}
+
+SynthPlugin& synth(LV2_Handle handle) { return *static_cast<SynthPlugin*>(handle); }
+void connectSynth(LV2_Handle handle, uint32_t port, void* data) { synth(handle).connectPort(port, data); }
+void activateSynth(LV2_Handle handle) {
+    try {
+        synth(handle).activate();
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "vorlane.lv2: activate: %s\n", error.what());
+    }
+}
+void runSynth(LV2_Handle handle, uint32_t samples) { synth(handle).run(samples); }
+void cleanupSynth(LV2_Handle handle) { delete static_cast<SynthPlugin*>(handle); }
+
 // One descriptor per plug-in, their URIs kept alive with them.
 struct Descriptors {
     std::vector<std::string> uris;
     std::vector<LV2_Descriptor> all;
     Descriptors() {
+        uris.push_back(std::string(kUriBase) + kSynthKey);
         for (const WrappedModule& module : wrappedModules()) uris.push_back(std::string(kUriBase) + module.key);
-        for (const std::string& uri : uris)
-            all.push_back({uri.c_str(), instantiateEffect, connectEffect, activateEffect, runEffect, nullptr,
+        all.push_back({uris.front().c_str(), instantiateSynth, connectSynth, activateSynth, runSynth, nullptr,
+                       cleanupSynth, nullptr});
+        for (std::size_t i = 1; i < uris.size(); ++i)
+            all.push_back({uris[i].c_str(), instantiateEffect, connectEffect, activateEffect, runEffect, nullptr,
                            cleanupEffect, nullptr});
     }
 };

@@ -1,4 +1,4 @@
-// What a host learns of the bundle through lilv: both effects, every port named and typed,
+// What a host learns of the bundle through lilv: the effects (the instrument in synth_test.cpp), every port named and typed,
 // control ranges with their defaults inside and a unit, and enumerations as integer ports
 // whose scale points are the module's own list.
 #include <gtest/gtest.h>
@@ -85,7 +85,7 @@ TEST_F(Description, BothEffectsAreListedWithTheirModuleNamesAndClasses) {
 // its default, and either a unit or an integer enumeration whose scale points cover the range.
 TEST_F(Description, EveryPortIsDescribed) {
     const LilvPlugins* plugins = lilv_world_get_all_plugins(world_.get());
-    ASSERT_EQ(lilv_plugins_size(plugins), 2u);
+    ASSERT_EQ(lilv_plugins_size(plugins), 3u);  // the instrument and the two effects
     LILV_FOREACH(plugins, i, plugins) {
         const LilvPlugin* plugin = lilv_plugins_get(plugins, i);
         SCOPED_TRACE(lilv_node_as_uri(lilv_plugin_get_uri(plugin)));
@@ -102,7 +102,7 @@ TEST_F(Description, EveryPortIsDescribed) {
             ASSERT_NE(name, nullptr);
             EXPECT_FALSE(std::string(lilv_node_as_string(name)).empty());
             lilv_node_free(name);
-            if (is(plugin, port, LV2_CORE__AudioPort)) continue;
+            if (is(plugin, port, LV2_CORE__AudioPort) || is(plugin, port, LV2_ATOM__AtomPort)) continue;
             ASSERT_TRUE(is(plugin, port, LV2_CORE__ControlPort));
             EXPECT_TRUE(is(plugin, port, LV2_CORE__InputPort));
             EXPECT_LT(low[index], high[index]);
