@@ -96,7 +96,7 @@ PinValue InstanceV2::readVariable(int pin) const {
     if (variable == nullptr) return value;
     switch (pins_[index].info->kind) {
         case PinKind::Enum: value.number = *static_cast<const short*>(variable); break;
-        case PinKind::Float: value.number = *static_cast<const float*>(variable); break;
+        case PinKind::Float: value.number = static_cast<double>(*static_cast<const float*>(variable)); break;
         case PinKind::Text: {
             const char* text = *static_cast<char* const*>(variable);
             value.text = text != nullptr ? text : "";

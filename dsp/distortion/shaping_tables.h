@@ -25,12 +25,12 @@ inline float softExpEntry(int i) {
 }
 
 inline float softTanhEntry(int i) {
-    const long double a = softTablePosition(i);
+    const auto a = static_cast<long double>(softTablePosition(i));
     return static_cast<float>(std::tanh(a) * 5.0L * static_cast<long double>(0.20001815));
 }
 
 inline float tanhEntry(int i) {
-    const long double x = static_cast<double>(i) * 0.0001 - 1.0;
+    const auto x = static_cast<long double>(static_cast<double>(i) * 0.0001 - 1.0);
     return static_cast<float>(std::tanh(x));
 }
 

@@ -38,6 +38,9 @@ struct ModeRow {
     CutoffClamp clamp;
     Compare compares;
 };
+// Spelt out for compilers without deduction from aggregate initialisation (clang before 17).
+template <class K>
+ModeRow(std::string_view, K, CutoffClamp, Compare) -> ModeRow<K>;
 
 inline constexpr CutoffClamp kFourPoleRange{0.0f, 0.99f};
 inline constexpr CutoffClamp kThreePoleRange{0.0f, 1.039f};

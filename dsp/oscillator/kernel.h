@@ -130,7 +130,7 @@ struct Geometry {
         }
         band = 1.0f / (12.0f / (120.0f / count_f));
         band_inverse = 1.0f / band;
-        const double rate = sample_rate;
+        const auto rate = static_cast<double>(sample_rate);
         for (int j = 0; j < kPitchTableSize; ++j) {
             const double octaves = (j - kPitchTableZero) * 0.001 - 5.0;
             pitch[static_cast<std::size_t>(j)] = static_cast<float>(std::pow(2.0, octaves) * 440.0 * length / rate);

@@ -1,0 +1,54 @@
+#pragma once
+// A private scratch folder for one fuzz process, removed when the process ends: the targets
+// write their inputs there as files, so that the readers see them as the programs would.
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+
+namespace vorlane::fuzz {
+
+class ScratchFolder {
+public:
+    explicit ScratchFolder(const char* name) {
+        std::string pattern =
+            (std::filesystem::temp_directory_path() / (std::string("vorlane-fuzz-") + name + "-XXXXXX")).string();
+        if (::mkdtemp(pattern.data()) == nullptr) {
+            std::perror("mkdtemp");
+            std::abort();
+        }
+        path_ = pattern;
+    }
+    ~ScratchFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path_, ignored);
+    }
+    ScratchFolder(const ScratchFolder&) = delete;
+    ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+// Replaces the file at `path` with `size` bytes; aborts when the scratch folder fails us, since
+// the reader under test would then see something other than the input.
+// With `length` above `size`, the file is made that long with zeros after the data (without
+// writing them), so that small inputs can stand for files of any length.
+inline void writeFile(const std::filesystem::path& path, const uint8_t* data, std::size_t size,
+                      std::size_t length = 0) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    bool written = file != nullptr && (size == 0 || std::fwrite(data, 1, size, file) == size);
+    if (written && length > size)
+        written = std::fflush(file) == 0 && ::ftruncate(::fileno(file), static_cast<off_t>(length)) == 0;
+    if (file == nullptr || std::fclose(file) != 0 || !written) {
+        std::perror(path.c_str());
+        std::abort();
+    }
+}
+
+}  // namespace vorlane::fuzz
