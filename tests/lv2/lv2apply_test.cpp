@@ -16,9 +16,9 @@ TEST(Lv2apply, FiltersAFileAsVorlaneRenderDoes) {
     writeWav(folder / "in.wav", input, static_cast<int>(kRate));
 
     const std::filesystem::path bundle_parent = std::filesystem::path(VORLANE_LV2_BUNDLE).parent_path();
-    const std::string command = "LV2_PATH='" + bundle_parent.string() + "' lv2apply -i '" +
-                                (folder / "in.wav").string() + "' -o '" + (folder / "out.wav").string() +
-                                "' -c mode 26 -c cutoff 6.25 -c res 0.75 " + kFilterUri;
+    const std::string command = std::string(LV2APPLY_ENVIRONMENT) + "LV2_PATH='" + bundle_parent.string() +
+                                "' lv2apply -i '" + (folder / "in.wav").string() + "' -o '" +
+                                (folder / "out.wav").string() + "' -c mode 26 -c cutoff 6.25 -c res 0.75 " + kFilterUri;
     ASSERT_EQ(runCommand(command), 0) << command;
     const std::vector<float> applied = readWav(folder / "out.wav");
 

@@ -12,6 +12,7 @@
 
 #include "tests/lv2/lilv_rig.h"
 #include "tests/lv2/render_reference.h"
+#include "tests/lv2/synth_rig.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define VORLANE_COUNTS_ALLOCATIONS 0
@@ -66,6 +67,26 @@ TEST(Realtime, RunAllocatesNothingWhileControlsChange) {
         counting = false;
         EXPECT_GT(allocations.load(), 0);
     }
+}
+
+// The instrument with eight notes held and its controls moving: runs without MIDI messages
+// allocate nothing. (Each MIDI message still does, inside the host: see lv2/README.md.)
+TEST(Realtime, HeldNotesPlayWithoutAllocating) {
+    if (!VORLANE_COUNTS_ALLOCATIONS) GTEST_SKIP() << "the sanitizer owns operator new";
+    World world;
+    SynthRun synth(world, 48000.0, 256);
+    std::vector<Message> chord;
+    for (const uint8_t note : {48, 52, 55, 60, 64, 67, 72, 76}) chord.push_back({0, {0x90, note, 100}});
+    synth.play(chord, 256, [](int64_t) {});
+    allocations = 0;
+    counting = true;
+    for (int block = 0; block < 100; ++block) {
+        synth.control("cutoff") = block % 2 == 0 ? 5.0f : 7.0f;
+        synth.control("filter_mode") = block % 3 == 0 ? 12.0f : 19.0f;
+        synth.runSilently(256);
+    }
+    counting = false;
+    EXPECT_EQ(allocations.load(), 0);
 }
 
 TEST(Realtime, ActivatingAgainStartsAfresh) {
