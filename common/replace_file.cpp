@@ -29,22 +29,75 @@ std::error_code lastError(std::errc fallback) {
     return errno != 0 ? std::error_code(errno, std::generic_category()) : std::make_error_code(fallback);
 }
 
-}  // namespace
-
-std::string temporaryNameFor(std::string_view target, unsigned long process, unsigned serial) {
+// Where the target's name starts (after its folder part).
+std::size_t nameStart(std::string_view target) {
     std::size_t name_start = target.size();
     while (name_start > 0 && !isSeparator(target[name_start - 1])) --name_start;
-    // The temporary file shows whose it is by the first plain characters of the target's name.
+    return name_start;
+}
+
+// The temporary file shows whose it is by the first plain characters of the target's name.
+std::string temporaryPrefix(std::string_view target) {
     std::string prefix;
-    for (std::size_t i = name_start; i < target.size() && prefix.size() < kPrefixMax; ++i) {
+    for (std::size_t i = nameStart(target); i < target.size() && prefix.size() < kPrefixMax; ++i) {
         if (!isPlainNameCharacter(target[i])) break;
         prefix += target[i];
     }
-    if (prefix.empty()) prefix = "vorlane";
-    std::string name(target.substr(0, name_start));
-    name.append(".").append(prefix).append("-").append(std::to_string(process));
+    return prefix.empty() ? std::string("vorlane") : prefix;
+}
+
+// Reads the decimal number at the start of `text` into `value` and drops it; false when there is
+// none or it is too long to be a process id or serial.
+bool takeNumber(std::string_view& text, unsigned long& value) {
+    std::size_t digits = 0;
+    value = 0;
+    while (digits < text.size() && text[digits] >= '0' && text[digits] <= '9') {
+        if (digits == 18) return false;
+        value = value * 10 + static_cast<unsigned long>(text[digits] - '0');
+        ++digits;
+    }
+    text.remove_prefix(digits);
+    return digits > 0;
+}
+
+// The process of a name made by temporaryNameFor for a target of this prefix, or nothing.
+bool processOfTemporary(std::string_view name, const std::string& prefix, unsigned long& process) {
+    const std::string start = "." + prefix + "-";
+    if (name.substr(0, start.size()) != start) return false;
+    name.remove_prefix(start.size());
+    unsigned long serial = 0;
+    if (!takeNumber(name, process) || name.empty() || name.front() != '-') return false;
+    name.remove_prefix(1);
+    return takeNumber(name, serial) && name == ".tmp";
+}
+
+}  // namespace
+
+std::string temporaryNameFor(std::string_view target, unsigned long process, unsigned serial) {
+    std::string name(target.substr(0, nameStart(target)));
+    name.append(".").append(temporaryPrefix(target)).append("-").append(std::to_string(process));
     name.append("-").append(std::to_string(serial)).append(".tmp");
     return name;
+}
+
+int removeStaleTemporaries(std::string_view target) {
+    if (target.empty() || target.find('\0') != std::string_view::npos) return 0;
+    const std::string_view folder_part = target.substr(0, nameStart(target));
+    const std::filesystem::path folder(folder_part.empty() ? std::string_view(".") : folder_part);
+    const std::string prefix = temporaryPrefix(target);
+    const unsigned long self = currentProcessId();
+    int removed = 0;
+    std::error_code error;
+    for (std::filesystem::directory_iterator entry(folder, error), end; !error && entry != end;
+         entry.increment(error)) {
+        unsigned long process = 0;
+        const std::string name = entry->path().filename().string();
+        if (!processOfTemporary(name, prefix, process) || process == self || processIsRunning(process)) continue;
+        std::error_code ignored;
+        if (!entry->is_regular_file(ignored) || entry->is_symlink(ignored)) continue;
+        if (std::filesystem::remove(entry->path(), ignored)) ++removed;
+    }
+    return removed;
 }
 
 PendingFile::PendingFile(PendingFile&& other) noexcept { *this = std::move(other); }
@@ -151,8 +204,13 @@ std::error_code replaceFile(std::string_view target, const std::function<bool(st
     std::error_code error;
     PendingFile file = PendingFile::create(target, error, mode);
     if (!file) return error;
-    if (!write_content(file.stream())) file.fail();
-    return file.commit();
+    errno = 0;
+    if (write_content(file.stream())) return file.commit();
+    // The system's reason, when a write of the content's writer had one (a full disk).
+    const int reason = std::ferror(file.stream()) != 0 ? errno : 0;
+    file.fail();
+    error = file.commit();
+    return reason != 0 ? std::error_code(reason, std::generic_category()) : error;
 }
 
 std::error_code replaceFileWith(std::string_view target, const void* data, std::size_t bytes, FileMode mode) {

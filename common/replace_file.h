@@ -78,4 +78,10 @@ std::error_code replaceFileWith(std::string_view target, const void* data, std::
 // length. `serial` tells names of one process apart.
 std::string temporaryNameFor(std::string_view target, unsigned long process, unsigned serial);
 
+// Removes the temporary files that processes no longer running left for `target` (a writer
+// killed before it could clean up): regular files in the target's folder named as
+// temporaryNameFor(target, process, serial) names them, whose process is gone. Temporary files of
+// running processes, this one included, stay. Returns how many were removed.
+int removeStaleTemporaries(std::string_view target);
+
 }  // namespace vorlane

@@ -6,6 +6,7 @@
 namespace vorlane::generator {
 
 // False when the file could not be written completely (the target is then left as it was).
+// Temporary files that killed runs left for the same target are removed first.
 bool writeWaveFile(const std::string& target, const float* data, long count);
 
 }  // namespace vorlane::generator

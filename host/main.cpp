@@ -10,6 +10,7 @@
 #include "host/cli/response_command.h"
 #include "host/host_error.h"
 #include "host/nearest_names.h"
+#include "host/printable_text.h"
 
 #ifndef VORLANE_VERSION
 #define VORLANE_VERSION "unknown"
@@ -26,7 +27,7 @@ constexpr const char* kFooter =
     "Audio values: a sample value of 0.1 is 1 V, 1 V per octave, 5 V = 440 Hz; a patch takes 0.5 or \"5 V\".";
 
 int usageError(const std::string& text, const std::string& help) {
-    std::cerr << "vorlane: error: " << text << "; " << help << "\n";
+    std::cerr << "vorlane: error: " << printableText(text) << "; " << help << "\n";
     return kExitUsage;
 }
 
@@ -74,7 +75,7 @@ int main(int argc, char** argv) {
         }
         std::cout << app.help();               // no subcommand: what there is to do
     } catch (const std::exception& problem) {  // HostError, and whatever else a module or file threw
-        std::cerr << "vorlane: error: " << problem.what() << "\n";
+        std::cerr << "vorlane: error: " << printableText(problem.what()) << "\n";
         return kExitFailed;
     }
     return kExitOk;

@@ -24,6 +24,10 @@ public:
     std::filesystem::path reserve(const std::filesystem::path& target);
     // Renames every temporary file over its target. Throws HostError when one cannot be moved.
     void commit();
+    // Removes what earlier runs, killed before they could clean up, left for these targets.
+    void removeStaleTemporaries() const;
+    // The temporary files not yet committed.
+    std::vector<std::string> temporaryPaths() const;
 
 private:
     std::vector<vorlane::PendingFile> files_;

@@ -7,6 +7,7 @@
 
 #include "host/host_error.h"
 #include "host/nearest_names.h"
+#include "host/patch_json.h"
 #include "host/patch_values.h"
 
 namespace vorlane::host {
@@ -60,10 +61,22 @@ Patch parsePatch(const json& document, const std::filesystem::path& folder) {
         if (!(patch.sample_rate >= 1000.0 && patch.sample_rate <= 768000.0))
             throw HostError("\"sample_rate\" must lie between 1000 and 768000");
     }
-    if (document.contains("block_size")) patch.block_size = positiveInt(document["block_size"], "\"block_size\"");
+    if (document.contains("block_size")) {
+        const json& block_size = document["block_size"];
+        if (!block_size.is_number_integer() || block_size.get<int64_t>() < 1 ||
+            block_size.get<int64_t>() > kMaxBlockSize)
+            throw HostError("\"block_size\" must be a whole number from 1 to " + std::to_string(kMaxBlockSize) +
+                            " (samples per block)");
+        patch.block_size = block_size.get<int>();
+    }
     patch.duration = number(need(document, "duration", "patch"), "\"duration\"");
     if (!(patch.duration > 0.0) || !std::isfinite(patch.duration))
         throw HostError("\"duration\" must be above 0 seconds");
+    // The frame count must fit before anything is counted in it.
+    if (patch.duration * patch.sample_rate > static_cast<double>(kMaxFrames))
+        throw HostError("\"duration\" of " + readableNumber(patch.duration) + " s is too long: at " +
+                        readableNumber(patch.sample_rate) + " Hz a render holds at most 2^53 frames (" +
+                        readableNumber(static_cast<double>(kMaxFrames) / patch.sample_rate) + " s)");
     patch.data_root =
         document.contains("data_root") ? patchPath(folder, text(document["data_root"], "\"data_root\"")) : folder;
 
@@ -181,9 +194,9 @@ Patch readPatch(const std::filesystem::path& file) {
     if (!stream) throw HostError("cannot read patch \"" + file.string() + "\"");
     json document;
     try {
-        stream >> document;
-    } catch (const json::exception& problem) {
-        throw HostError("patch \"" + file.string() + "\" is not valid JSON: " + problem.what());
+        document = readPatchJson(stream);
+    } catch (const HostError& problem) {
+        throw HostError("patch \"" + file.string() + "\": " + problem.what());
     }
     std::filesystem::path folder = std::filesystem::absolute(file).parent_path();
     try {

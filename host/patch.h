@@ -54,6 +54,11 @@ struct PngOutput {
     int height = 0;
 };
 
+// Bounds of a patch. Hosts hand modules at most a few thousand samples per block; 8192 is the
+// common ceiling. A render counts its frames in a double, exact up to 2^53.
+inline constexpr int kMaxBlockSize = 8192;
+inline constexpr int64_t kMaxFrames = int64_t{1} << 53;
+
 struct Patch {
     std::filesystem::path folder;  // relative paths start here
     double sample_rate = 44100.0;

@@ -36,6 +36,9 @@ std::string readableNumber(double number) {
 }
 
 std::filesystem::path patchPath(const std::filesystem::path& folder, const std::string& path) {
+    // The system would see the name only up to the NUL byte: another file than the one named.
+    if (path.find('\0') != std::string::npos)
+        throw HostError("file name \"" + path + "\" holds a NUL byte, which no file name can hold");
     const std::filesystem::path given(path);
     return (given.is_absolute() ? given : folder / given).lexically_normal();
 }

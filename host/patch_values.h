@@ -24,7 +24,8 @@ PinValue pinValueFromJson(const nlohmann::json& value, const PinInfo& pin, const
                           const std::filesystem::path& folder,
                           const std::function<void(const std::string&)>& warn = {});
 
-// A path written in a patch: relative paths start at the patch's folder.
+// A path written in a patch: relative paths start at the patch's folder. A name holding a NUL
+// byte is refused (HostError).
 std::filesystem::path patchPath(const std::filesystem::path& folder, const std::string& path);
 
 // "5 V", "-2.5V": the volts; nothing for any other text.

@@ -1,8 +1,11 @@
 #include "host/render.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
 #include <memory>
 
+#include "host/interrupt_cleanup.h"
 #include "host/log_writer.h"
 #include "host/output_files.h"
 #include "host/patch.h"
@@ -39,10 +42,14 @@ void drawPanel(Host& host, const PngOutput& png, const std::filesystem::path& pa
     if (dc == nullptr)
         throw HostError("cannot make a " + std::to_string(png.width) + "x" + std::to_string(png.height) + " image");
     const bool painted = host.paint(png.instance, dc, png.width, png.height);
+    errno = 0;
     const bool saved = painted && gdi_surface_write_png(dc, path.c_str()) != 0;
+    const int reason = errno;
     gdi_surface_destroy(dc);
     if (!painted) throw HostError("the panel of \"" + png.instance + "\" failed to paint");
-    if (!saved) throw HostError("cannot write \"" + png.file.string() + "\"");
+    if (!saved)
+        throw HostError("cannot write \"" + png.file.string() + "\"" +
+                        (reason != 0 ? std::string(": ") + std::strerror(reason) : std::string()));
 }
 
 // Checks every output and reserves its temporary file, before anything runs.
@@ -141,6 +148,9 @@ std::vector<std::filesystem::path> renderPatch(const std::filesystem::path& patc
     if (!patch.outputs_given)
         warn("patch \"" + patch_file.string() + "\" has no outputs: the render writes no WAV, PNG or log file");
     if (options.check_only) return written;
+    // From here on the temporary files exist; an interrupted render takes them along.
+    files.removeStaleTemporaries();
+    const RemoveOnInterrupt remove_on_interrupt(files.temporaryPaths());
     std::stable_sort(pngs.begin(), pngs.end(),
                      [](const auto& a, const auto& b) { return a.first.time < b.first.time; });
     // Logs listen from the start: modules send values while they open.
@@ -166,7 +176,7 @@ std::vector<std::filesystem::path> renderPatch(const std::filesystem::path& patc
         WavTarget target;
         target.output = plan.output;
         target.writer = std::make_unique<WavWriter>(plan.temporary, static_cast<int>(plan.pins.size()),
-                                                    static_cast<int>(patch.sample_rate));
+                                                    static_cast<int>(patch.sample_rate), plan.output->file.string());
         for (const PinRef& pin : plan.pins) target.channels.push_back(pin.instance->audioBuffer(pin.index));
         wavs.push_back(std::move(target));
     }

@@ -33,10 +33,13 @@ int64_t WavWriter::maxFrames(int channels) {
     return (int64_t{std::numeric_limits<uint32_t>::max()} - kHeaderBytes) / (4 * int64_t{channels});
 }
 
-WavWriter::WavWriter(const std::filesystem::path& path, int channels, int sample_rate)
-    : channels_(channels), sample_rate_(sample_rate), summary_(static_cast<std::size_t>(channels)), path_(path) {
+WavWriter::WavWriter(const std::filesystem::path& path, int channels, int sample_rate, std::string shown)
+    : channels_(channels),
+      sample_rate_(sample_rate),
+      summary_(static_cast<std::size_t>(channels)),
+      shown_(shown.empty() ? path.string() : std::move(shown)) {
     file_ = std::fopen(path.c_str(), "wb");
-    if (file_ == nullptr) throw HostError("cannot write \"" + path.string() + "\": " + std::strerror(errno));
+    if (file_ == nullptr) throw HostError("cannot write \"" + shown_ + "\": " + std::strerror(errno));
     writeHeader(0);
 }
 
@@ -65,12 +68,12 @@ void WavWriter::writeHeader(uint32_t frames) {
     putTag(header, "data");
     put32(header, data_bytes);
     if (std::fseek(file_, 0, SEEK_SET) != 0 || std::fwrite(header.data(), 1, header.size(), file_) != header.size())
-        throw HostError("cannot write \"" + path_.string() + "\": " + std::strerror(errno));
+        throw HostError("cannot write \"" + shown_ + "\": " + std::strerror(errno));
 }
 
 void WavWriter::write(const std::vector<const float*>& channels, int count) {
     if (frames_ + count > maxFrames(channels_))
-        throw HostError("\"" + path_.string() + "\" would exceed the 4 GiB a WAV file can hold");
+        throw HostError("\"" + shown_ + "\" would exceed the 4 GiB a WAV file can hold");
     bytes_.clear();
     bytes_.reserve(static_cast<std::size_t>(count) * static_cast<std::size_t>(channels_) * 4);
     for (int i = 0; i < count; ++i) {
@@ -85,7 +88,7 @@ void WavWriter::write(const std::vector<const float*>& channels, int count) {
         }
     }
     if (std::fwrite(bytes_.data(), 1, bytes_.size(), file_) != bytes_.size())
-        throw HostError("cannot write \"" + path_.string() + "\": " + std::strerror(errno));
+        throw HostError("cannot write \"" + shown_ + "\": " + std::strerror(errno));
     frames_ += count;
 }
 
@@ -95,7 +98,7 @@ void WavWriter::close() {
     const bool flushed = std::fflush(file_) == 0;
     const bool closed = std::fclose(file_) == 0;
     file_ = nullptr;
-    if (!flushed || !closed) throw HostError("cannot finish \"" + path_.string() + "\"");
+    if (!flushed || !closed) throw HostError("cannot finish \"" + shown_ + "\"");
 }
 
 }  // namespace vorlane::host

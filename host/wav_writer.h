@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 namespace vorlane::host {
@@ -23,7 +24,8 @@ public:
     // Frames a file of `channels` channels may hold: the data chunk's size is a 32-bit count.
     static int64_t maxFrames(int channels);
 
-    WavWriter(const std::filesystem::path& path, int channels, int sample_rate);
+    // Messages name the file as `shown` (the output a temporary file stands for); default: path.
+    WavWriter(const std::filesystem::path& path, int channels, int sample_rate, std::string shown = {});
     ~WavWriter();
     WavWriter(const WavWriter&) = delete;
     WavWriter& operator=(const WavWriter&) = delete;
@@ -44,7 +46,7 @@ private:
     int64_t frames_ = 0;
     std::vector<unsigned char> bytes_;
     std::vector<ChannelSummary> summary_;
-    std::filesystem::path path_;
+    std::string shown_;
 };
 
 }  // namespace vorlane::host

@@ -2,16 +2,67 @@
 // "Channel" (0 = first) — then zeros after its end.
 #include <sndfile.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <vector>
 
+#include "common/float_file.h"
+#include "common/float_to_int.h"
 #include "host/builtins/registry.h"
 #include "host/builtins/source_base.h"
 #include "host/host_error.h"
+#include "host/patch_values.h"
 
 namespace vorlane::host {
 
 namespace {
+
+// libsndfile's own ceiling; a header claiming more channels (or none) is not a sound file.
+constexpr int kMaxChannels = 1024;
+
+// A sound file open for reading: a regular file only (a FIFO or a device would block or never
+// end), whose header libsndfile accepts, with 1 to 1024 channels. Throws HostError naming `who`.
+class SoundFile {
+public:
+    SoundFile(const std::string& path, const std::string& who) : file_(path) {
+        std::error_code error;
+        if (!file_) {
+            if (!std::filesystem::exists(path, error)) throw HostError(who + ": file \"" + path + "\" does not exist");
+            throw HostError(who + ": \"" + path + "\" is not a regular file that can be read");
+        }
+        sound_ = sf_open_fd(fileno(file_.stream()), SFM_READ, &format_, SF_FALSE);
+        if (sound_ == nullptr)
+            throw HostError(who + ": cannot read \"" + path + "\" as a sound file: " + sf_strerror(nullptr));
+        if (format_.channels < 1 || format_.channels > kMaxChannels)
+            throw HostError(who + ": \"" + path + "\" claims " + std::to_string(format_.channels) +
+                            " channels; a sound file has 1 to " + std::to_string(kMaxChannels));
+        path_ = path;
+    }
+    ~SoundFile() {
+        if (sound_ != nullptr) sf_close(sound_);
+    }
+    SoundFile(const SoundFile&) = delete;
+    SoundFile& operator=(const SoundFile&) = delete;
+
+    SNDFILE* get() const { return sound_; }
+    const SF_INFO& format() const { return format_; }
+    const std::string& path() const { return path_; }
+
+private:
+    vorlane::RegularFile file_;
+    SNDFILE* sound_ = nullptr;
+    SF_INFO format_{};
+    std::string path_;
+};
+
+// "Channel" counts from 0; compared as given, so that no value is converted before it is known to fit.
+void checkChannel(const SoundFile& sound, double channel, const std::string& who) {
+    const int channels = sound.format().channels;
+    if (!(channel >= 0.0 && channel < static_cast<double>(channels)))
+        throw HostError(who + ": \"" + sound.path() + "\" has " + std::to_string(channels) +
+                        (channels == 1 ? " channel (0)" : " channels (0.." + std::to_string(channels - 1) + ")") +
+                        ", not " + readableNumber(channel));
+}
 
 class WavInSource final : public SourceBase {
 public:
@@ -19,16 +70,12 @@ public:
 
     void start() override {
         const std::string& file = pins_[0].value.text;
-        SF_INFO format{};
-        SNDFILE* sound = sf_open(file.c_str(), SFM_READ, &format);
-        if (sound == nullptr)
-            throw HostError("wav-in \"" + name_ + "\": cannot read \"" + file + "\": " + sf_strerror(nullptr));
+        SoundFile sound(file, "wav-in \"" + name_ + "\"");
+        const SF_INFO& format = sound.format();
+        checkChannel(sound, pins_[1].value.number, "wav-in \"" + name_ + "\"");
+        const int channel = vorlane::truncateTo<int>(pins_[1].value.number);
         std::vector<float> frames(static_cast<std::size_t>(format.frames) * static_cast<std::size_t>(format.channels));
-        const sf_count_t read = sf_readf_float(sound, frames.data(), format.frames);
-        sf_close(sound);
-        const int channel = static_cast<int>(pins_[1].value.number);
-        if (channel < 0 || channel >= format.channels)
-            throw HostError("wav-in \"" + name_ + "\": \"" + file + "\" has no channel " + std::to_string(channel));
+        const sf_count_t read = sf_readf_float(sound.get(), frames.data(), format.frames);
         samples_.resize(static_cast<std::size_t>(read));
         for (sf_count_t i = 0; i < read; ++i)
             samples_[static_cast<std::size_t>(i)] = frames[static_cast<std::size_t>(i * format.channels + channel)];
@@ -57,12 +104,14 @@ private:
     int ended_at_ = -1;
 };
 
-// The file must be named and exist before anything runs.
+// The file must be named, readable and hold the channel asked for before anything runs, in
+// validate and render alike.
 void checkFile(const std::string& instance, const std::map<std::string, PinValue>& pins) {
     const auto file = pins.find("File");
     if (file == pins.end()) throw HostError("instance \"" + instance + "\" (wav-in) needs its pin \"File\"");
-    if (!std::filesystem::is_regular_file(file->second.text))
-        throw HostError("pin \"" + instance + ".File\": file \"" + file->second.text + "\" does not exist");
+    const SoundFile sound(file->second.text, "pin \"" + instance + ".File\"");
+    const auto channel = pins.find("Channel");
+    checkChannel(sound, channel == pins.end() ? 0.0 : channel->second.number, "pin \"" + instance + ".Channel\"");
 }
 
 BuiltinModule describe() {

@@ -6,6 +6,7 @@
 #include "host/cli/commands.h"
 #include "host/cli/display_path.h"
 #include "host/cli/progress_bar.h"
+#include "host/printable_text.h"
 #include "host/render.h"
 
 namespace vorlane::host::cli {
@@ -19,7 +20,7 @@ struct RenderArguments {
 
 }  // namespace
 
-void printWarning(const std::string& text) { std::cerr << "vorlane: warning: " << text << std::endl; }
+void printWarning(const std::string& text) { std::cerr << "vorlane: warning: " << printableText(text) << std::endl; }
 
 Subcommand addRenderCommand(CLI::App& app, const CommonOptions& common) {
     auto arguments = std::make_shared<RenderArguments>();
@@ -38,7 +39,7 @@ Subcommand addRenderCommand(CLI::App& app, const CommonOptions& common) {
                 const auto written = renderPatch(arguments->patch, options);
                 bar.finish();
                 if (!arguments->quiet)
-                    for (const auto& file : written) std::cout << "wrote " << displayPath(file) << "\n";
+                    for (const auto& file : written) std::cout << "wrote " << printableText(displayPath(file)) << "\n";
             }};
 }
 
@@ -52,7 +53,7 @@ Subcommand addValidateCommand(CLI::App& app, const CommonOptions& common) {
                 options.check_only = true;
                 options.warn = printWarning;
                 renderPatch(*patch, options);
-                std::cout << *patch << ": ok\n";
+                std::cout << printableText(*patch) << ": ok\n";
             }};
 }
 

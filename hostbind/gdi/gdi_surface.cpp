@@ -1,6 +1,7 @@
 // Device contexts over Cairo image surfaces: creation, pixel read-back, PNG.
 #include "hostbind/gdi/gdi_surface.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <new>
 
@@ -78,5 +79,9 @@ extern "C" BOOL gdi_surface_write_png(HDC dc, const char* path) {
     const std::error_code error = vorlane::replaceFile(path, [context](std::FILE* file) {
         return cairo_surface_write_to_png_stream(context->surface, write_to_file, file) == CAIRO_STATUS_SUCCESS;
     });
-    return error ? FALSE : TRUE;
+    if (error) {
+        errno = error.value();  // the reason, for the caller's message
+        return FALSE;
+    }
+    return TRUE;
 }

@@ -36,7 +36,8 @@ VORLANE_GDI_API int gdi_surface_height(HDC dc); /* 0 for a bad context */
 VORLANE_GDI_API COLORREF gdi_surface_pixel(HDC dc, int x, int y);
 
 /* Writes the image as PNG to `path`: into a temporary file beside it, then
- * renamed, so the file appears complete or not at all. TRUE on success. */
+ * renamed, so the file appears complete or not at all. TRUE on success; on
+ * failure errno holds the reason. */
 VORLANE_GDI_API BOOL gdi_surface_write_png(HDC dc, const char* path);
 
 /* What the host hands a panel for a font style. */

@@ -74,8 +74,11 @@ void Module::exportSettings() {
         takeSettingsBlock(stored);
 
     buildNames();
-    writeGeneratorFiles(
-        {data_file, exePath(), *data_folder, target_name_.data(), mix2_name_.data(), mix1_name_.data()});
+    if (!writeGeneratorFiles(
+            {data_file, exePath(), *data_folder, target_name_.data(), mix2_name_.data(), mix1_name_.data()})) {
+        preview_.showStatus(kExePathError);  // the picture stays; the status says why nothing was placed
+        sendPreview();
+    }
 }
 
 void Module::fillSettingsBlock() {
@@ -143,10 +146,14 @@ void Module::refreshPreview() {
     preview_.read({datasPath(), enumPin(kMode), enumPin(kWaveQuality), enumPin(kType),
                    static_cast<unsigned short>(wave_number_), floatPin(kVoltDisp)},
                   target_name_);
+    sendPreview();
+    last_refresh_clock_ = sampleClock();
+}
+
+void Module::sendPreview() {
     sendToPanel(kPreviewByteCount, fourcc("draw"), preview_.bytes().data());
     sendToPanel(kTextLineBytes, fourcc("text"), preview_.status().data());
     sendToPanel(kTextLineBytes, fourcc("texa"), target_name_.data());
-    last_refresh_clock_ = sampleClock();
 }
 
 }  // namespace vorlane::designer

@@ -29,6 +29,7 @@ private:
     void takeSettingsBlock(const vorlane::SettingsBlock& block);
     void buildNames();
     void refreshPreview();
+    void sendPreview();  // the picture, the status and the target's name, as a refresh sends them
 
     std::string_view datasPath() const { return datas_path.view(); }
     std::string_view exePath() const { return exe_path.view(); }

@@ -6,9 +6,18 @@
 
 namespace vorlane::designer {
 
-void writeGeneratorFiles(const GeneratorFiles& files) {
+bool namesProgram(std::string_view exe_path) {
+    const std::string_view name = vorlane::kProgramFileName;
+    if (exe_path.size() <= name.size() || exe_path.substr(exe_path.size() - name.size()) != name) return false;
+    const char separator = exe_path[exe_path.size() - name.size() - 1];
+    return separator == '/' || separator == '\\';
+}
+
+bool writeGeneratorFiles(const GeneratorFiles& files) {
+    // Any other text would place the files under a name cut from it, beside the folder meant.
+    if (!namesProgram(files.exe_path)) return false;
     const auto program_folder = vorlane::programFolderOf(files.exe_path);
-    if (!program_folder) return;
+    if (!program_folder) return false;
     const std::string settings_path = *program_folder + vorlane::kSettingsFileName;
     const std::string test_path = *program_folder + kTestFileName;
 
@@ -26,6 +35,7 @@ void writeGeneratorFiles(const GeneratorFiles& files) {
         test.append(line).append("\n");
     }
     (void)vorlane::replaceFileWith(test_path, test.data(), test.size(), vorlane::FileMode::Text);
+    return true;
 }
 
 }  // namespace vorlane::designer

@@ -17,9 +17,16 @@ struct GeneratorFiles {
     std::string_view mix1_name;
 };
 
-// Writes the settings file, reads its first four lines back and writes the check file.
-// A file that cannot be written is skipped; an "Exe Path" too short to hold the program's
-// file name places nothing.
-void writeGeneratorFiles(const GeneratorFiles& files);
+// The status the preview shows when "Exe Path" names no generator program.
+inline constexpr const char* kExePathError = "Exe Path must end in /QzTonecaster.exe";
+
+// True when `exe_path` ends in a separator ('/' or '\') followed by QzTonecaster.exe: only then
+// does cutting the program's name off leave its folder.
+bool namesProgram(std::string_view exe_path);
+
+// Writes the settings file, reads its first four lines back and writes the check file; a file
+// that cannot be written is skipped. An "Exe Path" that names no generator program
+// (namesProgram) writes neither file and returns false.
+bool writeGeneratorFiles(const GeneratorFiles& files);
 
 }  // namespace vorlane::designer

@@ -34,6 +34,8 @@ void PreviewReader::showFlat(const char* status) {
     setText(status_, status);
 }
 
+void PreviewReader::showStatus(const char* status) { setText(status_, status); }
+
 void PreviewReader::read(const PreviewSettings& settings, TextLine& target_name) {
     const std::string datas_path(settings.datas_path);
     const auto data_folder = vorlane::dataFolderOf(datas_path);

@@ -41,6 +41,8 @@ public:
 
     const PreviewBytes& bytes() const { return bytes_; }
     const TextLine& status() const { return status_; }
+    // Replaces the status text (cut to the line), the picture kept.
+    void showStatus(const char* status);
 
 private:
     // Each returns the image read, from the first sample of the table to show; empty when there is none.

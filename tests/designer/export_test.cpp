@@ -1,7 +1,11 @@
 // The settings export on "Save Datas": edge-triggered on exactly 1.0, the settings block in the
 // data file, the generator's settings file and the check file beside the generator.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <string>
 #include <vector>
 
@@ -218,6 +222,88 @@ TEST(DesignerExport, WaveformOutsideItsListFormsNoName) {
     designer.at(designer.host.clock() + 10, "Save Datas", 1.0);
     designer.run(1024);
     EXPECT_EQ(readLines(folder.settingsFile()).at(2), folder.dataFolder().string());
+}
+
+// "Exe Path" must name the generator program: any other text would place the two files under a
+// name cut from it, beside the folder meant. Then neither is written and the status says why;
+// the settings block still goes into the data file.
+TEST(DesignerExport, ExePathThatNamesNoProgramWritesNeitherFile) {
+    DesignerFolder folder;
+    const fs::path program = folder.programFolder();
+    const std::string cut = program.string() + "/QzTonecaster.ex";
+    for (const std::string& exe_path : {cut, program.string() + "QzTonecaster.exe", std::string("QzTonecaster.exe"),
+                                        program.string() + "/QzTonecaster.exe.bak", std::string()}) {
+        Designer designer(folder);
+        designer.host.set("d.Exe Path", exe_path);
+        designer.run(100);
+        designer.set("Save Datas", 1.0);
+        designer.run(1024);
+        EXPECT_FALSE(fs::exists(folder.settingsFile())) << exe_path;
+        EXPECT_FALSE(fs::exists(folder.testFile())) << exe_path;
+        EXPECT_FALSE(fs::exists(program.parent_path() / (program.filename().string() + "QzTonecaster.ini")))
+            << exe_path;
+        EXPECT_FALSE(fs::exists(program.parent_path() / (program.filename().string() + "test-ini.txt"))) << exe_path;
+        EXPECT_EQ(readFloats(folder.dataFile()).size(), 256u) << exe_path;
+        const auto refreshes = designer.refreshes();
+        ASSERT_EQ(refreshes.size(), 2u) << exe_path;
+        EXPECT_EQ(refreshes[1].status, "Exe Path must end in /QzTonecaster.exe") << exe_path;
+        EXPECT_EQ(refreshes[1].bytes, refreshes[0].bytes) << "the picture stays";
+    }
+    EXPECT_TRUE(folder.leftovers().empty());
+
+    Designer designer(folder);  // the proper path, as the rig sets it: both files
+    designer.run(100);
+    designer.set("Save Datas", 1.0);
+    designer.run(1024);
+    EXPECT_TRUE(fs::exists(folder.settingsFile()));
+    EXPECT_TRUE(fs::exists(folder.testFile()));
+    EXPECT_EQ(designer.refreshes().size(), 1u) << "no status beyond the first refresh";
+}
+
+// The disk fills up while the settings are exported (a file-size limit on a child process):
+// whichever file cannot be written whole keeps its earlier content, and no temporary file
+// stays. The program folder is reached through a link with a long name, so the settings file
+// (four full paths) is larger than the 1024-byte settings block.
+TEST(DesignerExport, AFullDiskKeepsTheEarlierFiles) {
+    struct Case {
+        const char* what;
+        rlim_t limit;
+        bool block_written;
+    };
+    for (const Case& c :
+         {Case{"nothing fits", 512, false}, Case{"the block fits, the settings file not", 1100, true}}) {
+        DesignerFolder folder;
+        const fs::path link = folder.programFolder().parent_path() / std::string(250, 'l');
+        fs::create_directory_symlink(folder.programFolder(), link);
+        const std::vector<float> earlier_block(256, 5.0f);
+        writeFloatFile(folder.dataFile(), earlier_block);
+        for (const fs::path& path : {folder.settingsFile(), folder.testFile()}) std::ofstream(path) << "earlier\n";
+
+        const pid_t child = fork();
+        if (child == 0) {
+            const rlimit limit{c.limit, c.limit};
+            signal(SIGXFSZ, SIG_IGN);  // the write fails instead of ending the process
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(2);
+            Designer designer(folder);
+            designer.host.set("d.Datas Path", (link / "Qz-Vorlane-Datas" / "data.qzw").string());
+            designer.host.set("d.Exe Path", (link / "QzTonecaster.exe").string());
+            designer.run(100);
+            designer.set("Save Datas", 1.0);
+            designer.run(1024);
+            _exit(0);
+        }
+        int status = -1;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << c.what;
+        const std::vector<float> block = readFloats(folder.dataFile());
+        ASSERT_EQ(block.size(), 256u) << c.what;
+        EXPECT_EQ(block[255], c.block_written ? 127.0f : 5.0f) << c.what;
+        EXPECT_EQ(readLines(folder.settingsFile()), std::vector<std::string>{"earlier"}) << c.what;
+        if (!c.block_written) {
+            EXPECT_EQ(readLines(folder.testFile()), std::vector<std::string>{"earlier"}) << c.what;
+        }
+        EXPECT_TRUE(folder.leftovers().empty()) << c.what;
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The preview of the target wave file: when it refreshes, which table it shows, its 512 bytes
 // and its status text.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cmath>
 #include <string>
@@ -215,6 +216,15 @@ TEST(DesignerPreview, FailuresShowFlatWithText) {
              f.writeWave({.quality = 1, .sample = [](int, int) { return 0.5f; }, .keep_floats = 10000});
          },
          "No file!", "/osc-low/osc-sine-20.qzw"},
+        {"target a FIFO",
+         [](DesignerFolder& f, Designer&) { ASSERT_EQ(mkfifo(f.wavePath(0, 1, 0, 20).c_str(), 0600), 0); }, "No file!",
+         "/osc-low/osc-sine-20.qzw"},
+        {"data file a FIFO",
+         [](DesignerFolder& f, Designer&) {
+             fs::remove(f.dataFile());
+             ASSERT_EQ(mkfifo(f.dataFile().c_str(), 0600), 0);
+         },
+         "data.qzw path error!", ""},
         {"mode outside its list", [](DesignerFolder&, Designer& d) { d.set("Mode", 4); }, "No file!", ""},
         {"quality outside its list", [](DesignerFolder&, Designer& d) { d.set("Wave Quality", 0); }, "No file!", ""},
         {"waveform outside its list", [](DesignerFolder&, Designer& d) { d.set("TYPE", 5); }, "No file!", ""},

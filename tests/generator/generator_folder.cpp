@@ -57,11 +57,12 @@ RunResult GeneratorFolder::runProgram(const std::string& program_name) const {
     return runProgramAs(programPath(program_name), program_name);
 }
 
-RunResult GeneratorFolder::runProgramAs(const std::string& argv0, const std::string& program_name) const {
+RunResult GeneratorFolder::runProgramAs(const std::string& argv0, const std::string& program_name,
+                                        const std::string& setup) const {
     const fs::path program = root_ / "prog" / program_name;
     if (!fs::exists(fs::symlink_status(program))) fs::create_symlink(QZ_TONECASTER_EXE, program);
     const std::string console = (root_ / "console.txt").string();
-    const std::string command = "cd " + quoted(root_.string()) + " && exec -a " + quoted(argv0) + " " +
+    const std::string command = "cd " + quoted(root_.string()) + " && " + setup + " && exec -a " + quoted(argv0) + " " +
                                 quoted(program.string()) + " > " + quoted(console) + " 2> " +
                                 quoted((root_ / "errors.txt").string());  // the console text is standard output
     RunResult result;

@@ -36,8 +36,9 @@ public:
 
     // Installs the program under another file name (default: QzTonecaster.exe) and runs it.
     RunResult runProgram(const std::string& program_name = "QzTonecaster.exe") const;
-    // Runs the program with argv[0] set to `argv0`.
-    RunResult runProgramAs(const std::string& argv0, const std::string& program_name = "QzTonecaster.exe") const;
+    // Runs the program with argv[0] set to `argv0`, after the shell command `setup` (e.g. a ulimit).
+    RunResult runProgramAs(const std::string& argv0, const std::string& program_name = "QzTonecaster.exe",
+                           const std::string& setup = "true") const;
     // The same run in-process with the reference synthesis loops.
     RunResult runReference() const;
 

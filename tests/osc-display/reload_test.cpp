@@ -1,6 +1,7 @@
 // When the display reads its wave again: the first input event, then only a switch-on of
 // "See & Listen" at a new sample clock.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include "tests/osc-display/display_rig.h"
 #include "tests/osc-display/wave_fixture.h"
@@ -96,6 +97,27 @@ TEST(OscDisplayReload, StatusTexts) {
         ASSERT_EQ(loads.size(), 1u);
         EXPECT_EQ(loads[0].text, c.text);
         EXPECT_EQ(isFlat(loads[0].picture), *c.text != '\0');
+    }
+}
+
+// A FIFO in place of the wave file or the data file fails as a missing file does, at once.
+TEST(OscDisplayReload, AFifoIsAFailedLoad) {
+    WaveFolder folder;
+    const std::string wave_fifo = folder.wavePath(0, 1, 0, 10).string();
+    const std::string data_fifo = folder.wavePath(0, 1, 0, 10).parent_path().parent_path().string() + "/fifo.qzw";
+    ASSERT_EQ(mkfifo(wave_fifo.c_str(), 0600), 0);
+    ASSERT_EQ(mkfifo(data_fifo.c_str(), 0600), 0);
+    struct Case {
+        std::string datas_path;
+        const char* text;
+    };
+    for (const Case& c : {Case{folder.dataPath(), "No file!"}, Case{data_fifo, "Path Err!"}}) {
+        DisplayRig rig(c.datas_path);
+        rig.host.run(1024);
+        const auto loads = rig.loads();
+        ASSERT_EQ(loads.size(), 1u);
+        EXPECT_EQ(loads[0].text, c.text);
+        EXPECT_TRUE(isFlat(loads[0].picture));
     }
 }
 

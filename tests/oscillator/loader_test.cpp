@@ -2,6 +2,8 @@
 // untouched on every kind of failure, and the two builds writing their own blocks.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 
 #include "tests/oscillator/osc_rig.h"
@@ -109,6 +111,28 @@ INSTANTIATE_TEST_SUITE_P(
             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
         return name;
     });
+
+// A FIFO where the wave file or the data file should be is a failed load, never a wait for a
+// writer that does not come.
+TEST(WaveLoader, AFifoIsAFailedLoad) {
+    for (const bool data_file : {false, true}) {
+        LoaderRig rig;
+        rig.data.write(2, 0, 0, constant(3.0f));
+        rig.addLoader(2, 0, 0);
+        rig.host.run(64);
+        ASSERT_EQ(rig.test(1), 1.0f);
+        const std::string fifo = data_file
+                                     ? rig.data.wavePath(2, 2, 5).parent_path().parent_path().string() + "/fifo.qzw"
+                                     : rig.data.wavePath(2, 2, 5).string();
+        ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
+        if (data_file) rig.host.set("ld.Datas Path", fifo);
+        for (const char* pin : {"ld.Waveform 1", "ld.Waveform 2", "ld.Sub"}) rig.host.set(pin, 2);
+        for (const char* pin : {"ld.Wave Number 1", "ld.Wave Number 2", "ld.Sub Number"}) rig.host.set(pin, 5);
+        rig.host.run(64);
+        for (int slot = 1; slot <= 3; ++slot) EXPECT_EQ(rig.test(slot), kNotLoaded) << data_file << ", slot " << slot;
+        EXPECT_EQ(rig.block("QZOSC2a-wav")[kTables], 3.0f);
+    }
+}
 
 TEST(WaveLoader, AFileWithItsClosingZerosMissingStillLoads) {
     LoaderRig rig;
