@@ -14,14 +14,15 @@
 #include "tests/lv2/render_reference.h"
 #include "tests/lv2/synth_rig.h"
 
-#if defined(__SANITIZE_ADDRESS__)
-#define VORLANE_COUNTS_ALLOCATIONS 0
-#else
-#define VORLANE_COUNTS_ALLOCATIONS 1
 namespace {
 std::atomic<bool> counting{false};
 std::atomic<long> allocations{0};
 }  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VORLANE_COUNTS_ALLOCATIONS 0
+#else
+#define VORLANE_COUNTS_ALLOCATIONS 1
 
 void* operator new(std::size_t size) {
     if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
