@@ -71,7 +71,9 @@ TEST_P(RenderEquality, OutputEqualsVorlaneRender) {
 
     // The patch: every control pin at its port's default, then the case's settings as events.
     RenderRun run;
-    run.module = lilv_node_as_string(lilv_plugin_get_name(world.plugin(c.uri)));
+    LilvNode* module_name = lilv_plugin_get_name(world.plugin(c.uri));
+    run.module = lilv_node_as_string(module_name);
+    lilv_node_free(module_name);
     run.rate = c.rate;
     run.block = c.block;
     const LilvPlugin* description = world.plugin(c.uri);
