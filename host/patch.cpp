@@ -53,7 +53,7 @@ Patch parsePatch(const json& document, const std::filesystem::path& folder) {
     if (!document.is_object()) throw HostError("the patch must be a JSON object");
     onlyKeys(document, "patch",
              {"sample_rate", "block_size", "duration", "data_root", "modules", "connections", "events", "outputs",
-              "comment"});
+              "comment", "lv2"});  // "lv2": read by the LV2 instrument only
     Patch patch;
     patch.folder = folder;
     if (document.contains("sample_rate")) {

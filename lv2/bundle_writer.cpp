@@ -1,0 +1,192 @@
+#include "lv2/bundle_writer.h"
+
+#include <algorithm>
+#include <fstream>
+#include <sstream>
+#include <tuple>
+
+#include "host/enum_list.h"
+#include "host/host_error.h"
+#include "host/patch_build.h"
+#include "host/plugin_folder.h"
+#include "lv2/port_table.h"
+#include "lv2/synth_patch.h"
+#include "lv2/synth_plugin.h"
+#include "lv2/turtle.h"
+
+namespace vorlane::lv2 {
+
+namespace {
+
+constexpr const char* kPrefixes =
+    "@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
+    "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
+    "@prefix rdf: <http://www.w3.org/1999/02/22-rdf-syntax-ns#> .\n"
+    "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
+    "@prefix units: <http://lv2plug.in/ns/extensions/units#> .\n"
+    "@prefix urid: <http://lv2plug.in/ns/ext/urid#> .\n"
+    "@prefix opts: <http://lv2plug.in/ns/ext/options#> .\n"
+    "@prefix bufsz: <http://lv2plug.in/ns/ext/buf-size#> .\n"
+    "@prefix atom: <http://lv2plug.in/ns/ext/atom#> .\n"
+    "@prefix midi: <http://lv2plug.in/ns/ext/midi#> .\n\n";
+
+// The volt has no LV2 unit of its own: it is described where it is used.
+constexpr const char* kVoltUnit = "[ a units:Unit ; rdfs:label \"volt\" ; units:symbol \"V\" ; units:render \"%f V\" ]";
+
+std::string pluginUri(const WrappedModule& module) { return std::string("<") + kUriBase + module.key + ">"; }
+
+void expect(bool condition, const WrappedModule& module, const PortRow& row, const char* what) {
+    if (!condition)
+        throw host::HostError(std::string("plug-in \"") + module.key + "\": pin \"" + row.pin + "\" " + what);
+}
+
+std::string describePort(const WrappedModule& module, const PortRow& row, const host::PinInfo* pin, uint32_t index) {
+    expect(pin != nullptr, module, row, "is not a pin of the module");
+    const bool audio_in = pin->kind == host::PinKind::Audio && pin->direction == host::Direction::In;
+    std::ostringstream port;
+    port << "[\n        lv2:index " << index << " ;\n        lv2:symbol " << turtleString(portSymbol(row.pin))
+         << " ;\n        lv2:name " << turtleString(pin->name) << " ;\n";
+    switch (row.role) {
+        case PortRole::AudioIn:
+            expect(audio_in, module, row, "is not an audio input");
+            port << "        a lv2:AudioPort, lv2:InputPort\n";
+            break;
+        case PortRole::AudioOut:
+            expect(pin->kind == host::PinKind::Audio && pin->direction == host::Direction::Out, module, row,
+                   "is not an audio output");
+            port << "        a lv2:AudioPort, lv2:OutputPort\n";
+            break;
+        case PortRole::Signal:
+            expect(audio_in, module, row, "is not an audio input");
+            expect(row.minimum <= row.default_value && row.default_value <= row.maximum, module, row,
+                   "has its default outside its range");
+            port << "        a lv2:ControlPort, lv2:InputPort ;\n        lv2:default "
+                 << turtleNumber(row.default_value) << " ;\n        lv2:minimum " << turtleNumber(row.minimum)
+                 << " ;\n        lv2:maximum " << turtleNumber(row.maximum) << " ;\n        units:unit "
+                 << (row.unit == PortUnit::Volt ? kVoltUnit : "units:coef") << "\n";
+            break;
+        case PortRole::Choice: {
+            expect(pin->kind == host::PinKind::Enum && pin->direction == host::Direction::In, module, row,
+                   "is not an enumeration input");
+            const host::EnumList list = host::EnumList::parse(pin->extra);
+            expect(!list.entries().empty(), module, row, "has no list of choices");
+            int low = list.entries().front().value;
+            int high = low;
+            bool default_listed = false;
+            for (const auto& entry : list.entries()) {
+                low = std::min(low, entry.value);
+                high = std::max(high, entry.value);
+                default_listed = default_listed || static_cast<float>(entry.value) == row.default_value;
+            }
+            expect(default_listed, module, row, "has a default that is not in its list");
+            port << "        a lv2:ControlPort, lv2:InputPort ;\n        lv2:portProperty lv2:integer, "
+                    "lv2:enumeration ;\n        lv2:default "
+                 << turtleNumber(row.default_value) << " ;\n        lv2:minimum " << low << " ;\n        lv2:maximum "
+                 << high << " ;\n        lv2:scalePoint";
+            const char* separator = " ";
+            for (const auto& entry : list.entries()) {
+                port << separator << "[ rdfs:label " << turtleString(entry.name) << " ; rdf:value " << entry.value
+                     << " ]";
+                separator = ",\n            ";
+            }
+            port << "\n";
+            break;
+        }
+    }
+    port << "    ]";
+    return port.str();
+}
+
+// The instrument: its ports from the "lv2" object of the bundled patch, checked against the
+// patch built with the bundle's modules.
+std::string describeSynth(const std::filesystem::path& bundle) {
+    SynthPatch synth = readSynthPatch(bundle / kSynthPatch);
+    host::HostOptions options;
+    options.plugin_folder = bundle / kModuleFolder;
+    options.data_root = synth.patch.data_root;
+    host::Host host(options);
+    host::buildPatch(synth.patch, host);
+    checkSynthPatch(synth, host);
+
+    std::ostringstream plugin;
+    plugin << kPrefixes << "<" << kUriBase << kSynthKey
+           << ">\n    a lv2:Plugin, lv2:InstrumentPlugin ;\n    doap:name \"Vorlane Synth\" ;\n"
+              "    rdfs:comment \"The bundled Vorlane patch: MIDI through the note router into its voices\" ;\n"
+              "    lv2:requiredFeature urid:map ;\n"
+              "    lv2:optionalFeature lv2:hardRTCapable, opts:options ;\n"
+              "    opts:supportedOption bufsz:maxBlockLength ;\n    lv2:port [\n        lv2:index "
+           << kSynthMidiPort
+           << " ;\n        lv2:symbol \"midi_in\" ;\n        lv2:name \"MIDI In\" ;\n"
+              "        a atom:AtomPort, lv2:InputPort ;\n        atom:bufferType atom:Sequence ;\n"
+              "        atom:supports midi:MidiEvent ;\n        lv2:designation lv2:control\n    ]";
+    for (const auto& [index, symbol, name] :
+         {std::tuple{kSynthLeftPort, "out_left", "Left"}, std::tuple{kSynthRightPort, "out_right", "Right"}})
+        plugin << ", [\n        lv2:index " << index << " ;\n        lv2:symbol \"" << symbol
+               << "\" ;\n        lv2:name \"" << name << "\" ;\n        a lv2:AudioPort, lv2:OutputPort\n    ]";
+    uint32_t index = kSynthFirstControl;
+    for (const SynthControl& control : synth.controls) {
+        plugin << ", [\n        lv2:index " << index++ << " ;\n        lv2:symbol " << turtleString(control.symbol)
+               << " ;\n        lv2:name " << turtleString(control.name)
+               << " ;\n        a lv2:ControlPort, lv2:InputPort ;\n        lv2:default "
+               << turtleNumber(control.default_value) << " ;\n        lv2:minimum " << turtleNumber(control.minimum)
+               << " ;\n        lv2:maximum " << turtleNumber(control.maximum) << " ;\n";
+        if (control.unit == PortUnit::None) {
+            const host::PinInfo& pin = *host.pin(control.pins.front()).info;
+            plugin << "        lv2:portProperty lv2:integer, lv2:enumeration ;\n        lv2:scalePoint";
+            const char* separator = " ";
+            const host::EnumList list = host::EnumList::parse(pin.extra);
+            for (const auto& entry : list.entries()) {
+                plugin << separator << "[ rdfs:label " << turtleString(entry.name) << " ; rdf:value " << entry.value
+                       << " ]";
+                separator = ",\n            ";
+            }
+            plugin << "\n    ]";
+        } else {
+            plugin << "        units:unit " << (control.unit == PortUnit::Volt ? kVoltUnit : "units:coef") << "\n    ]";
+        }
+    }
+    plugin << " .\n";
+    return plugin.str();
+}
+
+void writeFile(const std::filesystem::path& file, const std::string& text) {
+    std::ofstream out(file, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) throw host::HostError("cannot write \"" + file.string() + "\"");
+}
+
+}  // namespace
+
+void writeBundleDescription(const std::filesystem::path& bundle) {
+    host::PluginFolder modules(bundle / kModuleFolder);
+    std::ostringstream manifest;
+    manifest << kPrefixes << "<" << kUriBase << kSynthKey << ">\n    a lv2:Plugin ;\n    lv2:binary <" << kBinary
+             << "> ;\n    rdfs:seeAlso <" << kSynthKey << ".ttl> .\n\n";
+    writeFile(bundle / (std::string(kSynthKey) + ".ttl"), describeSynth(bundle));
+    for (const WrappedModule& module : wrappedModules()) {
+        const auto library = modules.find((bundle / kModuleFolder / module.file).string());
+        const host::ModuleInfo& info = library->info();
+        if (info.name != module.module)
+            throw host::HostError(std::string("plug-in \"") + module.key + "\": \"" + module.file + "\" holds \"" +
+                                  info.name + "\", not \"" + module.module + "\"");
+        const std::string ttl = std::string(module.key) + ".ttl";
+        manifest << pluginUri(module) << "\n    a lv2:Plugin ;\n    lv2:binary <" << kBinary
+                 << "> ;\n    rdfs:seeAlso <" << ttl << "> .\n\n";
+
+        std::ostringstream plugin;
+        plugin << kPrefixes << pluginUri(module) << "\n    a lv2:Plugin, lv2:" << module.lv2_class
+               << " ;\n    doap:name " << turtleString(info.name) << " ;\n    rdfs:comment " << turtleString(info.about)
+               << " ;\n    lv2:optionalFeature lv2:hardRTCapable, urid:map, opts:options ;\n"
+                  "    opts:supportedOption bufsz:maxBlockLength ;\n    lv2:port ";
+        for (uint32_t index = 0; index < module.ports.size(); ++index) {
+            const PortRow& row = module.ports[index];
+            plugin << (index == 0 ? "" : ", ") << describePort(module, row, info.findPin(row.pin), index);
+        }
+        plugin << " .\n";
+        writeFile(bundle / ttl, plugin.str());
+    }
+    writeFile(bundle / "manifest.ttl", manifest.str());
+}
+
+}  // namespace vorlane::lv2

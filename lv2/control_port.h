@@ -1,0 +1,41 @@
+#pragma once
+// One LV2 control port bound to one or more input pins (an instrument's cutoff drives the
+// filter of every voice). The port's value is read at the start of
+// each run call; a new value reaches the pin as an event at that sample, exactly as an event of
+// a patch does. Values beyond the port's range are held at its ends; a NaN is ignored.
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "host/instance.h"
+#include "lv2/port_table.h"
+
+namespace vorlane::lv2 {
+
+class ControlPort {
+public:
+    // `minimum`/`maximum` bound the port's value; a choice rounds it to a whole number.
+    using Target = std::pair<host::Instance*, int>;  // instance, pin index
+    ControlPort(std::vector<Target> targets, PortUnit unit, bool choice, float minimum, float maximum,
+                float default_value);
+
+    void connect(const float* data) { data_ = data; }
+    // Before the engine starts: the default as the pins' first value.
+    void setInitialValue();
+    // The pins' value for a port value: held in range, a choice rounded, volts scaled.
+    double pinValue(float port_value) const;
+    // In run: posts an event at `clock` when the port's value changed. Allocates nothing.
+    void update(int64_t clock);
+
+private:
+    std::vector<Target> targets_;
+    PortUnit unit_;
+    bool choice_;
+    float minimum_;
+    float maximum_;
+    float default_value_;
+    float last_;
+    const float* data_ = nullptr;
+};
+
+}  // namespace vorlane::lv2

@@ -1,0 +1,45 @@
+#pragma once
+// The generic LV2 effect over a version-2 module: the project's host engine runs the module
+// inside, fed from the LV2 ports as one table (port_table.h) says. Everything that loads or
+// allocates happens at construction and in activate(); run() only copies samples, posts
+// events into reserved queues and runs the engine block by block.
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <vector>
+
+#include "host/host.h"
+#include "lv2/control_port.h"
+#include "lv2/port_source.h"
+#include "lv2/port_table.h"
+
+namespace vorlane::lv2 {
+
+class EffectPlugin {
+public:
+    // Loads the module's plug-in file from the bundle. Throws HostError when it cannot.
+    EffectPlugin(const WrappedModule& module, double sample_rate, std::filesystem::path bundle, int max_block);
+
+    void connectPort(uint32_t port, void* data);
+    void activate();
+    void run(uint32_t samples);
+
+private:
+    void build();
+
+    const WrappedModule& module_;
+    double sample_rate_;
+    std::filesystem::path bundle_;
+    int max_block_;
+
+    std::unique_ptr<host::Host> host_;
+    host::Instance* effect_ = nullptr;
+    PortSource* source_ = nullptr;
+    std::vector<void*> port_data_;                   // by LV2 port index, kept across a rebuild
+    std::vector<ControlPort> controls_;              // Signal and Choice rows, in port order
+    std::vector<uint32_t> control_ports_;            // their LV2 port indexes
+    std::vector<std::pair<uint32_t, int>> outputs_;  // LV2 port index, module pin
+    std::vector<uint32_t> inputs_;                   // LV2 port index of each source output
+};
+
+}  // namespace vorlane::lv2

@@ -1,0 +1,73 @@
+// The two effects of the bundle: which pin is which port, and each control's range and default.
+// Pins not listed keep the module's own default (the voice reset "Voice", and the distortion's
+// "Limiter" and "Boost out", which no routine reads).
+#include <array>
+#include <cctype>
+
+#include "host/pin_defaults.h"
+#include "lv2/port_table.h"
+
+namespace vorlane::lv2 {
+
+namespace {
+
+using enum PortRole;
+using enum PortUnit;
+
+// Cutoff is read in volts on 1 V per octave; Res and "SVF Poles" index tables over 0 … 1 only,
+// so those ranges also keep every value a host sends inside the tables.
+constexpr std::array kFilterPorts{
+    PortRow{"In", AudioIn},
+    PortRow{"Out", AudioOut},
+    PortRow{"Cutoff", Signal, Volt, 0.0f, 10.5f, 5.0f},
+    PortRow{"Res", Signal, Coefficient, 0.0f, 1.0f, 0.0f},
+    PortRow{"Mode", Choice, None, 0.0f, 0.0f, 12.0f},  // LP12
+    PortRow{"SVF Poles", Signal, Coefficient, 0.0f, 1.0f, 0.0f},
+};
+
+// Gain and Level default to unity (the module's own 0 would be silent), "Boost in" to 1 so
+// that the input reaches the curve as it comes, and the distortion is switched on.
+constexpr std::array kDistortionPorts{
+    PortRow{"In", AudioIn},
+    PortRow{"Out", AudioOut},
+    PortRow{"Distortion", Signal, Coefficient, 0.0f, 1.0f, 1.0f},
+    PortRow{"Dist On", Choice, None, 0.0f, 0.0f, 1.0f},
+    PortRow{"over", Choice, None, 0.0f, 0.0f, 0.0f},
+    PortRow{"Boost in", Signal, Coefficient, 0.0f, 8.0f, 1.0f},
+    PortRow{"Soft", Signal, Coefficient, 0.0f, 1.0f, 0.0f},
+    PortRow{"Gain", Signal, Coefficient, 0.0f, 4.0f, 1.0f},
+    PortRow{"Level", Signal, Coefficient, 0.0f, 1.0f, 1.0f},
+};
+
+constexpr std::array kModules{
+    WrappedModule{"filter", "FilterPlugin", "QZ-LPF over Vorlane", "qz-lpf.so", kFilterPorts},
+    WrappedModule{"distortion", "DistortionPlugin", "QZ-DIST5", "qz-dist5.so", kDistortionPorts},
+};
+
+}  // namespace
+
+std::span<const WrappedModule> wrappedModules() { return kModules; }
+
+const WrappedModule* findWrappedModule(const std::string& key) {
+    for (const WrappedModule& module : kModules)
+        if (key == module.key) return &module;
+    return nullptr;
+}
+
+double sampleValue(PortUnit unit, float port_value) {
+    const auto value = static_cast<double>(port_value);
+    return unit == PortUnit::Volt ? value * host::kSamplePerVolt : value;
+}
+
+std::string portSymbol(const std::string& pin_name) {
+    // A symbol may not start with a digit.
+    const bool needs_letter = pin_name.empty() || std::isdigit(static_cast<unsigned char>(pin_name.front())) != 0;
+    std::string symbol(needs_letter ? 1 : 0, 'p');
+    for (const char c : pin_name) {
+        const auto byte = static_cast<unsigned char>(c);
+        symbol.push_back(std::isalnum(byte) != 0 ? static_cast<char>(std::tolower(byte)) : '_');
+    }
+    return symbol;
+}
+
+}  // namespace vorlane::lv2

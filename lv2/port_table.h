@@ -1,0 +1,59 @@
+#pragma once
+// What the bundle says about each plug-in it wraps: one small table per module naming which of
+// its pins become which LV2 port, with the range, default and unit a host shows for a control.
+// Port names, enumeration labels and the plug-in's name come from the module's own pin table
+// (read through the host); the .ttl files and the wrapper both read these tables, so the bundle's
+// description and what runs cannot drift apart.
+#include <span>
+#include <string>
+
+namespace vorlane::lv2 {
+
+enum class PortRole {
+    AudioIn,   // an audio pin that carries the signal: an LV2 audio input
+    AudioOut,  // an LV2 audio output
+    Signal,    // an audio pin that carries control: an LV2 control port fed to the pin as a signal
+    Choice,    // an enumeration pin: an integer control port with the pin's list as scale points
+};
+
+// The unit a control port is shown in, and how its value becomes the pin's sample value.
+enum class PortUnit {
+    None,         // enumerations
+    Volt,         // volts; the pin gets a tenth of it (0.1 is 1 V)
+    Coefficient,  // a plain factor, passed as it is
+};
+
+struct PortRow {
+    const char* pin;
+    PortRole role;
+    PortUnit unit = PortUnit::None;
+    float minimum = 0.0f;  // Signal only; a Choice takes its bounds from the pin's list
+    float maximum = 0.0f;
+    float default_value = 0.0f;
+};
+
+struct WrappedModule {
+    const char* key;                 // the end of the plug-in's URI and of its .ttl file's name
+    const char* lv2_class;           // the plug-in's class in the LV2 core vocabulary ("FilterPlugin")
+    const char* module;              // the module name inside the plug-in file
+    const char* file;                // the plug-in file, copied into the bundle's module folder
+    std::span<const PortRow> ports;  // in LV2 port index order
+};
+
+// Every effect of the bundle.
+std::span<const WrappedModule> wrappedModules();
+// The effect with that key, or null.
+const WrappedModule* findWrappedModule(const std::string& key);
+
+// Names shared by the .ttl files, the wrapper and the tests.
+inline constexpr const char* kUriBase = "urn:vorlane:lv2:";
+inline constexpr const char* kModuleFolder = "modules";  // inside the bundle
+inline constexpr const char* kBinary = "vorlane_lv2.so";
+
+// The pin's sample value for a control port's value, in double precision as a patch's "5 V" is.
+double sampleValue(PortUnit unit, float port_value);
+
+// An LV2 symbol from a pin name: lower case, anything but letters and digits as '_'.
+std::string portSymbol(const std::string& pin_name);
+
+}  // namespace vorlane::lv2

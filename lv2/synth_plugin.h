@@ -1,0 +1,59 @@
+#pragma once
+// The instrument "Vorlane Synth": the bundled patch (synth_patch.h) running in the project's
+// host engine, MIDI from the atom input delivered to the patch's MIDI input at each event's
+// frame, the patch's voices summed into the stereo output, its declared pins as control ports.
+// Ports: 0 MIDI in (atom sequence), 1 left, 2 right, then the controls in the patch's order.
+#include <lv2/atom/atom.h>
+#include <lv2/urid/urid.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <utility>
+#include <vector>
+
+#include "host/host.h"
+#include "lv2/control_port.h"
+#include "lv2/synth_patch.h"
+
+namespace vorlane::lv2 {
+
+inline constexpr uint32_t kSynthMidiPort = 0;
+inline constexpr uint32_t kSynthLeftPort = 1;
+inline constexpr uint32_t kSynthRightPort = 2;
+inline constexpr uint32_t kSynthFirstControl = 3;
+
+class SynthPlugin {
+public:
+    // Reads the patch and loads its modules and wave set. Throws HostError when it cannot.
+    SynthPlugin(double sample_rate, std::filesystem::path bundle, int max_block, const LV2_URID_Map& map);
+
+    void connectPort(uint32_t port, void* data);
+    void activate();
+    void run(uint32_t samples);
+
+private:
+    using PinAt = std::pair<host::Instance*, int>;
+    void build();
+    void deliverMidi(uint32_t samples);
+    static void sum(const std::vector<PinAt>& pins, float* out, uint32_t count);
+
+    double sample_rate_;
+    std::filesystem::path bundle_;
+    int max_block_;
+    LV2_URID midi_event_;
+    SynthPatch synth_;
+
+    std::unique_ptr<host::Host> host_;
+    PinAt midi_in_{nullptr, 0};
+    std::vector<PinAt> left_;
+    std::vector<PinAt> right_;
+    std::vector<ControlPort> controls_;
+
+    const LV2_Atom_Sequence* midi_port_ = nullptr;
+    float* left_port_ = nullptr;
+    float* right_port_ = nullptr;
+    std::vector<const float*> control_ports_;
+};
+
+}  // namespace vorlane::lv2

@@ -1,0 +1,122 @@
+// What an LV2 host relies on beyond the sound: run() allocates nothing even while controls
+// change every block, a second activation starts the plug-in afresh, and a bundle that lost
+// its module file refuses to instantiate instead of crashing.
+// This file replaces operator new with malloc to count calls; GCC then sees a free of memory
+// from "new" and warns, though the pair is consistent here.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <new>
+
+#include "tests/lv2/lilv_rig.h"
+#include "tests/lv2/render_reference.h"
+#include "tests/lv2/synth_rig.h"
+
+namespace {
+std::atomic<bool> counting{false};
+std::atomic<long> allocations{0};
+}  // namespace
+
+#if defined(__SANITIZE_ADDRESS__)
+#define VORLANE_COUNTS_ALLOCATIONS 0
+#else
+#define VORLANE_COUNTS_ALLOCATIONS 1
+
+void* operator new(std::size_t size) {
+    if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
+    throw std::bad_alloc();
+}
+void operator delete(void* memory) noexcept { std::free(memory); }
+void operator delete(void* memory, std::size_t) noexcept { std::free(memory); }
+#endif
+
+namespace vorlane::test::lv2 {
+namespace {
+
+TEST(Realtime, RunAllocatesNothingWhileControlsChange) {
+    if (!VORLANE_COUNTS_ALLOCATIONS) GTEST_SKIP() << "the sanitizer owns operator new";
+    struct Wiggle {
+        const char* uri;
+        std::vector<std::pair<const char*, std::pair<float, float>>> controls;  // two values each
+    };
+    const Wiggle wiggles[] = {
+        {kFilterUri, {{"cutoff", {3.0f, 7.5f}}, {"res", {0.2f, 0.9f}}, {"mode", {12.0f, 31.0f}}}},
+        {kDistortionUri, {{"over", {2.0f, 5.0f}}, {"gain", {0.5f, 1.5f}}, {"dist_on", {0.0f, 1.0f}}}},
+    };
+    World world;
+    for (const Wiggle& wiggle : wiggles) {
+        SCOPED_TRACE(wiggle.uri);
+        Running plugin(world, wiggle.uri, 48000.0, 256);
+        const std::vector<float> input = testSignal(256, 48000.0);
+        std::copy(input.begin(), input.end(), plugin.audio("in"));
+        plugin.run(256);  // a first block: whatever the first run may do once is done
+        allocations = 0;
+        counting = true;
+        for (int block = 0; block < 200; ++block) {
+            for (const auto& [symbol, values] : wiggle.controls)
+                plugin.control(symbol) = block % 2 == 0 ? values.first : values.second;
+            plugin.run(block % 3 == 0 ? 256u : 17u);
+        }
+        counting = false;
+        EXPECT_EQ(allocations.load(), 0);
+        // The counter does see the plug-in's own allocations: activating again rebuilds it.
+        counting = true;
+        plugin.reactivate();
+        counting = false;
+        EXPECT_GT(allocations.load(), 0);
+    }
+}
+
+// The instrument with eight notes held and its controls moving: runs without MIDI messages
+// allocate nothing. (Each MIDI message still does, inside the host: see lv2/README.md.)
+TEST(Realtime, HeldNotesPlayWithoutAllocating) {
+    if (!VORLANE_COUNTS_ALLOCATIONS) GTEST_SKIP() << "the sanitizer owns operator new";
+    World world;
+    SynthRun synth(world, 48000.0, 256);
+    std::vector<Message> chord;
+    for (const uint8_t note : {48, 52, 55, 60, 64, 67, 72, 76}) chord.push_back({0, {0x90, note, 100}});
+    synth.play(chord, 256, [](int64_t) {});
+    allocations = 0;
+    counting = true;
+    for (int block = 0; block < 100; ++block) {
+        synth.control("cutoff") = block % 2 == 0 ? 5.0f : 7.0f;
+        synth.control("filter_mode") = block % 3 == 0 ? 12.0f : 19.0f;
+        synth.runSilently(256);
+    }
+    counting = false;
+    EXPECT_EQ(allocations.load(), 0);
+}
+
+TEST(Realtime, ActivatingAgainStartsAfresh) {
+    World world;
+    Running plugin(world, kDistortionUri, 44100.0, 128);
+    plugin.control("over") = 5.0f;
+    const std::vector<float> input = testSignal(128 * 8, 44100.0);
+    const auto first = plugin.process(input, 128, [](std::size_t) {});
+    plugin.reactivate();
+    const auto second = plugin.process(input, 128, [](std::size_t) {});
+    EXPECT_EQ(first, second);
+}
+
+TEST(Realtime, ABundleWithoutItsModuleFileRefusesToInstantiate) {
+    TempFolder folder("vorlane-lv2-broken");
+    const std::filesystem::path copy = folder / "vorlane.lv2";
+    std::filesystem::copy(VORLANE_LV2_BUNDLE, copy, std::filesystem::copy_options::recursive);
+    std::filesystem::remove(copy / "modules" / "qz-lpf.so");
+    LilvWorld* world = lilv_world_new();
+    LilvNode* bundle = lilv_new_file_uri(world, nullptr, (copy.string() + "/").c_str());
+    lilv_world_load_bundle(world, bundle);
+    LilvNode* uri = lilv_new_uri(world, kFilterUri);
+    const LilvPlugin* plugin = lilv_plugins_get_by_uri(lilv_world_get_all_plugins(world), uri);
+    ASSERT_NE(plugin, nullptr);
+    EXPECT_EQ(lilv_plugin_instantiate(plugin, 48000.0, nullptr), nullptr);
+    lilv_node_free(uri);
+    lilv_node_free(bundle);
+    lilv_world_free(world);
+}
+
+}  // namespace
+}  // namespace vorlane::test::lv2

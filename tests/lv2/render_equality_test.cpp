@@ -1,0 +1,135 @@
+// Each effect through lilv equals `vorlane render` of the same module sample for sample: at
+// several block sizes and sample rates, with control ports that keep their defaults for a few
+// blocks and then change at a run boundary (an event in the patch at that sample).
+#include <gtest/gtest.h>
+
+#include <lv2/units/units.h>
+
+#include <cmath>
+
+#include "tests/lv2/lilv_rig.h"
+#include "tests/lv2/render_reference.h"
+
+namespace vorlane::test::lv2 {
+namespace {
+
+struct Setting {
+    const char* symbol;
+    float value;
+};
+
+struct EqualityCase {
+    const char* name;
+    const char* uri;
+    double rate;
+    int block;
+    std::size_t samples;
+    std::size_t change_at_block;  // the settings take effect at the start of this run call
+    std::vector<Setting> settings;
+};
+
+const std::vector<EqualityCase>& cases() {
+    static const std::vector<EqualityCase> all{
+        {"FilterLp12At256", kFilterUri, 48000.0, 256, 256 * 40, 3, {{"cutoff", 6.5f}, {"res", 0.5f}}},
+        {"FilterSvBandOneSampleBlocks",
+         kFilterUri,
+         44100.0,
+         1,
+         3000,
+         700,
+         {{"mode", 21.0f}, {"svf_poles", 0.5f}, {"cutoff", 4.25f}}},
+        {"FilterVcs3OddBlocks96k",
+         kFilterUri,
+         96000.0,
+         333,
+         333 * 30,
+         5,
+         {{"mode", 31.0f}, {"cutoff", 7.0f}, {"res", 0.8f}}},
+        {"FilterMgLargestBlocks", kFilterUri, 44100.0, 8192, 8192 * 3, 1, {{"mode", 5.0f}, {"cutoff", 3.0f}}},
+        {"FilterDefaultsOnly", kFilterUri, 22050.0, 64, 64 * 50, 0, {}},
+        {"DistortionX4A",
+         kDistortionUri,
+         48000.0,
+         64,
+         64 * 100,
+         10,
+         {{"over", 2.0f}, {"distortion", 0.7f}, {"soft", 0.3f}, {"boost_in", 2.0f}, {"gain", 0.8f}}},
+        {"DistortionX2B88k", kDistortionUri, 88200.0, 512, 512 * 20, 4, {{"over", 4.0f}, {"boost_in", 3.0f}}},
+        {"DistortionSwitchedOff", kDistortionUri, 44100.0, 128, 128 * 30, 6, {{"dist_on", 0.0f}, {"gain", 2.0f}}},
+        {"DistortionLevelToZero", kDistortionUri, 32000.0, 100, 100 * 40, 7, {{"level", 0.0f}}},
+    };
+    return all;
+}
+
+class RenderEquality : public ::testing::TestWithParam<std::size_t> {};
+
+TEST_P(RenderEquality, OutputEqualsVorlaneRender) {
+    const EqualityCase& c = cases()[GetParam()];
+    World world;
+    Running plugin(world, c.uri, c.rate, c.block);
+    const std::vector<float> input = testSignal(c.samples, c.rate);
+
+    // The patch: every control pin at its port's default, then the case's settings as events.
+    RenderRun run;
+    LilvNode* module_name = lilv_plugin_get_name(world.plugin(c.uri));
+    run.module = lilv_node_as_string(module_name);
+    lilv_node_free(module_name);
+    run.rate = c.rate;
+    run.block = c.block;
+    const LilvPlugin* description = world.plugin(c.uri);
+    LilvNode* control = lilv_new_uri(world.get(), LV2_CORE__ControlPort);
+    LilvNode* unit = lilv_new_uri(world.get(), LV2_UNITS__unit);
+    LilvNode* symbol_of_unit = lilv_new_uri(world.get(), LV2_UNITS__symbol);
+    std::map<std::string, std::pair<std::string, bool>> pin_of;  // symbol -> pin name, in volts
+    for (uint32_t i = 0; i < lilv_plugin_get_num_ports(description); ++i) {
+        const LilvPort* port = lilv_plugin_get_port_by_index(description, i);
+        if (!lilv_port_is_a(description, port, control)) continue;
+        const std::string symbol = lilv_node_as_string(lilv_port_get_symbol(description, port));
+        LilvNode* name = lilv_port_get_name(description, port);
+        bool volts = false;
+        if (LilvNode* unit_node = lilv_port_get(description, port, unit)) {
+            if (LilvNode* unit_symbol = lilv_world_get(world.get(), unit_node, symbol_of_unit, nullptr)) {
+                volts = std::string(lilv_node_as_string(unit_symbol)) == "V";
+                lilv_node_free(unit_symbol);
+            }
+            lilv_node_free(unit_node);
+        }
+        pin_of[symbol] = {lilv_node_as_string(name), volts};
+        lilv_node_free(name);
+        run.pins[pin_of[symbol].first] = patchValue(plugin.control(symbol), volts);
+    }
+    lilv_node_free(control);
+    lilv_node_free(unit);
+    lilv_node_free(symbol_of_unit);
+    const auto change_sample = static_cast<int64_t>(c.change_at_block) * c.block;
+    for (const Setting& setting : c.settings) {
+        const auto& [pin, volts] = pin_of.at(setting.symbol);
+        run.events.push_back(event(change_sample, c.rate, pin, patchValue(setting.value, volts)));
+    }
+
+    const std::vector<float> through_lv2 = plugin.process(input, c.block, [&](std::size_t block) {
+        if (block == c.change_at_block)
+            for (const Setting& setting : c.settings) plugin.control(setting.symbol) = setting.value;
+    });
+    const std::vector<float> rendered = renderThroughVorlane(run, input);
+
+    ASSERT_EQ(through_lv2.size(), rendered.size());
+    std::size_t differing = 0;
+    std::size_t first = 0;
+    for (std::size_t i = 0; i < rendered.size(); ++i)
+        if (through_lv2[i] != rendered[i] && differing++ == 0) first = i;
+    EXPECT_EQ(differing, 0u) << "first at sample " << first << ": " << through_lv2[first] << " vs " << rendered[first];
+    // The output is not trivially equal: the module did something audible after the change.
+    double energy = 0.0;
+    for (std::size_t i = change_sample > 0 ? static_cast<std::size_t>(change_sample) : 0; i < rendered.size(); ++i)
+        energy += static_cast<double>(rendered[i]) * static_cast<double>(rendered[i]);
+    if (std::string(c.name) != "DistortionLevelToZero") {
+        EXPECT_GT(energy, 1.0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Effects, RenderEquality, ::testing::Range<std::size_t>(0, cases().size()),
+                         [](const ::testing::TestParamInfo<std::size_t>& param) { return cases()[param.param].name; });
+
+}  // namespace
+}  // namespace vorlane::test::lv2

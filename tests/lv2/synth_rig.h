@@ -1,0 +1,111 @@
+#pragma once
+// "Vorlane Synth" run by lilv as a host runs it: a MIDI sequence of atoms built for each run
+// call from a list of timed messages, the stereo output gathered, controls at their defaults.
+#include <lv2/atom/util.h>
+#include <lv2/midi/midi.h>
+
+#include <array>
+
+#include "tests/lv2/lilv_rig.h"
+
+namespace vorlane::test::lv2 {
+
+inline constexpr const char* kSynthUri = "urn:vorlane:lv2:synth";
+
+struct Message {
+    int64_t at;  // sample
+    std::array<uint8_t, 3> bytes;
+};
+
+// The synth run by lilv with a MIDI sequence built per run call, as a host does.
+class SynthRun {
+public:
+    SynthRun(World& world, double rate, int block) : block_(block) {
+        const LilvPlugin* plugin = world.plugin(kSynthUri);
+        int32_t max_block = block;
+        LV2_Options_Option options[] = {{LV2_OPTIONS_INSTANCE, 0, map_.map(LV2_BUF_SIZE__maxBlockLength),
+                                         sizeof(int32_t), map_.map(LV2_ATOM__Int), &max_block},
+                                        {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr}};
+        const LV2_Feature options_feature{LV2_OPTIONS__options, options};
+        const LV2_Feature* features[] = {map_.feature(), &options_feature, nullptr};
+        instance_ = lilv_plugin_instantiate(plugin, rate, features);
+        if (instance_ == nullptr) throw std::runtime_error("cannot instantiate the synth");
+        const uint32_t ports = lilv_plugin_get_num_ports(plugin);
+        controls_.assign(ports, 0.0f);
+        lilv_plugin_get_port_ranges_float(plugin, nullptr, nullptr, controls_.data());
+        left_.assign(static_cast<std::size_t>(block), 0.0f);
+        right_.assign(static_cast<std::size_t>(block), 0.0f);
+        for (uint32_t i = 0; i < ports; ++i) {
+            const LilvPort* port = lilv_plugin_get_port_by_index(plugin, i);
+            const std::string symbol = lilv_node_as_string(lilv_port_get_symbol(plugin, port));
+            symbols_[symbol] = i;
+            if (symbol == "midi_in")
+                lilv_instance_connect_port(instance_, i, sequence_.data());
+            else if (symbol == "out_left")
+                lilv_instance_connect_port(instance_, i, left_.data());
+            else if (symbol == "out_right")
+                lilv_instance_connect_port(instance_, i, right_.data());
+            else
+                lilv_instance_connect_port(instance_, i, &controls_[i]);
+        }
+        lilv_instance_activate(instance_);
+    }
+    ~SynthRun() {
+        lilv_instance_deactivate(instance_);
+        lilv_instance_free(instance_);
+    }
+    SynthRun(const SynthRun&) = delete;
+    SynthRun& operator=(const SynthRun&) = delete;
+
+    float& control(const std::string& symbol) { return controls_[symbols_.at(symbol)]; }
+
+    // Plays `samples` samples; before the run that starts at block `b`, `before(b)` may change
+    // controls. Returns left and right.
+    template <typename BeforeBlock>
+    std::pair<std::vector<float>, std::vector<float>> play(const std::vector<Message>& messages, int64_t samples,
+                                                           BeforeBlock before) {
+        std::vector<float> left, right;
+        auto next = messages.begin();
+        for (int64_t start = 0, b = 0; start < samples; start += block_, ++b) {
+            const auto count = static_cast<uint32_t>(std::min<int64_t>(block_, samples - start));
+            before(b);
+            auto* sequence = reinterpret_cast<LV2_Atom_Sequence*>(sequence_.data());
+            sequence->atom.type = map_.map(LV2_ATOM__Sequence);
+            lv2_atom_sequence_clear(sequence);
+            for (; next != messages.end() && next->at < start + count; ++next) {
+                struct {
+                    LV2_Atom_Event event;
+                    uint8_t bytes[8];
+                } midi{};
+                midi.event.time.frames = next->at - start;
+                midi.event.body.type = map_.map(LV2_MIDI__MidiEvent);
+                midi.event.body.size = 3;
+                std::copy(next->bytes.begin(), next->bytes.end(), midi.bytes);
+                lv2_atom_sequence_append_event(sequence, kSequenceBytes, &midi.event);
+            }
+            lilv_instance_run(instance_, count);
+            left.insert(left.end(), left_.begin(), left_.begin() + count);
+            right.insert(right.end(), right_.begin(), right_.begin() + count);
+        }
+        return {left, right};
+    }
+
+    // One run call with an empty MIDI sequence; the output stays in the port buffers.
+    void runSilently(uint32_t count) {
+        auto* sequence = reinterpret_cast<LV2_Atom_Sequence*>(sequence_.data());
+        lv2_atom_sequence_clear(sequence);
+        lilv_instance_run(instance_, count);
+    }
+
+private:
+    static constexpr uint32_t kSequenceBytes = 4096;
+    int block_;
+    UridMap map_;
+    LilvInstance* instance_ = nullptr;
+    std::array<uint64_t, kSequenceBytes / 8> sequence_{};  // 8-byte aligned, as atoms need
+    std::vector<float> controls_;
+    std::vector<float> left_, right_;
+    std::map<std::string, uint32_t> symbols_;
+};
+
+}  // namespace vorlane::test::lv2
