@@ -149,7 +149,7 @@ private:
         event.status = status_;
         event.carries_value = false;
         pins_[kOut].status = status_;
-        pins_[kOut].value.number = out_value_;
+        pins_[kOut].value.number = static_cast<double>(out_value_);
         engine_.route(*this, kOut, event);
     }
 

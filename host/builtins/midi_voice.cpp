@@ -129,7 +129,8 @@ private:
         event.status = 1;
         event.carries_value = false;
         pins_[static_cast<std::size_t>(pin)].status = 1;
-        pins_[static_cast<std::size_t>(pin)].value.number = outputs_[static_cast<std::size_t>(pin - kFirstOutput)];
+        pins_[static_cast<std::size_t>(pin)].value.number =
+            static_cast<double>(outputs_[static_cast<std::size_t>(pin - kFirstOutput)]);
         engine_.route(*this, pin, event);
     }
 
