@@ -27,7 +27,7 @@ PinKind kindOfVersion3(int32_t kind, const std::string& where) {
 std::vector<PinInfo> pinsOf(const gmpi::MpModuleDescription& description, const std::string& where) {
     std::vector<PinInfo> pins;
     for (int32_t i = 0; i < description.pin_count; ++i) {
-        const gmpi::MpPinSpec& row = description.pins[i];
+        const gmpi::MpPinEntry& row = description.pins[i];
         PinInfo pin;
         pin.index = i;
         pin.name = row.name != nullptr ? row.name : "";

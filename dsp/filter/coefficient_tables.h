@@ -29,12 +29,12 @@ enum TableId : int {
     kTableCount
 };
 
-struct TableSpec {
+struct TableEntry {
     const char* name;
     int floats;  // the last one is a spare that reads 0
 };
 
-inline constexpr std::array<TableSpec, kTableCount> kTableSpecs{{
+inline constexpr std::array<TableEntry, kTableCount> kTableEntries{{
     {"m_ok0-pitch", 10552},
     {"m_ok0_2-pitch", 10552},
     {"m_os0-pitch", 10552},
@@ -52,7 +52,7 @@ inline constexpr std::array<TableSpec, kTableCount> kTableSpecs{{
 }};
 
 // The last filled index of a table.
-constexpr int lastEntry(TableId id) { return kTableSpecs[id].floats - 2; }
+constexpr int lastEntry(TableId id) { return kTableEntries[id].floats - 2; }
 
 // A group is computed when its first table came back new; computed in this order.
 struct TableGroup {

@@ -111,7 +111,7 @@ public:
 };
 
 // One row of a module's pin table (names and defaults in UTF-8).
-struct MpPinSpec {
+struct MpPinEntry {
     const char* name;
     int32_t kind;       // MpPinKind
     int32_t direction;  // MpPinDirection
@@ -122,7 +122,7 @@ struct MpModuleDescription {
     int32_t struct_size;
     const char16_t* id;
     int32_t kind;  // MpKind
-    const MpPinSpec* pins;
+    const MpPinEntry* pins;
     int32_t pin_count;
 };
 

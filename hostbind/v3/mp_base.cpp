@@ -83,7 +83,7 @@ void MpBase::bindPin(MpPinBase& pin, const char* name) {
     pins_.push_back(&pin);
 }
 
-bool MpBase::pinsMatch(const MpPinSpec* table, int count) const {
+bool MpBase::pinsMatch(const MpPinEntry* table, int count) const {
     if (static_cast<std::size_t>(count) != pins_.size()) return false;
     for (std::size_t i = 0; i < pins_.size(); ++i)
         if (!kit::pinMatches(*pins_[i], table[i])) return false;

@@ -61,7 +61,7 @@ public:
     // The kit binds the module's pin rows in order after construction, then checks the bound
     // pins (name, kind, direction) against the description it gives hosts.
     void bindPin(MpPinBase& pin, const char* name);
-    bool pinsMatch(const MpPinSpec* table, int count) const;
+    bool pinsMatch(const MpPinEntry* table, int count) const;
     bool hasHost() const { return host_ != nullptr; }
 
 protected:

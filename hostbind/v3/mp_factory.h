@@ -29,7 +29,7 @@ struct MpRegistration {
     const char16_t* id;
     int32_t kind;
     MpCreateFunction create;
-    const MpPinSpec* pins;
+    const MpPinEntry* pins;
     int32_t pin_count;
 };
 
@@ -44,7 +44,7 @@ inline constexpr const char* kConstructionThrew = "construction failed";
 
 // The description of a module's pins as hosts read it, from its rows.
 template <class T>
-inline constexpr auto kPinSpecs = mp_kit::specsOf(T::pins());
+inline constexpr auto kPinEntries = mp_kit::entriesOf(T::pins());
 
 template <class T>
 MpMade createDsp(IMpUnknown* host) {
@@ -60,7 +60,7 @@ MpMade createDsp(IMpUnknown* host) {
         return {nullptr, kNoHostInterfaces};
     }
     for (const auto& row : T::pins()) object->bindPin(row.member(*object), row.name);
-    if (!object->pinsMatch(kPinSpecs<T>.data(), static_cast<int>(kPinSpecs<T>.size()))) {
+    if (!object->pinsMatch(kPinEntries<T>.data(), static_cast<int>(kPinEntries<T>.size()))) {
         object->release();
         return {nullptr, kPinsDiffer};
     }
@@ -86,7 +86,7 @@ MpMade createGui(IMpUnknown* host) {
     }
     for (const auto& row : T::pins())
         object->bindPin(row.member(*object), row.name, static_cast<MpGuiBaseMemberPtr>(row.callback));
-    if (!object->pinsMatch(kPinSpecs<T>.data(), static_cast<int>(kPinSpecs<T>.size()))) {
+    if (!object->pinsMatch(kPinEntries<T>.data(), static_cast<int>(kPinEntries<T>.size()))) {
         object->release();
         return {nullptr, kPinsDiffer};
     }
@@ -102,9 +102,10 @@ MpMade createGui(IMpUnknown* host) {
 #define MP_REGISTER_DSP(ModuleClass, id)                                                                             \
     static const bool MP_KIT_JOIN(mp_registered_dsp_, __LINE__) = gmpi::registerModule(gmpi::MpRegistration{         \
         id, gmpi::MP_SUB_TYPE_AUDIO, [](gmpi::IMpUnknown* host) { return gmpi::kit::createDsp<ModuleClass>(host); }, \
-        gmpi::kit::kPinSpecs<ModuleClass>.data(), static_cast<int32_t>(gmpi::kit::kPinSpecs<ModuleClass>.size())});
+        gmpi::kit::kPinEntries<ModuleClass>.data(),                                                                  \
+        static_cast<int32_t>(gmpi::kit::kPinEntries<ModuleClass>.size())});
 
 #define MP_REGISTER_GUI(GuiClass, id)                                                                           \
     static const bool MP_KIT_JOIN(mp_registered_gui_, __LINE__) = gmpi::registerModule(gmpi::MpRegistration{    \
         id, gmpi::MP_SUB_TYPE_GUI, [](gmpi::IMpUnknown* host) { return gmpi::kit::createGui<GuiClass>(host); }, \
-        gmpi::kit::kPinSpecs<GuiClass>.data(), static_cast<int32_t>(gmpi::kit::kPinSpecs<GuiClass>.size())});
+        gmpi::kit::kPinEntries<GuiClass>.data(), static_cast<int32_t>(gmpi::kit::kPinEntries<GuiClass>.size())});

@@ -115,7 +115,7 @@ int32_t MpGuiBase::arrange(int32_t r0, int32_t r1, int32_t r2, int32_t r3) {
     }
 }
 
-bool MpGuiBase::pinsMatch(const MpPinSpec* table, int count) const {
+bool MpGuiBase::pinsMatch(const MpPinEntry* table, int count) const {
     if (static_cast<std::size_t>(count) != pins_.size()) return false;
     for (std::size_t i = 0; i < pins_.size(); ++i)
         if (!kit::pinMatches(*pins_[i].pin, table[i])) return false;

@@ -63,7 +63,7 @@ public:
 
     // The kit binds the module's pin rows in order after construction and checks them.
     void bindPin(MpPinBase& pin, const char* name, MpGuiBaseMemberPtr callback);
-    bool pinsMatch(const MpPinSpec* table, int count) const;
+    bool pinsMatch(const MpPinEntry* table, int count) const;
     bool hasGuiHost() const { return gui_host_ != nullptr; }
     bool hasGraphicsHost() const { return graphics_host_ != nullptr; }
 

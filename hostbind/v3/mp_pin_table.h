@@ -74,11 +74,11 @@ constexpr std::array<PinRow<M>, 1 + sizeof...(Rows)> pinTable(PinRow<M> first, R
 
 // The description hosts read (IMpFactoryInfo), from the same rows.
 template <class M, std::size_t N>
-constexpr std::array<gmpi::MpPinSpec, N> specsOf(const std::array<PinRow<M>, N>& table) {
-    std::array<gmpi::MpPinSpec, N> specs{};
+constexpr std::array<gmpi::MpPinEntry, N> entriesOf(const std::array<PinRow<M>, N>& table) {
+    std::array<gmpi::MpPinEntry, N> entries{};
     for (std::size_t i = 0; i < N; ++i)
-        specs[i] = {table[i].name, table[i].kind, table[i].direction, table[i].default_value};
-    return specs;
+        entries[i] = {table[i].name, table[i].kind, table[i].direction, table[i].default_value};
+    return entries;
 }
 
 template <class M, std::size_t N>

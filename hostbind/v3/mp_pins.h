@@ -184,9 +184,9 @@ private:
 namespace kit {
 
 // A bound pin against the row a host reads: the same name, kind and direction.
-inline bool pinMatches(const MpPinBase& pin, const MpPinSpec& spec) {
-    return spec.name != nullptr && std::string_view(spec.name) == pin.name() && spec.kind == pin.kind() &&
-           spec.direction == pin.direction();
+inline bool pinMatches(const MpPinBase& pin, const MpPinEntry& entry) {
+    return entry.name != nullptr && std::string_view(entry.name) == pin.name() && entry.kind == pin.kind() &&
+           entry.direction == pin.direction();
 }
 
 }  // namespace kit

@@ -61,12 +61,12 @@ void FilterModule::onPinStatusChange(int pin) {
 // Tables are requested in their stated order; a group is computed only when its first table is
 // new (an instance that finds them all existing computes nothing).
 void FilterModule::buildTables() {
-    using dsp::filter::kTableSpecs;
+    using dsp::filter::kTableEntries;
     const float fs = sampleRate();
     std::array<float*, dsp::filter::kTableCount> tables{};
     std::array<bool, dsp::filter::kTableCount> fresh{};
     for (int id = 0; id < dsp::filter::kTableCount; ++id) {
-        fresh[id] = allocateSharedTable(&tables[id], kTableSpecs[id].floats, kTableSpecs[id].name, fs) != 0;
+        fresh[id] = allocateSharedTable(&tables[id], kTableEntries[id].floats, kTableEntries[id].name, fs) != 0;
         context_.tables[id] = tables[id];
     }
     tables_ready_ = std::find(tables.begin(), tables.end(), nullptr) == tables.end();
@@ -74,7 +74,7 @@ void FilterModule::buildTables() {
         if (!fresh[group.first]) continue;
         for (int id = group.first; id <= group.last; ++id) {
             const auto table_id = static_cast<dsp::filter::TableId>(id);
-            dsp::fillSharedTable(tables[id], kTableSpecs[id].floats,
+            dsp::fillSharedTable(tables[id], kTableEntries[id].floats,
                                  [&](int i) { return dsp::filter::tableEntry(table_id, i, fs); });
         }
     }

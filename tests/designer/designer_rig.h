@@ -39,7 +39,7 @@ inline std::vector<std::string> readLines(const fs::path& path) {
 }
 
 // One wave file of the wave set. Unset header fields follow the quality.
-using WaveSpec = vorlane::test::WaveSpec;
+using TestWave = vorlane::test::TestWave;
 
 // The wave set (tests/support/wave_set.h) with the generator's folder above the data folder.
 class DesignerFolder {
@@ -54,7 +54,7 @@ public:
     fs::path wavePath(int mode, int quality, int type, int number) const {
         return folder_.wavePath(mode, quality, type, number);
     }
-    fs::path writeWave(const WaveSpec& wave) const { return folder_.writeWave(wave); }
+    fs::path writeWave(const TestWave& wave) const { return folder_.writeWave(wave); }
 
     // Files whose name ends in ".tmp" anywhere below the root (a write left unfinished).
     std::vector<fs::path> leftovers() const {

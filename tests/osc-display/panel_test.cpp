@@ -33,7 +33,7 @@ struct Column {
 };
 
 // Points 1.0, -1.0, 1.1 (wrapped to byte 10) and 0.0 in columns 0..3.
-WaveSpec fourPoints() {
+TestWave fourPoints() {
     return {.quality = 1, .table0 = [](int i) { return i == 0 ? 1.0f : i == 1 ? -1.0f : i == 2 ? 1.1f : 0.0f; }};
 }
 

@@ -10,7 +10,7 @@
 namespace vorlane::test::osc_display {
 namespace {
 
-std::vector<uint8_t> pictureOf(const WaveSpec& wave) {
+std::vector<uint8_t> pictureOf(const TestWave& wave) {
     WaveFolder folder;
     folder.write(wave);
     DisplayRig rig(folder.dataPath(), wave.mode, wave.quality, wave.type, wave.number);

@@ -51,7 +51,7 @@ TEST(OscDisplayReload, OnlySwitchOnAtANewClockReloads) {
 TEST(OscDisplayReload, StatusTexts) {
     struct Case {
         const char* what;
-        WaveSpec file;  // written when `write_file`
+        TestWave file;  // written when `write_file`
         bool write_file;
         bool bad_data_path;
         int mode, quality, type;

@@ -13,7 +13,7 @@ namespace vorlane::test::osc_display {
 namespace fs = std::filesystem;
 
 // What to write into one wave file. Unset fields follow the quality.
-struct WaveSpec {
+struct TestWave {
     int mode = 0;  // 0 OSC, 1 LFO
     int quality = 1;
     int type = 0;
@@ -34,7 +34,7 @@ public:
 
     // Writes the file the wave describes; every sample of the tables after the first is 0.9,
     // so a picture taken from the wrong table shows.
-    fs::path write(const WaveSpec& wave) const {
+    fs::path write(const TestWave& wave) const {
         const auto table0 = wave.table0;
         return folder_.writeWave({.mode = wave.mode,
                                   .quality = wave.quality,

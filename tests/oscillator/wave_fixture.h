@@ -28,7 +28,7 @@ public:
 
     std::filesystem::path write(int quality, int waveform, int number, const TableFill& fill,
                                 WaveOptions options = {}) const {
-        vorlane::test::WaveSpec wave{.mode = 0, .quality = quality, .type = waveform, .number = number, .sample = fill};
+        vorlane::test::TestWave wave{.mode = 0, .quality = quality, .type = waveform, .number = number, .sample = fill};
         if (options.header_quality != 0) wave.header_quality = static_cast<float>(options.header_quality);
         wave.keep_floats = options.keep_floats;
         return folder_.writeWave(wave);

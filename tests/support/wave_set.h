@@ -43,7 +43,7 @@ inline void writeFloatFile(const fs::path& path, const std::vector<float>& float
 }
 
 // One wave file of the wave set. Unset header fields follow the mode and quality.
-struct WaveSpec {
+struct TestWave {
     int mode = 0;  // 0 OSC, 1 LFO
     int quality = 1;
     int type = 0;
@@ -57,7 +57,7 @@ struct WaveSpec {
 
 // The floats of the file as the generator lays it out: a header (mode, N, L, quality, Level 1.0
 // and the two markers), for OSC the reference sine, the tables, the eight closing zeros.
-inline std::vector<float> waveFileFloats(const WaveSpec& wave) {
+inline std::vector<float> waveFileFloats(const TestWave& wave) {
     const vorlane::Quality q = *vorlane::qualityFor(wave.quality);
     const bool osc = wave.mode == 0;
     const int count = q.table_count;
@@ -106,7 +106,7 @@ public:
         return fs::path(dataFolder().string() + name);
     }
 
-    fs::path writeWave(const WaveSpec& wave) const {
+    fs::path writeWave(const TestWave& wave) const {
         const fs::path path = wavePath(wave.mode, wave.quality, wave.type, wave.number);
         writeFloatFile(path, waveFileFloats(wave));
         return path;
