@@ -4,34 +4,25 @@
 //
 // Pins: source/amount pairs at 0 … 2N − 1 (source k at 2k, amount k at 2k + 1), "Out" at 2N,
 // "Run test" at 2N + 1. Every input is audio with flags 512, default "0" ("Run test" "10").
-#include <array>
-#include <cstddef>
-
-#include "dsp/modulation/formulas.h"
-#include "hostbind/v2/se_pins.h"
+#include "modules/qz-mod-sums/pair_sum_frame.h"
 
 namespace vorlane::mod_scalers {
 
 template <class Layout>
-class ScalerModule final : public se_kit::WithPinTable<ScalerModule<Layout>> {
-    using Base = se_kit::WithPinTable<ScalerModule<Layout>>;
+class ScalerModule final : public mod_sums::PairSumFrame<ScalerModule<Layout>, Layout::kSources, se_kit::AudioIn> {
+    using Frame = mod_sums::PairSumFrame<ScalerModule<Layout>, Layout::kSources, se_kit::AudioIn>;
 
 public:
-    using Base::Base;
+    using Frame::Frame;
     static constexpr int kSources = Layout::kSources;
-    static constexpr int kOut = 2 * kSources;
-    static constexpr int kRunTest = kOut + 1;
+    static constexpr int kRunTest = Frame::kLast;
 
     static constexpr auto pins() { return Layout::template pins<ScalerModule>(); }
 
     // Rows the layouts are written with.
-    static constexpr auto pairPin(const char* name) {
-        return se_kit::rowPin<&ScalerModule::pairs_>(name, "0", nullptr, IO_UI_COMMUNICATION);
-    }
-    static constexpr auto outPin() { return se_kit::pin<&ScalerModule::out_>("Out"); }
-    static constexpr auto runTestPin() {
-        return se_kit::pin<&ScalerModule::run_test_>("Run test", "10", nullptr, IO_UI_COMMUNICATION);
-    }
+    static constexpr auto pairPin(const char* name) { return Frame::pairPin(name, IO_UI_COMMUNICATION); }
+    static constexpr auto outPin() { return Frame::outPin(nullptr); }
+    static constexpr auto runTestPin() { return Frame::lastPin("Run test", "10", nullptr, IO_UI_COMMUNICATION); }
 
     // Any input: silence unless "Run test" streams and the amounts do not add up to 0. Amounts
     // that stream are read at one instant, so they take part in the sum only while all amounts
@@ -43,45 +34,12 @@ public:
             amount_sum = amount_sum + this->pinValueNow(2 * k + 1);
             amount_streams = amount_streams || this->pinStatus(2 * k + 1) == ST_RUN;
         }
-        if ((amount_sum == 0.0f && !amount_streams) || this->pinStatus(kRunTest) < ST_RUN) {
-            silence_countdown_ = this->blockSize();
-            this->transmitPinStatus(kOut, ST_ONE_OFF, this->sampleClock());
-            this->setProcessRoutine(&ScalerModule::silence);
-        } else {
-            this->transmitPinStatus(kOut, ST_RUN, this->sampleClock());
-            this->setProcessRoutine(&ScalerModule::sum);
-        }
+        if ((amount_sum == 0.0f && !amount_streams) || this->pinStatus(kRunTest) < ST_RUN)
+            this->fallSilent();
+        else
+            this->streamSum();
     }
-
-    void sum(int start, int count) {
-        std::array<const float*, 2 * kSources> pairs;
-        for (std::size_t j = 0; j < pairs.size(); ++j) pairs[j] = pairs_[j] + start;
-        vorlane::dsp::sumOfProducts<kSources>(pairs.data(), out_ + start, count);
-    }
-
-    void silence(int start, int count) {
-        float* out = out_ + start;
-        for (int i = 0; i < count; ++i) out[i] = 0.0f;
-        silence_countdown_ -= count;
-        if (silence_countdown_ <= 0) this->requestSleep();
-    }
-
-private:
-    std::array<se_kit::AudioIn, 2 * kSources> pairs_;
-    se_kit::AudioOut out_;
-    se_kit::AudioIn run_test_;
-    int silence_countdown_ = 0;
 };
-
-// Rows 0 … 2N − 1 bind the pair inputs in order, then "Out", then "Run test".
-template <class M>
-constexpr bool scalerLayoutHolds() {
-    constexpr auto kTable = M::pins();
-    if (kTable.size() != static_cast<std::size_t>(M::kRunTest + 1)) return false;
-    for (int i = 0; i < M::kOut; ++i)
-        if (kTable[static_cast<std::size_t>(i)].element != se_kit::kThisRow) return false;
-    return se_kit::pinNamed(kTable, M::kOut, "Out") && se_kit::pinNamed(kTable, M::kRunTest, "Run test");
-}
 
 struct SixSources {
     static constexpr int kSources = 6;
@@ -107,6 +65,6 @@ struct FourSources {
 
 using SixModScaler = ScalerModule<SixSources>;
 using FourModScaler = ScalerModule<FourSources>;
-static_assert(scalerLayoutHolds<SixModScaler>() && scalerLayoutHolds<FourModScaler>());
+static_assert(SixModScaler::layoutHolds("Run test") && FourModScaler::layoutHolds("Run test"));
 
 }  // namespace vorlane::mod_scalers
