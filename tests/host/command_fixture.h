@@ -5,12 +5,15 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include "tests/support/temp_folder.h"
 
 namespace vorlane::host {
 
@@ -28,15 +31,6 @@ struct CommandResult {
 
 class CommandTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        folder_ =
-            std::filesystem::temp_directory_path() / ("vorlane-command-" + std::to_string(getpid()) + "-" +
-                                                      ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(folder_);
-        std::filesystem::create_directories(folder_);
-    }
-    void TearDown() override { std::filesystem::remove_all(folder_); }
-
     std::filesystem::path write(const std::string& name, const std::string& text) {
         const std::filesystem::path path = folder_ / name;
         std::filesystem::create_directories(path.parent_path());
@@ -49,23 +43,34 @@ protected:
     }
     // `command_line` is given to the shell as it stands, run in the test's folder.
     CommandResult run(const std::string& command_line) {
-        const std::string full = "cd '" + folder_.string() + "' && " + command_line + " >'" +
+        const std::string full = "cd '" + folder_.path().string() + "' && " + command_line + " >'" +
                                  (folder_ / ".out").string() + "' 2>'" + (folder_ / ".err").string() + "'";
-        const int raw = std::system(full.c_str());
+        return collect(std::system(full.c_str()));
+    }
+    // The result of a command that wrote its output to .out and .err in the test's folder.
+    CommandResult collect(int wait_status) {
         CommandResult result;
-        result.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+        result.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
         result.out = read(folder_ / ".out");
         result.err = read(folder_ / ".err");
         std::filesystem::remove(folder_ / ".out");
         std::filesystem::remove(folder_ / ".err");
         return result;
     }
+    // Every file name of the test's folder, sorted.
+    std::vector<std::string> names() const {
+        std::vector<std::string> found;
+        for (const auto& entry : std::filesystem::directory_iterator(folder_.path()))
+            found.push_back(entry.path().filename().string());
+        std::sort(found.begin(), found.end());
+        return found;
+    }
     // `vorlane` with the test plug-ins.
     CommandResult vorlane(const std::string& arguments) {
         return run(std::string("'") + VORLANE_BINARY + "' --plugin-dir '" + VORLANE_TEST_PLUGIN_DIR + "' " + arguments);
     }
 
-    std::filesystem::path folder_;
+    vorlane::test::TempFolder folder_{"vorlane-command"};
 };
 
 }  // namespace vorlane::host

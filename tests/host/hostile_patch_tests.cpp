@@ -65,13 +65,6 @@ protected:
             EXPECT_EQ(names(), before) << what << ", " << command;
         }
     }
-    std::vector<std::string> names() const {
-        std::vector<std::string> found;
-        for (const auto& entry : std::filesystem::directory_iterator(folder_))
-            found.push_back(entry.path().filename().string());
-        std::sort(found.begin(), found.end());
-        return found;
-    }
 };
 
 TEST_F(HostilePatchTest, MalformedDocumentsAreRefused) {

@@ -44,7 +44,7 @@ protected:
             const int out_file = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             const int err_file = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
             if (out_file < 0 || err_file < 0 || dup2(out_file, 1) < 0 || dup2(err_file, 2) < 0 ||
-                chdir(folder_.c_str()) != 0)
+                chdir(folder_.path().c_str()) != 0)
                 _exit(126);
             for (const int signal_number : {SIGINT, SIGTERM, SIGHUP, SIGXFSZ}) signal(signal_number, SIG_DFL);
             sigset_t none;
@@ -63,21 +63,7 @@ protected:
     // Waits for a started command; its wait status, and what it printed.
     CommandResult finish(pid_t pid, int& wait_status) {
         waitpid(pid, &wait_status, 0);
-        CommandResult result;
-        result.status = WIFEXITED(wait_status) ? WEXITSTATUS(wait_status) : -1;
-        result.out = read(folder_ / ".out");
-        result.err = read(folder_ / ".err");
-        std::filesystem::remove(folder_ / ".out");
-        std::filesystem::remove(folder_ / ".err");
-        return result;
-    }
-    // Every file name of the folder, sorted.
-    std::vector<std::string> names() const {
-        std::vector<std::string> found;
-        for (const auto& entry : std::filesystem::directory_iterator(folder_))
-            found.push_back(entry.path().filename().string());
-        std::sort(found.begin(), found.end());
-        return found;
+        return collect(wait_status);
     }
     std::vector<std::string> temporaries() const {
         std::vector<std::string> found;

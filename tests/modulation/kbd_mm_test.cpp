@@ -98,12 +98,7 @@ std::vector<float> expectedMultiply(const ModRig& rig) {
     return out;
 }
 
-struct MmCase {
-    const char* name;
-    std::vector<Feed> feeds;
-    std::vector<Fixed> fixed;
-    Expect expect;
-};
+using MmCase = vorlane::test::modulation::BehaviourCase;
 
 class Multiplier : public ::testing::TestWithParam<MmCase> {};
 

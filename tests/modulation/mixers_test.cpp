@@ -122,12 +122,7 @@ std::vector<std::vector<float>> expectedMix(const ModRig& rig) {
     return outputs;
 }
 
-struct MixCase {
-    const char* name;
-    std::vector<Feed> feeds;
-    std::vector<Fixed> fixed;
-    Expect expect;
-};
+using MixCase = vorlane::test::modulation::BehaviourCase;
 
 class MixMod2 : public ::testing::TestWithParam<MixCase> {};
 

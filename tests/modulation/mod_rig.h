@@ -79,6 +79,14 @@ enum class Expect {
     kTail,     // announced one change (or static), computed for one block, then asleep
 };
 
+// One row of a module's behaviour table: its streaming feeds, its constants and what follows.
+struct BehaviourCase {
+    const char* name;
+    std::vector<Feed> feeds;
+    std::vector<Fixed> fixed;
+    Expect expect;
+};
+
 // Runs four blocks and checks the output's status, the module's sleep and the output's values
 // (`computed` holds what the formula gives for every sample).
 inline void expectBehaviour(ModRig& rig, const std::string& output, Expect expect, const std::vector<float>& computed) {
