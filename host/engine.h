@@ -45,6 +45,7 @@ public:
     Instance& add(std::unique_ptr<Instance> instance);
     Instance* find(const std::string& name) const;
     const std::vector<std::unique_ptr<Instance>>& instances() const { return instances_; }
+    const std::vector<Wire>& wires() const { return wires_; }
 
     // Wires an output to an input (checked by the caller for kinds and direction).
     // Throws HostError when the wire would close a cycle or the input is wired already.

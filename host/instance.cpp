@@ -17,8 +17,7 @@ Instance::Instance(Engine& engine, std::string name, ModuleInfo info)
             state.buffer = state.own_buffer.data();
         }
     }
-    queue_.reserve(64);
-    due_.reserve(64);
+    Instance::reserveEvents(64);
 }
 
 Instance::~Instance() = default;
@@ -44,6 +43,11 @@ void Instance::post(PinEvent event) {
     auto later = std::upper_bound(queue_.begin(), queue_.end(), event.clock,
                                   [](int64_t clock, const PinEvent& e) { return clock < e.clock; });
     queue_.insert(later, std::move(event));
+}
+
+void Instance::reserveEvents(std::size_t count) {
+    queue_.reserve(count);
+    due_.reserve(count);
 }
 
 void Instance::takeDueEvents(int64_t end_clock, std::vector<PinEvent>& due) {

@@ -63,6 +63,9 @@ public:
 
     // An event for one of this instance's inputs (kept in clock order, stable).
     void post(PinEvent event);
+    // Room for `count` events waiting at once, so that posting them allocates nothing (the
+    // queues hold 64 from the start; more still fit, by growing).
+    virtual void reserveEvents(std::size_t count);
     // Version-3 GUI-only pins: a first value before start, an event while running.
     virtual void setInitialGuiValue(int /*gui_pin*/, const PinValue& /*value*/) {}
     virtual void postGui(PinEvent /*event*/) {}

@@ -43,6 +43,11 @@ InstanceV3::InstanceV3(Engine& engine, std::string name, std::shared_ptr<PluginL
 
 InstanceV3::~InstanceV3() { stop(); }
 
+void InstanceV3::reserveEvents(std::size_t count) {
+    Instance::reserveEvents(count);
+    events_.reserve(count);  // one per event due in a block
+}
+
 void InstanceV3::stop() {
     if (graphics_ != nullptr) graphics_->release();
     if (gui_ != nullptr) gui_->release();
@@ -63,7 +68,7 @@ std::vector<uint8_t> InstanceV3::rawOf(const PinInfo& pin, const PinValue& value
         case PinKind::Enum:
         case PinKind::Float: gmpi::codec::encodeInt(vorlane::truncateTo<int32_t>(value.number), raw); break;
         case PinKind::Blob:
-        case PinKind::Midi: raw = value.bytes; break;
+        case PinKind::Midi: raw = value.bytes.toVector(); break;
         case PinKind::Audio: break;
     }
     return raw;
@@ -75,7 +80,9 @@ PinValue InstanceV3::valueOf(const PinInfo& pin, int32_t size, const void* data)
     switch (pin.kind) {
         case PinKind::Text: value.text = utf16ToUtf8(gmpi::codec::decodeText(size, data)); break;
         case PinKind::Integer: value.number = gmpi::codec::decodeInt(size, data); break;
-        default: value.bytes = gmpi::codec::decodeBytes(size, data); break;
+        default:
+            value.bytes.assign(std::span(static_cast<const uint8_t*>(data), static_cast<std::size_t>(size)));
+            break;
     }
     return value;
 }
@@ -118,7 +125,7 @@ bool InstanceV3::checkDiagnostics() {
     return false;
 }
 
-void InstanceV3::addEvent(int32_t offset, int32_t type, int32_t pin, const std::vector<uint8_t>& bytes) {
+void InstanceV3::addEvent(int32_t offset, int32_t type, int32_t pin, std::span<const uint8_t> bytes) {
     gmpi::MpEvent event{};
     event.timeDelta = offset;
     event.eventType = type;
@@ -128,7 +135,7 @@ void InstanceV3::addEvent(int32_t offset, int32_t type, int32_t pin, const std::
         if (!bytes.empty()) std::memcpy(&event.parm3, bytes.data(), bytes.size());
     } else {
         if (payloads_.size() <= payload_count_) payloads_.emplace_back();
-        payloads_[payload_count_] = bytes;
+        payloads_[payload_count_].assign(bytes.begin(), bytes.end());
         event.extraData = reinterpret_cast<const char*>(payloads_[payload_count_].data());
         ++payload_count_;
     }

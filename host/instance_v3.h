@@ -6,6 +6,7 @@
 // the GUI pin of the same name (between blocks, with guiSetPin then guiNotifyPin); a value
 // the GUI transmits on such a pin reaches the DSP input at the next block.
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -28,6 +29,7 @@ public:
     void stop() override;
     void setInitialGuiValue(int gui_pin, const PinValue& value) override;
     void postGui(PinEvent event) override;
+    void reserveEvents(std::size_t count) override;
     PinValue guiValue(int gui_pin) const override;
 
     int repaintRequests() const { return repaint_requests_; }
@@ -41,7 +43,7 @@ private:
     void makeGui();
     // Fails the instance when the module refused a call or threw inside it.
     bool checkDiagnostics();
-    void addEvent(int32_t offset, int32_t type, int32_t pin, const std::vector<uint8_t>& bytes);
+    void addEvent(int32_t offset, int32_t type, int32_t pin, std::span<const uint8_t> bytes);
     void linkEvents();
     void queueApplied(const PinEvent& event, int offset);
     void deliverFirstValues();

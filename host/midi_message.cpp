@@ -2,7 +2,7 @@
 
 namespace vorlane::host {
 
-std::string midiMessageProblem(const std::vector<uint8_t>& bytes) {
+std::string midiMessageProblem(std::span<const uint8_t> bytes) {
     if (bytes.empty() || bytes.size() > 3)
         return "a MIDI message is 1 to 3 bytes, not " + std::to_string(bytes.size()) + " (e.g. [144, 60, 100])";
     if (bytes.front() < 0x80)

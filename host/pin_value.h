@@ -2,17 +2,18 @@
 // Values and timed events as they travel between pins inside the host.
 #include <cstdint>
 #include <string>
-#include <vector>
+
+#include "host/byte_list.h"
 
 namespace vorlane::host {
 
 // One pin value. Numbers serve float, enumeration, integer pins and the constant of an unwired
 // audio input; text is 8-bit (UTF-8) inside the host, converted at a version-3 boundary;
-// bytes carry blobs and MIDI messages.
+// bytes carry blobs and MIDI messages (a message is copied without allocating).
 struct PinValue {
     double number = 0.0;
     std::string text;
-    std::vector<uint8_t> bytes;
+    ByteList bytes;
     bool operator==(const PinValue&) const = default;
 };
 

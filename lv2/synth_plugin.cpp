@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 #include "host/patch_build.h"
 
@@ -36,6 +37,7 @@ void SynthPlugin::build() {
     host_ = std::make_unique<host::Host>(options);
     host::buildPatch(synth_.patch, *host_);
     checkSynthPatch(synth_, *host_);
+    reserveMidiRoom();
 
     const host::PinRef midi = host_->pin(synth_.midi_in);
     midi_in_ = {midi.instance, midi.index};
@@ -54,6 +56,26 @@ void SynthPlugin::build() {
                                control.maximum, control.default_value);
         controls_.back().connect(control_ports_[i]);
     }
+}
+
+// Every instance a MIDI message reaches, and every instance its notes reach (the voices'
+// gates and pitches), gets room for a run's worth of events, so that queueing them in `run`
+// allocates nothing. A run carrying more still plays every message: the queues grow then.
+void SynthPlugin::reserveMidiRoom() {
+    const host::Engine& engine = host_->engine();
+    std::set<const host::Instance*> takers;
+    for (const auto& instance : engine.instances()) {
+        const auto& pins = instance->info().pins;
+        if (std::any_of(pins.begin(), pins.end(), [](const host::PinInfo& pin) {
+                return pin.kind == host::PinKind::Midi && pin.direction == host::Direction::In;
+            }))
+            takers.insert(instance.get());
+    }
+    std::set<host::Instance*> reached;
+    for (const host::Wire& wire : engine.wires())
+        if (takers.contains(wire.from)) reached.insert(wire.to);
+    for (const auto& instance : engine.instances())
+        if (takers.contains(instance.get()) || reached.contains(instance.get())) instance->reserveEvents(kMidiRoom);
 }
 
 void SynthPlugin::connectPort(uint32_t port, void* data) {
@@ -84,7 +106,7 @@ void SynthPlugin::deliverMidi(uint32_t samples) {
         host::PinEvent message;
         message.clock = clock + std::clamp<int64_t>(event->time.frames, 0, samples - 1);
         message.pin = midi_in_.second;
-        message.value.bytes.assign(bytes, bytes + event->body.size);
+        message.value.bytes.assign(std::span(bytes, event->body.size));
         midi_in_.first->post(std::move(message));
     }
 }

@@ -34,7 +34,10 @@ public:
 
 private:
     using PinAt = std::pair<host::Instance*, int>;
+    // Messages one run may carry before the queues on their way have to grow.
+    static constexpr std::size_t kMidiRoom = 512;
     void build();
+    void reserveMidiRoom();
     void deliverMidi(uint32_t samples);
     static void sum(const std::vector<PinAt>& pins, float* out, uint32_t count);
 

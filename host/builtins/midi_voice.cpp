@@ -11,6 +11,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <span>
 
 #include "host/builtins/registry.h"
 #include "host/builtins/source_base.h"
@@ -81,7 +82,7 @@ private:
         return wanted == -1.0 || wanted == channel;
     }
 
-    void receive(const std::vector<uint8_t>& bytes) {
+    void receive(std::span<const uint8_t> bytes) {
         if (bytes.empty() || !isChannelMessage(bytes[0]) || !accepts(bytes[0] & 0x0F)) return;
         const int type = bytes[0] & 0xF0;
         const int channel = bytes[0] & 0x0F;

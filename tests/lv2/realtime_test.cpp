@@ -6,6 +6,7 @@
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdlib>
 #include <new>
@@ -70,8 +71,7 @@ TEST(Realtime, RunAllocatesNothingWhileControlsChange) {
     }
 }
 
-// The instrument with eight notes held and its controls moving: runs without MIDI messages
-// allocate nothing. (Each MIDI message still does, inside the host: see lv2/README.md.)
+// The instrument with eight notes held and its controls moving: runs allocate nothing.
 TEST(Realtime, HeldNotesPlayWithoutAllocating) {
     if (!VORLANE_COUNTS_ALLOCATIONS) GTEST_SKIP() << "the sanitizer owns operator new";
     World world;
@@ -86,6 +86,37 @@ TEST(Realtime, HeldNotesPlayWithoutAllocating) {
         synth.control("filter_mode") = block % 3 == 0 ? 12.0f : 19.0f;
         synth.runSilently(256);
     }
+    counting = false;
+    EXPECT_EQ(allocations.load(), 0);
+}
+
+// MIDI messages as a keyboard sends them, through the router into every voice: note-ons
+// that steal voices, note-offs, controllers, All Notes Off, and a burst of messages in one
+// run; none of it allocates.
+TEST(Realtime, MidiMessagesPlayWithoutAllocating) {
+    if (!VORLANE_COUNTS_ALLOCATIONS) GTEST_SKIP() << "the sanitizer owns operator new";
+    World world;
+    SynthRun synth(world, 48000.0, 256);
+    const auto length = [](std::size_t run) { return run % 3 == 0 ? 256u : 61u; };
+    std::vector<std::vector<Message>> runs(120);
+    for (std::size_t b = 0; b < runs.size(); ++b) {
+        const auto note = static_cast<uint8_t>(40 + (b * 7) % 48);
+        const auto frame = static_cast<int64_t>((b * 37) % length(b));
+        runs[b].push_back({frame, {0x90, note, 100}});
+        if (b >= 9) runs[b].push_back({0, {0x80, static_cast<uint8_t>(40 + ((b - 9) * 7) % 48), 0}});
+        if (b % 5 == 0) runs[b].push_back({frame, {0xB0, 1, static_cast<uint8_t>(b)}});
+        if (b % 40 == 39) runs[b].push_back({length(b) - 1, {0xB0, 123, 0}});
+    }
+    // A burst in one run: a note struck and released 100 times, which one voice plays (its
+    // gate and envelope get 200 events), then a chord.
+    for (int m = 0; m < 200; ++m) runs[60].push_back({m, {static_cast<uint8_t>(m % 2 == 0 ? 0x90 : 0x80), 90, 90}});
+    for (uint8_t note = 60; note < 72; ++note) runs[60].push_back({200, {0x90, note, 90}});
+    for (std::vector<Message>& run : runs)  // a sequence is in time order
+        std::stable_sort(run.begin(), run.end(), [](const Message& a, const Message& b) { return a.at < b.at; });
+    synth.runWith(runs[0], length(0));  // a first run: whatever the first message may do once is done
+    allocations = 0;
+    counting = true;
+    for (std::size_t b = 1; b < runs.size(); ++b) synth.runWith(runs[b], length(b));
     counting = false;
     EXPECT_EQ(allocations.load(), 0);
 }

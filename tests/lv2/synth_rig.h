@@ -5,6 +5,7 @@
 #include <lv2/midi/midi.h>
 
 #include <array>
+#include <span>
 
 #include "tests/lv2/lilv_rig.h"
 
@@ -69,20 +70,7 @@ public:
         for (int64_t start = 0, b = 0; start < samples; start += block_, ++b) {
             const auto count = static_cast<uint32_t>(std::min<int64_t>(block_, samples - start));
             before(b);
-            auto* sequence = reinterpret_cast<LV2_Atom_Sequence*>(sequence_.data());
-            sequence->atom.type = map_.map(LV2_ATOM__Sequence);
-            lv2_atom_sequence_clear(sequence);
-            for (; next != messages.end() && next->at < start + count; ++next) {
-                struct {
-                    LV2_Atom_Event event;
-                    uint8_t bytes[8];
-                } midi{};
-                midi.event.time.frames = next->at - start;
-                midi.event.body.type = map_.map(LV2_MIDI__MidiEvent);
-                midi.event.body.size = 3;
-                std::copy(next->bytes.begin(), next->bytes.end(), midi.bytes);
-                lv2_atom_sequence_append_event(sequence, kSequenceBytes, &midi.event);
-            }
+            next = fillSequence(next, messages.end(), start, count);
             lilv_instance_run(instance_, count);
             left.insert(left.end(), left_.begin(), left_.begin() + count);
             right.insert(right.end(), right_.begin(), right_.begin() + count);
@@ -91,16 +79,42 @@ public:
     }
 
     // One run call with an empty MIDI sequence; the output stays in the port buffers.
-    void runSilently(uint32_t count) {
-        auto* sequence = reinterpret_cast<LV2_Atom_Sequence*>(sequence_.data());
-        lv2_atom_sequence_clear(sequence);
+    void runSilently(uint32_t count) { runWith({}, count); }
+
+    // One run call carrying `messages` (their times counted from this run's first sample);
+    // the output stays in the port buffers, so the call itself allocates nothing.
+    void runWith(std::span<const Message> messages, uint32_t count) {
+        fillSequence(messages.begin(), messages.end(), 0, count);
         lilv_instance_run(instance_, count);
     }
 
 private:
-    static constexpr uint32_t kSequenceBytes = 4096;
+    // Writes the messages due before `start + count` into the sequence port; returns the first
+    // message left for a later run.
+    template <typename Iterator>
+    Iterator fillSequence(Iterator next, Iterator end, int64_t start, uint32_t count) {
+        auto* sequence = reinterpret_cast<LV2_Atom_Sequence*>(sequence_.data());
+        sequence->atom.type = sequence_type_;
+        lv2_atom_sequence_clear(sequence);
+        for (; next != end && next->at < start + count; ++next) {
+            struct {
+                LV2_Atom_Event event;
+                uint8_t bytes[8];
+            } midi{};
+            midi.event.time.frames = next->at - start;
+            midi.event.body.type = midi_type_;
+            midi.event.body.size = 3;
+            std::copy(next->bytes.begin(), next->bytes.end(), midi.bytes);
+            lv2_atom_sequence_append_event(sequence, kSequenceBytes, &midi.event);
+        }
+        return next;
+    }
+
+    static constexpr uint32_t kSequenceBytes = 8192;
     int block_;
     UridMap map_;
+    const LV2_URID sequence_type_ = map_.map(LV2_ATOM__Sequence);  // mapped once: a run maps nothing
+    const LV2_URID midi_type_ = map_.map(LV2_MIDI__MidiEvent);
     LilvInstance* instance_ = nullptr;
     std::array<uint64_t, kSequenceBytes / 8> sequence_{};  // 8-byte aligned, as atoms need
     std::vector<float> controls_;

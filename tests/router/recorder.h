@@ -24,7 +24,7 @@ inline constexpr int kBlob2 = 2;
 inline void addRecorder(vorlane::host::Host& host, const std::string& name) { host.add(name, VORLANE_TEST_RECORDER); }
 
 inline std::vector<Arrival> arrivals(vorlane::host::Host& host, const std::string& recorder) {
-    const std::vector<uint8_t> log = host.value(recorder + ".Log").bytes;
+    const std::vector<uint8_t> log = host.value(recorder + ".Log").bytes.toVector();
     std::vector<Arrival> result;
     std::size_t at = 0;
     const auto take = [&](int bytes) {
