@@ -2,7 +2,8 @@
 """Writes vorlane-synth.json beside this script: the patch the LV2 instrument "Vorlane Synth"
 runs. MIDI enters the note router ("QZ-MOD VORLANE", 8 voices, lowest free voice); each voice is
 a midi-voice following the router's output, a no-sync oscillator playing the wave set that one
-loader puts into the shared wave blocks, the filter, the distortion and "QZ MM" as the amplifier
+loader puts into the shared wave blocks (wave 1 the designer's default sine, wave 2 the main
+job's square design; the Wave control balances them), the filter, the distortion and "QZ MM" as the amplifier
 with an envelope on the voice's gate. The voices are summed into both outputs.
 
 The "lv2" object names the MIDI input, the outputs and the control ports; each control's default
@@ -21,13 +22,14 @@ RESONANCE = 0.25
 FILTER_MODE = 12  # LP12
 DRIVE = 0.5
 LEVEL = 0.125
+WAVE_VOLTS = -5.0  # wave 1 alone
 
 modules = [
     {"name": "router", "module": "QZ-MOD VORLANE",
      "pins": {"Mode": 0, "Voices": VOICES, "Rotate": 0, "Steal": 1, "Enable": 1, "Channel": -1}},
     {"name": "ld", "module": "INIT QZ Oscillator 2 ns",
      "pins": {"Datas Path": "waves/data.qzw", "Wave Quality": "MED", "Waveform 1": "sine", "Wave Number 1": 255,
-              "Waveform 2": "sine", "Wave Number 2": 255, "Sub": "sine", "Sub Number": 255}},
+              "Waveform 2": "sqr", "Wave Number 2": 42, "Sub": "sine", "Sub Number": 255}},
 ]
 connections = []
 outputs = []
@@ -35,7 +37,7 @@ for v in range(VOICES):
     modules += [
         {"name": f"voice{v}", "module": "midi-voice", "pins": {"Voice": v, "Channel": -1}},
         {"name": f"osc{v}", "module": "QZ Oscillator 2 nosync",
-         "pins": {"Wave Quality": "MED", "Wide mod": "2.5 V"}},
+         "pins": {"Wave Quality": "MED", "Wide mod": "2.5 V", "Mix wav": f"{WAVE_VOLTS} V"}},
         {"name": f"flt{v}", "module": "QZ-LPF over Vorlane",
          "pins": {"Mode": FILTER_MODE, "Cutoff": f"{CUTOFF_VOLTS} V", "Res": RESONANCE}},
         {"name": f"dist{v}", "module": "QZ-DIST5",
@@ -86,6 +88,8 @@ patch = {
              "minimum": 0.0, "maximum": 1.0, "default": DRIVE},
             {"symbol": "level", "name": "Level", "pins": every("amp", "Val"), "unit": "coef",
              "minimum": 0.0, "maximum": 1.0, "default": LEVEL},
+            {"symbol": "wave", "name": "Wave", "pins": every("osc", "Mix wav"), "unit": "V",
+             "minimum": -5.0, "maximum": 5.0, "default": WAVE_VOLTS},
         ],
     },
 }

@@ -1,8 +1,13 @@
 # Computes the instrument's wave set at build time, as the main job does: the designer's default
 # settings block (examples/default/data.qzw) and the settings file beside a copy of the generator,
-# whose run writes the default wave; then the data file and the wave go into the bundle.
-#   cmake -DGENERATOR=... -DSETTINGS_TOOL=... -DDEFAULT_DATA=... -DWORK=... -DWAVES=... -P make_wave_set.cmake
-set(programs ${WORK}/QZDATAS)
+# whose run writes the default wave; then the designer exports the main job's square-wave design
+# (examples/designer/export.json, run by the host) and the generator writes that wave too. The
+# default data file and both waves go into the bundle.
+#   cmake -DGENERATOR=... -DSETTINGS_TOOL=... -DVORLANE=... -DPLUGIN_DIR=... -DDEFAULT_DATA=...
+#         -DDESIGN=... -DWORK=... -DWAVES=... -P make_wave_set.cmake
+# The work folder copies the main job's layout (out/QZDATAS beside examples/designer), so that
+# the design's relative paths name it.
+set(programs ${WORK}/out/QZDATAS)
 set(data ${programs}/Qz-Vorlane-Datas)
 file(REMOVE_RECURSE ${WORK})
 foreach(folder osc-low osc-med osc-hi lfo-low lfo-med lfo-hi)
@@ -10,14 +15,25 @@ foreach(folder osc-low osc-med osc-hi lfo-low lfo-med lfo-hi)
 endforeach()
 file(COPY_FILE ${DEFAULT_DATA} ${data}/data.qzw)
 file(COPY_FILE ${GENERATOR} ${programs}/QzTonecaster.exe)
-set(wave ${data}/osc-med/osc-sine-255.qzw)
-execute_process(COMMAND ${SETTINGS_TOOL} ${programs}/QzTonecaster.ini ${data}/data.qzw ${wave} ${wave} ${wave}
+set(sine ${data}/osc-med/osc-sine-255.qzw)
+set(square ${data}/osc-med/osc-sqr-42.qzw)
+execute_process(COMMAND ${SETTINGS_TOOL} ${programs}/QzTonecaster.ini ${data}/data.qzw ${sine} ${sine} ${sine}
   COMMAND_ERROR_IS_FATAL ANY)
 execute_process(COMMAND ${programs}/QzTonecaster.exe WORKING_DIRECTORY ${programs} OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
-if(NOT EXISTS ${wave})
-  message(FATAL_ERROR "the generator wrote no ${wave}")
-endif()
+
+file(MAKE_DIRECTORY ${WORK}/examples/designer)
+file(COPY_FILE ${DESIGN} ${WORK}/examples/designer/export.json)
+execute_process(COMMAND ${VORLANE} --plugin-dir ${PLUGIN_DIR} render -q ${WORK}/examples/designer/export.json
+  WORKING_DIRECTORY ${WORK}/examples/designer COMMAND_ERROR_IS_FATAL ANY)
+execute_process(COMMAND ${programs}/QzTonecaster.exe WORKING_DIRECTORY ${programs} OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+
+foreach(wave ${sine} ${square})
+  if(NOT EXISTS ${wave})
+    message(FATAL_ERROR "the generator wrote no ${wave}")
+  endif()
+endforeach()
 file(REMOVE_RECURSE ${WAVES})
 file(MAKE_DIRECTORY ${WAVES}/osc-med)
-file(COPY_FILE ${data}/data.qzw ${WAVES}/data.qzw)
-file(COPY_FILE ${wave} ${WAVES}/osc-med/osc-sine-255.qzw)
+file(COPY_FILE ${DEFAULT_DATA} ${WAVES}/data.qzw)
+file(COPY_FILE ${sine} ${WAVES}/osc-med/osc-sine-255.qzw)
+file(COPY_FILE ${square} ${WAVES}/osc-med/osc-sqr-42.qzw)

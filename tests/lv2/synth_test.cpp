@@ -38,11 +38,13 @@ TEST(Synth, PlaysAMidiSequenceAsVorlaneRenderPlaysTheBundledPatch) {
         SynthRun synth(world, c.rate, c.block);
         const std::vector<Message> messages = melody(c.rate);
         const auto samples = static_cast<int64_t>(0.5 * c.rate);
-        const int64_t change_block = 30;  // cutoff and mode change at the start of this run call
+        // Cutoff, mode and wave (now mostly the square) change at the start of this run call.
+        const int64_t change_block = 30;
         const auto [left, right] = synth.play(messages, samples, [&](int64_t b) {
             if (b != change_block) return;
             synth.control("cutoff") = 4.5f;
             synth.control("filter_mode") = 21.0f;
+            synth.control("wave") = 2.5f;
         });
 
         // The same patch for `vorlane render`, its relative paths kept by a link to the wave set.
@@ -63,6 +65,8 @@ TEST(Synth, PlaysAMidiSequenceAsVorlaneRenderPlaysTheBundledPatch) {
             events.push_back({{"time", change_time}, {"pin", pin}, {"value", patchValue(4.5f, true)}});
         for (const nlohmann::json& pin : patch["lv2"]["controls"][2]["pins"])
             events.push_back({{"time", change_time}, {"pin", pin}, {"value", 21}});
+        for (const nlohmann::json& pin : patch["lv2"]["controls"][5]["pins"])
+            events.push_back({{"time", change_time}, {"pin", pin}, {"value", patchValue(2.5f, true)}});
         patch["events"] = events;
         patch["outputs"]["wav"][0]["file"] = (folder / "voices.wav").string();
         std::ofstream(folder / "synth.json") << patch.dump(1);
@@ -120,7 +124,7 @@ TEST(Synth, IsDescribedAsAnInstrumentWithTheBundledPatchsControls) {
     EXPECT_TRUE(lilv_port_supports_event(plugin, midi, world.uri(LV2_MIDI__MidiEvent)));
 
     // The controls the patch declares, in its order, with their ranges.
-    const std::vector<std::string> expected{"cutoff", "resonance", "filter_mode", "drive", "level"};
+    const std::vector<std::string> expected{"cutoff", "resonance", "filter_mode", "drive", "level", "wave"};
     for (std::size_t i = 0; i < expected.size(); ++i) {
         const LilvPort* port = lilv_plugin_get_port_by_index(plugin, static_cast<uint32_t>(3 + i));
         ASSERT_NE(port, nullptr);
