@@ -3,7 +3,9 @@
 //   SynthInHostLibrary/B    the same patch built and run by the host library, as `vorlane
 //                           render` runs it (without writing a file).
 // Counters: rtf = seconds of audio per second of CPU; voice_sample = CPU time per sample of
-// one voice. The wrapper's cost is SynthThroughLilv/256 over SynthInHostLibrary/256.
+// one voice. The wrapper's cost is SynthThroughLilv/256 over SynthInHostLibrary/256, each run
+// in a process of its own (--benchmark_filter) with address randomisation off (setarch -R):
+// otherwise where code and data land swings either figure by 20-35 %.
 #include <benchmark/benchmark.h>
 #include <lilv/lilv.h>
 #include <lv2/atom/util.h>
