@@ -122,8 +122,9 @@ std::string smfStructureProblem(const std::vector<uint8_t>& file) {
         return "not a Standard MIDI File (no MThd header)";
     uint32_t type = 0;
     uint32_t division = 0;
-    if (length < 6 || !reader.bigEndian(2, type) || !reader.bigEndian(2, tracks) || !reader.bigEndian(2, division) ||
-        !reader.skip(length - 6))
+    // libsmf refuses any other header length, and loses memory doing so: refused here first.
+    if (length != 6) return "its header chunk is " + std::to_string(length) + " bytes long, not 6";
+    if (!reader.bigEndian(2, type) || !reader.bigEndian(2, tracks) || !reader.bigEndian(2, division))
         return "its header is cut short";
     if (tracks == 0) return "it holds no track";
     uint32_t found = 0;

@@ -10,7 +10,7 @@
 namespace vorlane::host {
 
 // Why `file` is not a Standard MIDI File the host plays (empty when it is one): a header
-// "MThd" of at least 6 bytes, then as many "MTrk" chunks as the header counts (other chunks
+// "MThd" of exactly 6 bytes, then as many "MTrk" chunks as the header counts (other chunks
 // are skipped), each a list of events that ends with End Of Track and lasts at most 2^31 - 1
 // ticks. Events are channel
 // messages (running status allowed after a channel message), meta events (a tempo of 3 bytes,

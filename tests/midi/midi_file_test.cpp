@@ -56,6 +56,9 @@ TEST_F(MidiFile, AMissingOrMalformedFileIsABadPatchAndNothingIsWritten) {
     no_end[21] = 4;                    // the track's length: the note alone
     Bytes too_long = withTrack(notes);
     too_long[21] = 0x40;  // the track's length: far past the end of the file
+    Bytes long_header = withTrack(notes);
+    long_header[7] = 7;  // a header chunk of 7 bytes: one more after the division
+    long_header.insert(long_header.begin() + 14, 0);
     struct Case {
         const char* name;
         Bytes bytes;  // empty: no file
@@ -70,6 +73,7 @@ TEST_F(MidiFile, AMissingOrMalformedFileIsABadPatchAndNothingIsWritten) {
         {"no ticks a quarter note", smfBytes(0, 0, {notes}), "has no ticks per quarter note"},
         {"no End Of Track", no_end, "track 1 has no End Of Track"},
         {"chunk past the end", too_long, "runs past the end of the file"},
+        {"header of 7 bytes", long_header, "its header chunk is 7 bytes long, not 6"},
         {"data byte of 128 or more", withTrack({{0, {0x90, 60, 0xFC}}}), "a message cut short or with a bad data byte"},
         {"running status first", withTrack({{0, {60, 100}}}), "a data byte where a status byte is due"},
         {"escape 0xF7", withTrack({{0, {0xF7, 1, 0x7E}}}), "a system message (247)"},
