@@ -16,7 +16,7 @@ namespace vorlane::host {
 class ByteList {
 public:
     using value_type = uint8_t;
-    using iterator = uint8_t*;
+    using iterator = const uint8_t*;  // read-only: bytes change through assign and push_back
     using const_iterator = const uint8_t*;
     static constexpr std::size_t kInlineBytes = 16;
 
@@ -45,9 +45,6 @@ public:
         }
         size_ = bytes.size();
     }
-    void assign(const uint8_t* first, const uint8_t* last) {
-        assign(std::span<const uint8_t>(first, static_cast<std::size_t>(last - first)));
-    }
     void push_back(uint8_t byte) {  // NOLINT(readability-identifier-naming): reads like a vector
         if (size_ < kInlineBytes) {
             inline_[size_] = byte;
@@ -57,17 +54,12 @@ public:
         }
         ++size_;
     }
-    void clear() { size_ = 0; }
 
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
-    uint8_t* data() { return size_ <= kInlineBytes ? inline_.data() : heap_.data(); }
     const uint8_t* data() const { return size_ <= kInlineBytes ? inline_.data() : heap_.data(); }
-    uint8_t* begin() { return data(); }
-    uint8_t* end() { return data() + size_; }
     const uint8_t* begin() const { return data(); }
     const uint8_t* end() const { return data() + size_; }
-    uint8_t& operator[](std::size_t i) { return data()[i]; }
     uint8_t operator[](std::size_t i) const { return data()[i]; }
     std::span<const uint8_t> span() const { return {data(), size_}; }
     std::vector<uint8_t> toVector() const { return {begin(), end()}; }

@@ -71,11 +71,11 @@ void SynthPlugin::reserveMidiRoom() {
             }))
             takers.insert(instance.get());
     }
-    std::set<host::Instance*> reached;
+    std::set<const host::Instance*> reached = takers;
     for (const host::Wire& wire : engine.wires())
         if (takers.contains(wire.from)) reached.insert(wire.to);
     for (const auto& instance : engine.instances())
-        if (takers.contains(instance.get()) || reached.contains(instance.get())) instance->reserveEvents(kMidiRoom);
+        if (reached.contains(instance.get())) instance->reserveEvents(kMidiRoom);
 }
 
 void SynthPlugin::connectPort(uint32_t port, void* data) {

@@ -31,7 +31,7 @@ TEST(ByteList, KeepsTheBytesAcrossTheInlineLimit) {
             copied = grown;
             EXPECT_EQ(copied.toVector(), expected);
             ByteList assigned(counting(before, 100));
-            assigned.assign(expected.data(), expected.data() + expected.size());
+            assigned.assign(expected);
             EXPECT_EQ(assigned, grown);
             ByteList moved(counting(before, 100));
             moved = std::move(copied);
