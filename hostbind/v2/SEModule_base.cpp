@@ -55,6 +55,12 @@ float SEModule_base::sampleRate() const { return sample_rate_; }
 int SEModule_base::blockSize() const { return block_size_; }
 void SEModule_base::writeNothing(int, int) {}
 
+void SEModule_base::runLastBlock(int start_offset, int sample_count) {
+    (this->*last_block_routine_)(start_offset, sample_count);
+    sleep_countdown_ -= sample_count;
+    if (sleep_countdown_ <= 0) requestSleep();
+}
+
 intptr_t SEModule_base::callHost(int32_t code, int32_t index, intptr_t value, void* ptr, float opt) {
     if (callback_ == nullptr) return 0;
     return callback_(host_handle_, code, index, value, ptr, opt);

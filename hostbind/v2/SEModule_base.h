@@ -64,6 +64,17 @@ protected:
         routine_ = static_cast<Routine>(routine);
     }
 
+    // The last block before sleep: `routine` becomes the process routine and writes one more
+    // block (blockSize() samples, however the host splits them into calls); every call that
+    // ends the block or comes after it then asks to sleep, once `routine` has run. Called again,
+    // it starts the block anew; setProcessRoutine ends it.
+    template <class T>
+    void oneMoreBlockThenSleep(void (T::*routine)(int start_offset, int sample_count)) {
+        last_block_routine_ = static_cast<Routine>(routine);
+        sleep_countdown_ = blockSize();
+        routine_ = &SEModule_base::runLastBlock;
+    }
+
     // Host services.
     void transmitPinStatus(int pin, int status, int64_t clock);       // 0
     int64_t sampleClock();                                            // 3
@@ -80,6 +91,7 @@ protected:
 private:
     using Routine = void (SEModule_base::*)(int, int);
     void writeNothing(int start_offset, int sample_count);
+    void runLastBlock(int start_offset, int sample_count);
     void runRoutine(int start_offset, int sample_count);
 
     static int32_t destroyCall(SEModuleCalls2*);
@@ -96,6 +108,8 @@ private:
     void* host_handle_;
     SEModuleCalls2 calls_{};
     Routine routine_ = &SEModule_base::writeNothing;
+    Routine last_block_routine_ = &SEModule_base::writeNothing;
+    int sleep_countdown_ = 0;  // samples of the last block still to write
     float sample_rate_ = 44100.0f;
     int block_size_ = 1024;
     bool opened_ = false;
@@ -115,6 +129,22 @@ private:
     }
 
 namespace se_kit {
+
+// A control value watched for rises (a Voice input): rises(v) remembers v when it differs from
+// the last value and is true when that last value was 0 or below and v is above 0. A new
+// RisingEdge starts from a last value of 0.
+class RisingEdge {
+public:
+    bool rises(float value) {
+        if (value == last_) return false;
+        const bool rose = last_ <= 0.0f && value > 0.0f;
+        last_ = value;
+        return rose;
+    }
+
+private:
+    float last_ = 0.0f;
+};
 
 int32_t fillProperties(int32_t index, ModuleProperties* properties, const char* name, const char* about,
                        bool has_panel) noexcept;

@@ -51,13 +51,7 @@ public:
     }
 
     void onPinStatusChange(int pin) override {
-        if (pin == kVoice) {
-            const float voice = pinValueNow(kVoice);
-            if (voice != last_voice_) {
-                if (last_voice_ <= 0.0f && voice > 0.0f) reset();
-                last_voice_ = voice;
-            }
-        }
+        if (pin == kVoice && voice_edge_.rises(pinValueNow(kVoice))) reset();
         const int combined = combinedStatus();
         if (combined != remembered_status_ || first_event_) {
             remembered_status_ = combined;
@@ -67,8 +61,7 @@ public:
                 transmitPinStatus(kOut, ST_RUN, sampleClock());
                 chooseRunningRoutine();
             } else {
-                silence_countdown_ = blockSize();
-                setProcessRoutine(&Module::silence);
+                oneMoreBlockThenSleep(&Module::silence);
             }
         }
         if ((pin == kOver || pin == kDistOn) && combined == ST_RUN) {
@@ -92,11 +85,10 @@ public:
         vorlane::dsp::runOversampled<kCurve, 4>(frame(start), count, tables_, four_times_, prev_boosted_);
     }
 
+    // Zeros, announced as one change on every call.
     void silence(int start, int count) {
         writeZeros(start, count);
         transmitPinStatus(kOut, ST_ONE_OFF, sampleClock());
-        silence_countdown_ -= count;
-        if (silence_countdown_ <= 0) requestSleep();
     }
 
     // Runs until a valid "over" value has chosen a shaping routine, and whenever the tables are missing.
@@ -181,9 +173,8 @@ private:
     vorlane::dsp::OversamplingPair<float> twice_{vorlane::dsp::kTwiceOversampling};
     vorlane::dsp::OversamplingPair<double> four_times_{vorlane::dsp::kFourTimesOversampling};
     float prev_boosted_ = 0.0f;
-    float last_voice_ = 0.0f;
+    se_kit::RisingEdge voice_edge_;
     int remembered_status_ = ST_STATIC;
-    int silence_countdown_ = 0;
     bool first_event_ = true;
     Routine shaping_ = &Module::idle;
 };

@@ -33,13 +33,7 @@ void FilterModule::open() {
 }
 
 void FilterModule::onPinStatusChange(int pin) {
-    if (pin == kVoice) {
-        const float voice = pinValueNow(kVoice);
-        if (voice != last_voice_) {
-            if (last_voice_ <= 0.0f && voice > 0.0f) reset();
-            last_voice_ = voice;
-        }
-    }
+    if (pin == kVoice && voice_edge_.rises(pinValueNow(kVoice))) reset();
     const int status = pinStatus(kIn);
     if (status != input_status_) {
         if (status < ST_RUN && pinValueNow(kIn) == 0.0f) {
@@ -88,8 +82,7 @@ void FilterModule::reset() {
 
 void FilterModule::goSilent() {
     transmitPinStatus(kOut, ST_ONE_OFF, sampleClock());
-    silence_countdown_ = blockSize();
-    setProcessRoutine(&FilterModule::silence);
+    oneMoreBlockThenSleep(&FilterModule::writeZeros);
 }
 
 // The routine of the present Mode. A value outside the list keeps the last valid Mode's routine
@@ -103,12 +96,6 @@ void FilterModule::chooseModeRoutine() {
     if (mode >= 0 && static_cast<std::size_t>(mode) < kModeCount) active_mode_ = static_cast<std::size_t>(mode);
     if (active_mode_ != 0 && !tables_ready_) return setProcessRoutine(&FilterModule::writeZeros);
     setProcessRoutine(kRoutines[active_mode_]);
-}
-
-void FilterModule::silence(int start, int count) {
-    writeZeros(start, count);
-    silence_countdown_ -= count;
-    if (silence_countdown_ <= 0) requestSleep();
 }
 
 void FilterModule::writeZeros(int start, int count) {

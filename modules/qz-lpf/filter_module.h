@@ -37,7 +37,6 @@ private:
         const dsp::filter::Frame frame{in_ + start, cutoff_ + start, res_ + start, svf_poles_ + start, out_ + start};
         dsp::filter::runMode<dsp::filter::kModeRow<M>>(registers_, coefficients_, caches_, context_, frame, count);
     }
-    void silence(int start, int count);
     void writeZeros(int start, int count);
 
     void buildTables();
@@ -54,8 +53,7 @@ private:
     se_kit::AudioIn svf_poles_;
 
     int input_status_ = ST_STATIC;  // the remembered status of In
-    float last_voice_ = 0.0f;
-    int silence_countdown_ = 0;
+    se_kit::RisingEdge voice_edge_;
     std::size_t active_mode_ = 0;  // the last valid Mode value chosen
     bool tables_ready_ = false;
 

@@ -39,8 +39,8 @@ public:
         if (status > ST_ONE_OFF) {
             setProcessRoutine(&Module::mix);
         } else {
-            countdown_ = blockSize();
-            setProcessRoutine(&Module::tail);
+            // The outputs are still computed for one more block, then the module sleeps.
+            oneMoreBlockThenSleep(&Module::mix);
         }
     }
 
@@ -48,13 +48,6 @@ public:
         vorlane::dsp::distributeModulation(in_ + start, mod_ + start, mix_mod_ + start, vcf1_ + start, vcf2_ + start,
                                            vca_ + start, output_vcf1_ + start, output_vcf2_ + start,
                                            output_vca_ + start, count);
-    }
-
-    // The outputs are still computed for one more block, then the module sleeps.
-    void tail(int start, int count) {
-        mix(start, count);
-        countdown_ -= count;
-        if (countdown_ <= 0) requestSleep();
     }
 
 private:
@@ -67,7 +60,6 @@ private:
     se_kit::AudioOut output_vcf1_;
     se_kit::AudioOut output_vcf2_;
     se_kit::AudioOut output_vca_;
-    int countdown_ = 0;
 };
 
 static_assert(se_kit::pinNamed(Module::pins(), kIn, "in") && se_kit::pinNamed(Module::pins(), kVcf1, "vcf1") &&

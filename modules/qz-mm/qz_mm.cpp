@@ -32,8 +32,8 @@ public:
         if (status > ST_ONE_OFF) {
             setProcessRoutine(&Module::multiply);
         } else {
-            countdown_ = blockSize();
-            setProcessRoutine(&Module::tail);
+            // The output is still computed for one more block, then the module sleeps.
+            oneMoreBlockThenSleep(&Module::multiply);
         }
     }
 
@@ -47,20 +47,12 @@ public:
             output[i] = vorlane::dsp::multipliedModulation(in[i], val[i], mod[i], mod_on[i]);
     }
 
-    // The output is still computed for one more block, then the module sleeps.
-    void tail(int start, int count) {
-        multiply(start, count);
-        countdown_ -= count;
-        if (countdown_ <= 0) requestSleep();
-    }
-
 private:
     se_kit::AudioIn in_;
     se_kit::AudioIn val_;
     se_kit::AudioIn mod_;
     se_kit::AudioIn mod_on_;
     se_kit::AudioOut output_;
-    int countdown_ = 0;
 };
 
 static_assert(se_kit::pinNamed(Module::pins(), kIn, "In") && se_kit::pinNamed(Module::pins(), kVal, "Val") &&

@@ -35,8 +35,8 @@ public:
         if (status > ST_ONE_OFF) {
             setProcessRoutine(&Module::scale);
         } else {
-            countdown_ = blockSize();
-            setProcessRoutine(&Module::tail);
+            // The output is still computed for one more block, then the module sleeps.
+            oneMoreBlockThenSleep(&Module::scale);
         }
     }
 
@@ -50,13 +50,6 @@ public:
             out[i] = mod[i] * vorlane::dsp::keyboardFactor(pitch_in[i], note_offset, kbd_val[i]);
     }
 
-    // The output is still computed for one more block, then the module sleeps.
-    void tail(int start, int count) {
-        scale(start, count);
-        countdown_ -= count;
-        if (countdown_ <= 0) requestSleep();
-    }
-
 private:
     se_kit::AudioIn pitch_in_;
     se_kit::AudioIn kbd_val_;
@@ -64,7 +57,6 @@ private:
     se_kit::EnumIn note_;
     se_kit::AudioIn mod_;
     float note_offset_ = 0.0f;
-    int countdown_ = 0;
 };
 
 static_assert(se_kit::pinNamed(Module::pins(), kOut, "Out") && se_kit::pinNamed(Module::pins(), kNote, "Note") &&

@@ -48,8 +48,7 @@ protected:
     // The output is announced silent; zeros for one block, then sleep.
     void fallSilent() {
         this->transmitPinStatus(kOut, ST_ONE_OFF, this->sampleClock());
-        silence_countdown_ = this->blockSize();
-        this->setProcessRoutine(&PairSumFrame::silence);
+        this->oneMoreBlockThenSleep(&PairSumFrame::writeZeros);
     }
 
     void sum(int start, int count) {
@@ -58,19 +57,14 @@ protected:
         vorlane::dsp::sumOfProducts<N>(pairs.data(), out_ + start, count);
     }
 
-    void silence(int start, int count) {
+    void writeZeros(int start, int count) {
         float* out = out_ + start;
         for (int i = 0; i < count; ++i) out[i] = 0.0f;
-        silence_countdown_ -= count;
-        if (silence_countdown_ <= 0) this->requestSleep();
     }
 
     std::array<se_kit::AudioIn, 2 * N> pairs_;
     se_kit::AudioOut out_;
     LastPin last_;
-
-private:
-    int silence_countdown_ = 0;
 };
 
 }  // namespace vorlane::mod_sums

@@ -68,7 +68,7 @@ template <bool kWithSync>
 class OscillatorModule final : public se_kit::WithPinTable<OscillatorModule<kWithSync>> {
     using Base = se_kit::WithPinTable<OscillatorModule<kWithSync>>;
     // The kit's services, named here because the base depends on the template parameter.
-    using Base::allocateSharedTable, Base::blockSize, Base::pinValueNow, Base::requestSleep, Base::sampleClock,
+    using Base::allocateSharedTable, Base::oneMoreBlockThenSleep, Base::pinValueNow, Base::sampleClock,
         Base::sampleRate, Base::setProcessRoutine, Base::transmitPinStatus;
 
 public:
@@ -137,20 +137,14 @@ public:
         state_.restart();
         state_.samples_per_ms = vorlane::truncateTo<int>(sampleRate() * 0.001f);
         gate_state_ = 0;
-        last_voice_ = 0.0f;
+        voice_edge_ = {};
         setupQuality();
     }
 
     void onPinStatusChange(int pin) override {
-        if (pin == kVoice) {
-            const float voice = pinValueNow(kVoice);
-            if (voice != last_voice_) {
-                if (last_voice_ <= 0.0f && voice > 0.0f) {
-                    state_.main_phase = 0.0f;
-                    state_.sub_phase = 0.0f;
-                }
-                last_voice_ = voice;
-            }
+        if (pin == kVoice && voice_edge_.rises(pinValueNow(kVoice))) {
+            state_.main_phase = 0.0f;
+            state_.sub_phase = 0.0f;
         }
         if (pin == kGate && pinValueNow(kGate) > 0.0f && gate_state_ == 0 && gate_on_ != 0) {
             state_.gate_trigger = true;
@@ -165,8 +159,7 @@ public:
         }
         if (on_ == 0 && pin == kOn) {
             state_.restart();
-            sleep_countdown_ = blockSize();
-            setProcessRoutine(&OscillatorModule::silence);
+            oneMoreBlockThenSleep(&OscillatorModule::silence);
         }
     }
 
@@ -181,11 +174,10 @@ public:
         vorlane::dsp::osc::runSync(state_, geometry_, blocks(), frame(start), link, count);
     }
 
+    // Zeros on every audio output, announced as one change on every call.
     void silence(int start, int count) {
         writeZeros(start, count);
         announceOutputs(ST_ONE_OFF);
-        sleep_countdown_ -= count;
-        if (sleep_countdown_ <= 0) requestSleep();
     }
 
 private:
@@ -302,8 +294,7 @@ private:
     Geometry geometry_;
     OscState state_;
     int gate_state_ = 0;
-    float last_voice_ = 0.0f;
-    int sleep_countdown_ = 0;
+    se_kit::RisingEdge voice_edge_;
 };
 
 // The indices the frame uses name the rows they mean.
