@@ -93,12 +93,11 @@ void* makePanel(Make make) noexcept {
 
 // Registration of a module with a panel: kind 1 makes the processing object, kind 2 the panel.
 #define SE_DECLARE_MODULE_WITH_PANEL(ModuleClass, PanelClass, module_name, about_text)                                 \
-    extern "C" __attribute__((visibility("default"))) int32_t getModuleProperties(int32_t index,                       \
-                                                                                  ModuleProperties* properties) {      \
+    extern "C" VORLANE_EXPORT int32_t getModuleProperties(int32_t index, ModuleProperties* properties) {               \
         return se_kit::fillProperties(index, properties, module_name, about_text, true);                               \
     }                                                                                                                  \
-    extern "C" __attribute__((visibility("default"))) void* makeModule(                                                \
-        int32_t index, int32_t kind, seaudioMasterCallback2 callback, void* host_handle) {                             \
+    extern "C" VORLANE_EXPORT void* makeModule(int32_t index, int32_t kind, seaudioMasterCallback2 callback,           \
+                                               void* host_handle) {                                                    \
         if (index != 0) return nullptr;                                                                                \
         if (kind == kMakeProcessing)                                                                                   \
             return se_kit::makeProcessing([&]() -> SEModule_base* { return new ModuleClass(callback, host_handle); }); \

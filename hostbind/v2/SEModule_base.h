@@ -31,6 +31,7 @@
 // ([main thread]); our host never calls one object from two threads at once.
 #include <cstdint>
 
+#include "hostbind/plugin_export.h"
 #include "hostbind/v2/se_abi.h"
 
 class SEModule_base {
@@ -118,12 +119,11 @@ private:
 
 // Registration: defines the C exports of a module without a panel. Once per plug-in .cpp.
 #define SE_DECLARE_MODULE(ModuleClass, module_name, about_text)                                                    \
-    extern "C" __attribute__((visibility("default"))) int32_t getModuleProperties(int32_t index,                   \
-                                                                                  ModuleProperties* properties) {  \
+    extern "C" VORLANE_EXPORT int32_t getModuleProperties(int32_t index, ModuleProperties* properties) {           \
         return se_kit::fillProperties(index, properties, module_name, about_text, false);                          \
     }                                                                                                              \
-    extern "C" __attribute__((visibility("default"))) void* makeModule(                                            \
-        int32_t index, int32_t kind, seaudioMasterCallback2 callback, void* host_handle) {                         \
+    extern "C" VORLANE_EXPORT void* makeModule(int32_t index, int32_t kind, seaudioMasterCallback2 callback,       \
+                                               void* host_handle) {                                                \
         if (index != 0 || kind != kMakeProcessing) return nullptr;                                                 \
         return se_kit::makeProcessing([&]() -> SEModule_base* { return new ModuleClass(callback, host_handle); }); \
     }

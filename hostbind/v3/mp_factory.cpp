@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "hostbind/plugin_export.h"
+
 namespace gmpi {
 
 namespace {
@@ -86,7 +88,7 @@ bool registerModule(const MpRegistration& registration) {
 
 }  // namespace gmpi
 
-extern "C" __attribute__((visibility("default"))) int32_t MP_GetFactory(void** factory) {
+extern "C" VORLANE_EXPORT int32_t MP_GetFactory(void** factory) {
     static gmpi::Factory the_factory;
     if (factory == nullptr) return gmpi::MP_FAIL;
     *factory = static_cast<gmpi::IMpFactory*>(&the_factory);
