@@ -11,8 +11,10 @@
 //    MP_NOSUPPORT (-2) for an unknown id or kind. The new object has one reference.
 //  * Every interface function is virtual, in the order written here; no C++ exception crosses
 //    it (the kit catches and returns MP_FAIL). Records start with their size in bytes.
-//  * Threads: [main] creation, open, GUI and drawing calls; [processing] process, the DSP-host
-//    calls. Our host runs both on one thread, never two calls into one object at once.
+//  * Thread and state of each call are noted beside it, as [thread & state]: [main] creates,
+//    opens and destroys and runs the GUI and drawing calls; [processing] runs the blocks. A
+//    host-side call is tagged with where a module may make it. Our host runs both on one
+//    thread, never two calls into one object at once.
 //  * Text travels as UTF-16 (size in bytes = twice the length, no terminating zero);
 //    integers as 4 bytes; blobs and MIDI as raw bytes.
 #include <cstdint>
@@ -97,9 +99,9 @@ struct MpEvent {
 
 class IMpUnknown {
 public:
-    virtual int32_t queryInterface(const MpGuid& iid, void** object) = 0;
-    virtual int32_t addRef() = 0;
-    virtual int32_t release() = 0;
+    virtual int32_t queryInterface(const MpGuid& iid, void** object) = 0;  // [main]
+    virtual int32_t addRef() = 0;                                          // [main]
+    virtual int32_t release() = 0;                                         // [main] the last one destroys
 
 protected:
     ~IMpUnknown() = default;
@@ -107,7 +109,8 @@ protected:
 
 class IMpFactory : public IMpUnknown {
 public:
-    virtual int32_t createModuleObject(const char16_t* id, int32_t kind, IMpUnknown* host, void** object) = 0;
+    virtual int32_t createModuleObject(const char16_t* id, int32_t kind, IMpUnknown* host,
+                                       void** object) = 0;  // [main]
 };
 
 // One row of a module's pin table (names and defaults in UTF-8).
@@ -128,16 +131,17 @@ struct MpModuleDescription {
 
 class IMpFactoryInfo : public IMpUnknown {
 public:
-    virtual int32_t getModuleCount() = 0;
-    virtual int32_t getModule(int32_t index, MpModuleDescription* description) = 0;  // MP_OK or MP_FAIL
-    virtual const char* lastError() = 0;  // why the last createModuleObject failed ("" if it did not)
+    virtual int32_t getModuleCount() = 0;                                            // [main]
+    virtual int32_t getModule(int32_t index, MpModuleDescription* description) = 0;  // [main] MP_OK or MP_FAIL
+    // Why the last createModuleObject failed ("" if it did not).                       [main]
+    virtual const char* lastError() = 0;
 };
 
 // Answered by the kit's DSP and GUI objects: the call the object refused last and why, as
 // "call: what was wrong"; "" when it refused none. The text lives as long as the object.
 class IMpKitDiagnostics : public IMpUnknown {
 public:
-    virtual const char* lastError() = 0;
+    virtual const char* lastError() = 0;  // [any]
 };
 
 // DSP object.
@@ -149,32 +153,38 @@ public:
     virtual int32_t receiveMessageFromGui(int32_t id, int32_t size, const void* data) = 0;  // [processing]
 };
 
+// What the DSP object calls. [processing] includes the object's own open (openPlugin) on the
+// main thread; the object never calls the host from any other thread.
 class IMpPluginHost : public IMpUnknown {
 public:
     // time: offset in the present block; pin: an output; the value as it travels (see above).
-    virtual int32_t setPin(int32_t time, int32_t pin, int32_t size, const void* data) = 0;  // hostSetPin
-    virtual int32_t setPinStreaming(int32_t time, int32_t pin, int32_t is_streaming) = 0;   // audio outputs
-    virtual int32_t sleep() = 0;                                                            // hostSleep
-    virtual int32_t getSampleRate(float* rate) = 0;                                         // hostSampleRate
-    virtual int32_t getBlockSize(int32_t* size) = 0;
+    // hostSetPin                                                                      [processing]
+    virtual int32_t setPin(int32_t time, int32_t pin, int32_t size, const void* data) = 0;
+    virtual int32_t setPinStreaming(int32_t time, int32_t pin, int32_t is_streaming) = 0;  // [processing]
+    virtual int32_t sleep() = 0;                                                           // [processing] hostSleep
+    virtual int32_t getSampleRate(float* rate) = 0;   // [processing] hostSampleRate
+    virtual int32_t getBlockSize(int32_t* size) = 0;  // [processing]
     // Full path of `name` into out (max_chars UTF-16 units with the terminating zero). MP_FAIL
-    // (and an empty text) when it does not fit.
+    // (and an empty text) when it does not fit.                        [processing] hostResolvePath
     virtual int32_t resolveFilename(const char16_t* name, int32_t max_chars, char16_t* out) = 0;
 };
 
 // GUI object.
 class IMpUserInterface : public IMpUnknown {
 public:
-    virtual int32_t initialize() = 0;  // initializeGui
+    virtual int32_t initialize() = 0;  // [main] initializeGui
     virtual int32_t setPin(int32_t pin, int32_t voice, int32_t size,
-                           const void* data) = 0;               // guiSetPin; -1 unknown pin
-    virtual int32_t notifyPin(int32_t pin, int32_t voice) = 0;  // guiNotifyPin; -1 unknown pin
+                           const void* data) = 0;               // [main] guiSetPin; -1 unknown pin
+    virtual int32_t notifyPin(int32_t pin, int32_t voice) = 0;  // [main] guiNotifyPin; -1 unknown pin
 };
 
+// What the GUI object calls.
 class IMpUserInterfaceHost : public IMpUnknown {
 public:
-    virtual int32_t pinTransmit(int32_t pin, int32_t size, const void* data, int32_t voice) = 0;  // guiTransmitPin
-    virtual int32_t resolveFilename(const char16_t* name, int32_t max_chars, char16_t* out) = 0;  // guiResolvePath
+    // guiTransmitPin                                                                        [main]
+    virtual int32_t pinTransmit(int32_t pin, int32_t size, const void* data, int32_t voice) = 0;
+    // guiResolvePath, as IMpPluginHost::resolveFilename                                     [main]
+    virtual int32_t resolveFilename(const char16_t* name, int32_t max_chars, char16_t* out) = 0;
 };
 
 // Font information of a style: word 2 text colour, word 3 background colour (negative: none),
@@ -191,15 +201,18 @@ struct MpFontInfo {
 // Drawing GUI.
 class IMpGraphics : public IMpUnknown {
 public:
-    virtual int32_t paint(void* device_context) = 0;  // an HDC
-    virtual int32_t measure(int32_t width, int32_t height, int32_t* desired_width, int32_t* desired_height) = 0;
-    virtual int32_t arrange(int32_t r0, int32_t r1, int32_t r2, int32_t r3) = 0;  // top, bottom, left, right
+    virtual int32_t paint(void* device_context) = 0;  // [main] an HDC
+    virtual int32_t measure(int32_t width, int32_t height, int32_t* desired_width,
+                            int32_t* desired_height) = 0;                         // [main]
+    virtual int32_t arrange(int32_t r0, int32_t r1, int32_t r2, int32_t r3) = 0;  // [main] top, bottom, left, right
 };
 
+// What a drawing GUI calls.
 class IMpGraphicsHost : public IMpUnknown {
 public:
-    virtual void invalidateRect(const int32_t* rect) = 0;                               // null: everything
-    virtual int32_t getFontInfo(const char* style, MpFontInfo* info, void** font) = 0;  // font: an HFONT
+    virtual void invalidateRect(const int32_t* rect) = 0;  // [main] guiInvalidate; null: everything
+    // guiFontInfo; font: an HFONT                                                  [main]
+    virtual int32_t getFontInfo(const char* style, MpFontInfo* info, void** font) = 0;
 };
 
 }  // namespace gmpi

@@ -8,7 +8,6 @@ MpBase::MpBase(IMpUnknown* host) {
     void* answer = nullptr;
     if (host != nullptr && host->queryInterface(MP_IID_PLUGIN_HOST, &answer) == MP_OK)
         host_ = static_cast<IMpPluginHost*>(answer);
-    scratch_.reserve(256);
 }
 
 MpBase::~MpBase() {
@@ -20,8 +19,8 @@ int32_t MpBase::openPlugin() { return MP_OK; }
 void MpBase::receiveMidi(int, const unsigned char*, int) {}
 
 void MpBase::graphStarted() {
-    for (MpPinBase* pin : pins_)
-        if (pin->direction() == MP_OUT && pin->kind() != MP_PIN_MIDI) sendPin(*pin, 0);
+    for (const Bound& bound : boundPins())
+        if (bound.pin->direction() == MP_OUT) bound.pin->transmit(0);
 }
 
 int32_t MpBase::queryInterface(const MpGuid& iid, void** object) {
@@ -38,61 +37,38 @@ int32_t MpBase::queryInterface(const MpGuid& iid, void** object) {
     return MP_OK;
 }
 
-int32_t MpBase::addRef() { return ++references_; }
-
-int32_t MpBase::release() {
-    const int32_t left = --references_;
-    if (left == 0) delete this;
-    return left;
-}
-
 int32_t MpBase::open() {
     if (opened_) {
-        last_error_ = "open: the object is open already";
+        refuse("open: the object is open already");
         return MP_FAIL;
     }
     opened_ = true;
     try {
         return openPlugin();
     } catch (...) {
-        last_error_ = "open: the module threw";
+        refuse("open: the module threw");
         return MP_FAIL;
     }
 }
 
 int32_t MpBase::setBuffer(int32_t pin, float* buffer) {
-    if (pin < 0 || static_cast<std::size_t>(pin) >= pins_.size()) {
-        last_error_ = "setBuffer: no such pin";
-        return MP_FAIL;
-    }
-    MpPinBase* bound = pins_[static_cast<std::size_t>(pin)];
-    if (auto* in = dynamic_cast<AudioInPin*>(bound)) {
+    const Bound* bound = boundAt(pin, "setBuffer: no such pin");
+    if (bound == nullptr) return MP_FAIL;
+    if (auto* in = dynamic_cast<AudioInPin*>(bound->pin)) {
         in->setBuffer(buffer);
         return MP_OK;
     }
-    if (auto* out = dynamic_cast<AudioOutPin*>(bound)) {
+    if (auto* out = dynamic_cast<AudioOutPin*>(bound->pin)) {
         out->setBuffer(buffer);
         return MP_OK;
     }
-    last_error_ = "setBuffer: the pin is not an audio pin";
+    refuse("setBuffer: the pin is not an audio pin");
     return MP_FAIL;
 }
 
-void MpBase::bindPin(MpPinBase& pin, const char* name) {
-    pin.bind(static_cast<int>(pins_.size()), name, this);
-    pins_.push_back(&pin);
-}
-
-bool MpBase::pinsMatch(const MpPinEntry* table, int count) const {
-    if (static_cast<std::size_t>(count) != pins_.size()) return false;
-    for (std::size_t i = 0; i < pins_.size(); ++i)
-        if (!kit::pinMatches(*pins_[i], table[i])) return false;
-    return true;
-}
-
 void MpBase::applyEvent(const MpEvent& event, bool& values_came) {
-    const bool known = event.parm1 >= 0 && static_cast<std::size_t>(event.parm1) < pins_.size();
-    MpPinBase* pin = known ? pins_[static_cast<std::size_t>(event.parm1)] : nullptr;
+    const Bound* bound = boundAt(event.parm1);
+    MpPinBase* pin = bound != nullptr ? bound->pin : nullptr;
     switch (event.eventType) {
         case EVENT_GRAPH_START: graphStarted(); break;
         case EVENT_PIN_SET:
@@ -123,9 +99,16 @@ void MpBase::runRoutine(int from, int to) {
     (this->*routine_)(from, to - from);
 }
 
+bool MpBase::anyInputStreams() const {
+    return std::any_of(boundPins().begin(), boundPins().end(), [](const Bound& bound) {
+        const auto* audio = dynamic_cast<const AudioInPin*>(bound.pin);
+        return audio != nullptr && audio->isStreaming();
+    });
+}
+
 void MpBase::process(int32_t count, const MpEvent* events) {
     if (!opened_ || count < 0) {
-        last_error_ = !opened_ ? "process: the object is not open" : "process: negative sample count";
+        refuse(!opened_ ? "process: the object is not open" : "process: negative sample count");
         return;
     }
     try {
@@ -142,20 +125,14 @@ void MpBase::process(int32_t count, const MpEvent* events) {
             }
             if (values_came) {
                 pinsUpdated();
-                for (MpPinBase* pin : pins_) pin->setUpdated(false);
+                for (const Bound& bound : boundPins()) bound.pin->setUpdated(false);
             }
         }
         runRoutine(position, count);
-        if (sleep_allowed_) {
-            const bool streaming = std::any_of(pins_.begin(), pins_.end(), [](const MpPinBase* pin) {
-                const auto* audio = dynamic_cast<const AudioInPin*>(pin);
-                return audio != nullptr && audio->isStreaming();
-            });
-            if (!streaming) hostSleep();
-        }
+        if (sleep_allowed_ && !anyInputStreams()) hostSleep();
     } catch (...) {
         // Nothing crosses the boundary; the object stops producing and asks to sleep.
-        last_error_ = "process: the module threw";
+        refuse("process: the module threw");
         routine_ = nullptr;
         hostSleep();
     }
@@ -189,15 +166,14 @@ void MpBase::hostSetPin(int32_t time, int32_t pin, int32_t size, const void* dat
     if (host_ != nullptr) host_->setPin(time < 0 ? block_position_ : time, pin, size, data);
 }
 
-void MpBase::sendPin(MpPinBase& pin, int32_t block_position) {
-    if (host_ == nullptr) return;
-    const int32_t time = block_position < 0 ? block_position_ : block_position;
-    if (auto* audio = dynamic_cast<AudioOutPin*>(&pin)) {
-        host_->setPinStreaming(time, pin.getIndex(), audio->isStreaming() ? 1 : 0);
-        return;
-    }
-    pin.getRaw(scratch_);
-    host_->setPin(time, pin.getIndex(), static_cast<int32_t>(scratch_.size()), scratch_.data());
+void MpBase::sendRaw(const MpPinBase& pin, int32_t block_position, int32_t size, const void* data) {
+    hostSetPin(block_position, pin.getIndex(), size, data);
+}
+
+void MpBase::sendStreaming(const MpPinBase& pin, int32_t block_position, bool streaming) {
+    if (host_ != nullptr)
+        host_->setPinStreaming(block_position < 0 ? block_position_ : block_position, pin.getIndex(),
+                               streaming ? 1 : 0);
 }
 
 }  // namespace gmpi

@@ -1,11 +1,11 @@
 #pragma once
-// Version-3 module kit: the DSP base class (Module / Midimodule derive from it).
+// Version-3 module kit: the DSP base class (Module / MidiModule derive from it).
 //
 //   class Module : public gmpi::MpBase {
 //   public:
 //       using MpBase::MpBase;
 //       static constexpr auto pins() {                // one list binds and describes (mp_pin_table.h)
-//           return mp_kit::pinTable(mp_kit::pin<&Module::wave_>("Wave"), mp_kit::pin<&Module::signal_>("Signal"));
+//           return gmpi::pinTable(gmpi::pin<&Module::wave_>("Wave"), gmpi::pin<&Module::signal_>("Signal"));
 //       }
 //       int32_t openPlugin() override;  // optional; call MpBase::openPlugin() first
 //       void pinsUpdated() override;    // after the values of one event time are stored
@@ -27,20 +27,18 @@
 // lastError() (IMpKitDiagnostics) names the call and what was wrong.
 #include <cstdint>
 #include <string>
-#include <vector>
 
+#include "hostbind/v3/mp_object.h"
 #include "hostbind/v3/mp_pins.h"
 
 namespace gmpi {
 
-class MpBase : public IMpPlugin, public IMpKitDiagnostics, public MpPinOwner {
+class MpBase : public MpObject<IMpPlugin> {
 public:
     explicit MpBase(IMpUnknown* host);
-    MpBase(const MpBase&) = delete;
-    MpBase& operator=(const MpBase&) = delete;
     // Overridables, after the destructor in the interface's slot order (the host reaches
     // openPlugin through IMpPlugin::open).
-    virtual ~MpBase();
+    ~MpBase() override;
     virtual void receiveMidi(int pin, const unsigned char* bytes, int size);
     virtual void pinsUpdated() {}
     virtual void graphStarted();  // default: every output sends its present value
@@ -48,21 +46,13 @@ public:
 
     // IMpUnknown / IMpPlugin (the host's side; each call behind an exception barrier).
     int32_t queryInterface(const MpGuid& iid, void** object) override;
-    int32_t addRef() override;
-    int32_t release() override;
     int32_t open() override;
     int32_t setBuffer(int32_t pin, float* buffer) override;
     void process(int32_t count, const MpEvent* events) override;
     int32_t receiveMessageFromGui(int32_t id, int32_t size, const void* data) override;
 
-    // IMpKitDiagnostics: what the last refused call was and why ("" when none was).
-    const char* lastError() override { return last_error_; }
-
-    // The kit binds the module's pin rows in order after construction, then checks the bound
-    // pins (name, kind, direction) against the description it gives hosts.
-    void bindPin(MpPinBase& pin, const char* name);
-    bool pinsMatch(const MpPinEntry* table, int count) const;
-    bool hasHost() const { return host_ != nullptr; }
+    // Whether the host answered the DSP host interface (the object cannot work without it).
+    bool hostAnswered() const { return host_ != nullptr; }
 
 protected:
     template <class T>
@@ -80,22 +70,20 @@ protected:
     void hostSetPin(int32_t time, int32_t pin, int32_t size, const void* data);
     IMpPluginHost* host() const { return host_; }
 
-    void sendPin(MpPinBase& pin, int32_t block_position) override;
+    void sendRaw(const MpPinBase& pin, int32_t block_position, int32_t size, const void* data) override;
+    void sendStreaming(const MpPinBase& pin, int32_t block_position, bool streaming) override;
 
 private:
     using Routine = void (MpBase::*)(int, int);
     void applyEvent(const MpEvent& event, bool& values_came);
     void runRoutine(int from, int to);
+    bool anyInputStreams() const;
 
     IMpPluginHost* host_ = nullptr;
-    std::vector<MpPinBase*> pins_;
-    std::vector<uint8_t> scratch_;
     Routine routine_ = nullptr;
     int32_t block_position_ = 0;
-    int32_t references_ = 1;
     bool sleep_allowed_ = false;
     bool opened_ = false;
-    const char* last_error_ = "";
 };
 
 }  // namespace gmpi

@@ -46,14 +46,6 @@ int32_t MpGuiBase::queryInterface(const MpGuid& iid, void** object) {
     return MP_OK;
 }
 
-int32_t MpGuiBase::addRef() { return ++references_; }
-
-int32_t MpGuiBase::release() {
-    const int32_t left = --references_;
-    if (left == 0) delete this;
-    return left;
-}
-
 int32_t MpGuiBase::initialize() {
     try {
         return initializeGui();
@@ -63,23 +55,18 @@ int32_t MpGuiBase::initialize() {
 }
 
 int32_t MpGuiBase::setPin(int32_t pin, int32_t, int32_t size, const void* data) {
-    if (pin < 0 || static_cast<std::size_t>(pin) >= pins_.size()) {
-        last_error_ = "guiSetPin: no such pin";
-        return MP_FAIL;
-    }
-    pins_[static_cast<std::size_t>(pin)].pin->setRaw(size, data);
+    const Bound* bound = boundAt(pin, "guiSetPin: no such pin");
+    if (bound == nullptr) return MP_FAIL;
+    bound->pin->setRaw(size, data);
     return MP_OK;
 }
 
 int32_t MpGuiBase::notifyPin(int32_t pin, int32_t) {
-    if (pin < 0 || static_cast<std::size_t>(pin) >= pins_.size()) {
-        last_error_ = "guiNotifyPin: no such pin";
-        return MP_FAIL;
-    }
-    const Bound& bound = pins_[static_cast<std::size_t>(pin)];
-    if (bound.callback == nullptr) return MP_OK;
+    const Bound* bound = boundAt(pin, "guiNotifyPin: no such pin");
+    if (bound == nullptr) return MP_FAIL;
+    if (bound->callback == nullptr) return MP_OK;
     try {
-        (this->*bound.callback)();
+        (this->*bound->callback)();
         return MP_OK;
     } catch (...) {
         return MP_FAIL;
@@ -115,18 +102,6 @@ int32_t MpGuiBase::arrange(int32_t r0, int32_t r1, int32_t r2, int32_t r3) {
     }
 }
 
-bool MpGuiBase::pinsMatch(const MpPinEntry* table, int count) const {
-    if (static_cast<std::size_t>(count) != pins_.size()) return false;
-    for (std::size_t i = 0; i < pins_.size(); ++i)
-        if (!kit::pinMatches(*pins_[i].pin, table[i])) return false;
-    return true;
-}
-
-void MpGuiBase::bindPin(MpPinBase& pin, const char* name, MpGuiBaseMemberPtr callback) {
-    pin.bind(static_cast<int>(pins_.size()), name, this);
-    pins_.push_back({&pin, callback});
-}
-
 void MpGuiBase::guiTransmitPin(int32_t pin, int32_t size, const void* data) {
     if (gui_host_ != nullptr) gui_host_->pinTransmit(pin, size, data, 0);
 }
@@ -147,9 +122,11 @@ HFONT MpGuiBase::guiFontInfo(const char* style, MpFontInfo* record) {
     return static_cast<HFONT>(font);
 }
 
-void MpGuiBase::sendPin(MpPinBase& pin, int32_t) {
-    pin.getRaw(scratch_);
-    guiTransmitPin(pin.getIndex(), static_cast<int32_t>(scratch_.size()), scratch_.data());
+void MpGuiBase::sendRaw(const MpPinBase& pin, int32_t, int32_t size, const void* data) {
+    guiTransmitPin(pin.getIndex(), size, data);
 }
+
+// A GUI has no audio outputs: nothing to tell.
+void MpGuiBase::sendStreaming(const MpPinBase&, int32_t, bool) {}
 
 }  // namespace gmpi

@@ -9,8 +9,8 @@
 //   public:
 //       using MpBase::MpBase;
 //       static constexpr auto pins() {
-//           return mp_kit::pinTable(mp_kit::pin<&Module::wave_>("Wave"),
-//                                   mp_kit::pin<&Module::signal_>("Signal"));
+//           return gmpi::pinTable(gmpi::pin<&Module::wave_>("Wave"),
+//                                 gmpi::pin<&Module::signal_>("Signal"));
 //       }
 //   private:
 //       gmpi::BlobOutPin wave_;
@@ -18,14 +18,14 @@
 //   };
 //   MP_REGISTER_DSP(Module, u"TALVERNA SCOPE INFO")
 //
-//   GUI rows may carry a callback: mp_kit::pin<&ModuleGui::link_a_>("Link A", "", &ModuleGui::onLinkA)
+//   GUI rows may carry a callback: gmpi::pin<&GuiModule::link_a_>("Link A", "", &GuiModule::onLinkA)
 #include <array>
 #include <cstddef>
 #include <string_view>
 
 #include "hostbind/v3/mp_pins.h"
 
-namespace mp_kit {
+namespace gmpi {
 
 template <class M>
 struct PinRow {
@@ -33,7 +33,7 @@ struct PinRow {
     const char* default_value = "";
     int32_t kind = 0;
     int32_t direction = 0;
-    gmpi::MpPinBase& (*member)(M&) = nullptr;
+    MpPinBase& (*member)(M&) = nullptr;
     void (M::*callback)() = nullptr;  // GUI side: run when the host notifies the pin
 };
 
@@ -48,7 +48,7 @@ struct MemberOf<T M::*> {
 };
 
 template <auto Member>
-gmpi::MpPinBase& pinOf(typename MemberOf<decltype(Member)>::Module& module) {
+MpPinBase& pinOf(typename MemberOf<decltype(Member)>::Module& module) {
     return module.*Member;
 }
 
@@ -74,8 +74,8 @@ constexpr std::array<PinRow<M>, 1 + sizeof...(Rows)> pinTable(PinRow<M> first, R
 
 // The description hosts read (IMpFactoryInfo), from the same rows.
 template <class M, std::size_t N>
-constexpr std::array<gmpi::MpPinEntry, N> entriesOf(const std::array<PinRow<M>, N>& table) {
-    std::array<gmpi::MpPinEntry, N> entries{};
+constexpr std::array<MpPinEntry, N> entriesOf(const std::array<PinRow<M>, N>& table) {
+    std::array<MpPinEntry, N> entries{};
     for (std::size_t i = 0; i < N; ++i)
         entries[i] = {table[i].name, table[i].kind, table[i].direction, table[i].default_value};
     return entries;
@@ -95,4 +95,4 @@ constexpr bool namesUnique(const std::array<PinRow<M>, N>& table) {
     return true;
 }
 
-}  // namespace mp_kit
+}  // namespace gmpi

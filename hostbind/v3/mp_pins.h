@@ -9,7 +9,7 @@
 //   AudioInPin               getBuffer() (const float*), isStreaming(), getValue(offset)
 //   AudioOutPin              getBuffer() (float*), setStreaming(bool [, blockPosition])
 //   MidiInPin                messages arrive in receiveMidi(pin, bytes, size)
-//   MidiOutPin               send(bytes, size [, blockPosition])
+//   MidiOutPin               send(bytes, size [, blockPosition]), straight from the caller's bytes
 // An output's setValue stores the value and sends it through hostSetPin at blockPosition
 // (the present position when left out). Inputs are set by the host before pinsUpdated.
 //
@@ -17,9 +17,7 @@
 // transmits with guiTransmitPin; a value from the host arrives with guiSetPin and runs the
 // pin's callback on guiNotifyPin.
 #include <cstdint>
-#include <cstring>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "hostbind/v3/mp_api.h"
@@ -31,10 +29,14 @@ using MpBlob = std::vector<uint8_t>;
 
 class MpPinBase;
 
-// What a pin sends through: the DSP base or the GUI base.
+// What a pin sends through: the DSP base or the GUI base. Values leave as they travel (see
+// mp_codec.h) straight from the pin's own storage, so sending copies and allocates nothing.
 class MpPinOwner {
 public:
-    virtual void sendPin(MpPinBase& pin, int32_t block_position) = 0;
+    // A value of `pin` at block_position (-1: the present position; the GUI side has none).
+    virtual void sendRaw(const MpPinBase& pin, int32_t block_position, int32_t size, const void* data) = 0;
+    // Whether the audio output `pin` changes from sample to sample.
+    virtual void sendStreaming(const MpPinBase& pin, int32_t block_position, bool streaming) = 0;
 
 protected:
     ~MpPinOwner() = default;
@@ -53,9 +55,11 @@ public:
     virtual int32_t kind() const = 0;
     virtual int32_t direction() const = 0;
 
-    // The value as it travels between host and module.
+    // A value from the host, as it travels.
     virtual void setRaw(int32_t, const void*) {}
-    virtual void getRaw(std::vector<uint8_t>&) const {}
+    // Sends the present value (control outputs and GUI pins) or streaming state (audio
+    // outputs) at block_position; inputs and MIDI pins have nothing to send.
+    virtual void transmit(int32_t) {}
 
     // Set by the bases.
     void bind(int index, const char* name, MpPinOwner* owner) {
@@ -75,11 +79,16 @@ protected:
 namespace detail {
 
 inline void decode(int32_t size, const void* data, int32_t& value) { value = codec::decodeInt(size, data); }
-inline void encode(const int32_t& value, std::vector<uint8_t>& out) { codec::encodeInt(value, out); }
 inline void decode(int32_t size, const void* data, std::u16string& value) { value = codec::decodeText(size, data); }
-inline void encode(const std::u16string& value, std::vector<uint8_t>& out) { codec::encodeText(value, out); }
 inline void decode(int32_t size, const void* data, MpBlob& value) { value = codec::decodeBytes(size, data); }
-inline void encode(const MpBlob& value, std::vector<uint8_t>& out) { out = value; }
+
+// A value's bytes as they travel, in place: an integer's 4 bytes, a text's UTF-16 units, a blob.
+inline int32_t rawSize(const int32_t&) { return 4; }
+inline const void* rawData(const int32_t& value) { return &value; }
+inline int32_t rawSize(const std::u16string& value) { return static_cast<int32_t>(value.size() * 2); }
+inline const void* rawData(const std::u16string& value) { return value.data(); }
+inline int32_t rawSize(const MpBlob& value) { return static_cast<int32_t>(value.size()); }
+inline const void* rawData(const MpBlob& value) { return value.data(); }
 
 }  // namespace detail
 
@@ -96,12 +105,15 @@ public:
     // Stores the value; outputs and GUI pins also send it.
     void setValue(const T& value, int32_t block_position = -1) {
         value_ = value;
-        if (owner_ != nullptr && Direction != MP_IN) owner_->sendPin(*this, block_position);
+        transmit(block_position);
     }
     int32_t kind() const override { return Kind; }
     int32_t direction() const override { return Direction; }
     void setRaw(int32_t size, const void* data) override { detail::decode(size, data, value_); }
-    void getRaw(std::vector<uint8_t>& out) const override { detail::encode(value_, out); }
+    void transmit(int32_t block_position = -1) override {
+        if (owner_ != nullptr && Direction != MP_IN)
+            owner_->sendRaw(*this, block_position, detail::rawSize(value_), detail::rawData(value_));
+    }
 
 private:
     T value_{};
@@ -146,10 +158,13 @@ public:
     // Tells the receivers whether this output changes from sample to sample.
     void setStreaming(bool streaming, int32_t block_position = -1) {
         streaming_ = streaming;
-        if (owner_ != nullptr) owner_->sendPin(*this, block_position);
+        transmit(block_position);
     }
     int32_t kind() const override { return MP_PIN_AUDIO; }
     int32_t direction() const override { return MP_OUT; }
+    void transmit(int32_t block_position = -1) override {
+        if (owner_ != nullptr) owner_->sendStreaming(*this, block_position, streaming_);
+    }
     void setBuffer(float* buffer) { buffer_ = buffer; }
 
 private:
@@ -169,25 +184,12 @@ class MidiOutPin : public MpPinBase {
 public:
     static constexpr int32_t kKind = MP_PIN_MIDI;
     static constexpr int32_t kDirection = MP_OUT;
+    // The message goes out from the caller's bytes; nothing is kept or copied.
     void send(const unsigned char* bytes, int size, int32_t block_position = -1) {
-        message_.assign(bytes, bytes + (size > 0 ? size : 0));
-        if (owner_ != nullptr) owner_->sendPin(*this, block_position);
+        if (owner_ != nullptr) owner_->sendRaw(*this, block_position, size > 0 ? size : 0, bytes);
     }
     int32_t kind() const override { return MP_PIN_MIDI; }
     int32_t direction() const override { return MP_OUT; }
-    void getRaw(std::vector<uint8_t>& out) const override { out = message_; }
-
-private:
-    std::vector<uint8_t> message_;
 };
 
-namespace kit {
-
-// A bound pin against the row a host reads: the same name, kind and direction.
-inline bool pinMatches(const MpPinBase& pin, const MpPinEntry& entry) {
-    return entry.name != nullptr && std::string_view(entry.name) == pin.name() && entry.kind == pin.kind() &&
-           entry.direction == pin.direction();
-}
-
-}  // namespace kit
 }  // namespace gmpi

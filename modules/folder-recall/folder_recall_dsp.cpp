@@ -13,9 +13,9 @@ class Module : public MpBase {
 public:
     using MpBase::MpBase;
     static constexpr auto pins() {
-        return mp_kit::pinTable(mp_kit::pin<&Module::file_name_>("File Name"),
-                                mp_kit::pin<&Module::default_file_>("Default File", "0"),
-                                mp_kit::pin<&Module::full_path_>("Full Path"));
+        return gmpi::pinTable(gmpi::pin<&Module::file_name_>("File Name"),
+                              gmpi::pin<&Module::default_file_>("Default File", "0"),
+                              gmpi::pin<&Module::full_path_>("Full Path"));
     }
 
     void pinsUpdated() override {

@@ -12,8 +12,8 @@ class ModuleGui : public MpGuiBase {
 public:
     using MpGuiBase::MpGuiBase;
     static constexpr auto pins() {
-        using mp_kit::pin;
-        return mp_kit::pinTable(
+        using gmpi::pin;
+        return gmpi::pinTable(
             pin<&ModuleGui::file_name_>("File Name"), pin<&ModuleGui::default_file_>("Default File", "0"),
             pin<&ModuleGui::link_a_>("Link A", "", &ModuleGui::onLinkA),
             pin<&ModuleGui::link_b_>("Link B", "", &ModuleGui::onLinkB), pin<&ModuleGui::full_path_>("Full Path"),

@@ -31,13 +31,13 @@ class Midimodule : public MpBase {
 public:
     using MpBase::MpBase;
     static constexpr auto pins() {
-        using mp_kit::pin;
-        return mp_kit::pinTable(pin<&Midimodule::midi_in_>("MIDI In"), pin<&Midimodule::midi_out_>("MIDI Out"),
-                                pin<&Midimodule::mode_>("Mode", "0"), pin<&Midimodule::voices_>("Voices", "8"),
-                                pin<&Midimodule::rotate_>("Rotate", "0"), pin<&Midimodule::steal_>("Steal", "0"),
-                                pin<&Midimodule::filtered_controller_>("Filtered Controller", "0"),
-                                pin<&Midimodule::controller_filter_>("Controller Filter", "0"),
-                                pin<&Midimodule::enable_>("Enable", "1"), pin<&Midimodule::channel_>("Channel", "-1"));
+        using gmpi::pin;
+        return gmpi::pinTable(pin<&Midimodule::midi_in_>("MIDI In"), pin<&Midimodule::midi_out_>("MIDI Out"),
+                              pin<&Midimodule::mode_>("Mode", "0"), pin<&Midimodule::voices_>("Voices", "8"),
+                              pin<&Midimodule::rotate_>("Rotate", "0"), pin<&Midimodule::steal_>("Steal", "0"),
+                              pin<&Midimodule::filtered_controller_>("Filtered Controller", "0"),
+                              pin<&Midimodule::controller_filter_>("Controller Filter", "0"),
+                              pin<&Midimodule::enable_>("Enable", "1"), pin<&Midimodule::channel_>("Channel", "-1"));
     }
 
     void receiveMidi(int, const unsigned char* bytes, int size) override {
@@ -54,7 +54,7 @@ private:
     // Every message goes out at the present block position.
     struct Sender {
         Midimodule& module;
-        void operator()(const uint8_t* bytes, int size) const { module.hostSetPin(-1, kMidiOut, size, bytes); }
+        void operator()(const uint8_t* bytes, int size) const { module.midi_out_.send(bytes, size); }
     };
 
     dsp::RouterSettings settings() const {
@@ -74,8 +74,8 @@ private:
     dsp::VoiceRouter router_;
 };
 
-static_assert(mp_kit::pinNamed(Midimodule::pins(), kMidiOut, "MIDI Out"));
-static_assert(mp_kit::pinNamed(Midimodule::pins(), kChannel, "Channel"));
+static_assert(gmpi::pinNamed(Midimodule::pins(), kMidiOut, "MIDI Out"));
+static_assert(gmpi::pinNamed(Midimodule::pins(), kChannel, "Channel"));
 
 }  // namespace
 }  // namespace vorlane::note_router

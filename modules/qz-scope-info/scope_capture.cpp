@@ -23,14 +23,14 @@ class Module : public MpBase {
 public:
     using MpBase::MpBase;
     static constexpr auto pins() {
-        using mp_kit::pin;
-        return mp_kit::pinTable(pin<&Module::wave_>("Wave"), pin<&Module::signal_>("Signal", "0"),
-                                pin<&Module::time_>("Time", "10"), pin<&Module::info_>("Info"),
-                                pin<&Module::active_>("Active", "1"), pin<&Module::show_info_>("Show Info", "1"));
+        using gmpi::pin;
+        return gmpi::pinTable(pin<&Module::wave_>("Wave"), pin<&Module::signal_>("Signal", "0"),
+                              pin<&Module::time_>("Time", "10"), pin<&Module::info_>("Info"),
+                              pin<&Module::active_>("Active", "1"), pin<&Module::show_info_>("Show Info", "1"));
     }
 
     int32_t openPlugin() override {
-        sendPin(wave_, blockPosition());  // empty so far
+        wave_.transmit(blockPosition());  // empty so far
         samples_per_ms_ = hostSampleRate() * 0.001f;
         return MpBase::openPlugin();
     }
@@ -120,8 +120,8 @@ private:
     int32_t hold_off_ = 0;
 };
 
-static_assert(mp_kit::pinNamed(Module::pins(), kWave, "Wave"));
-static_assert(mp_kit::pinNamed(Module::pins(), kInfo, "Info"));
+static_assert(gmpi::pinNamed(Module::pins(), kWave, "Wave"));
+static_assert(gmpi::pinNamed(Module::pins(), kInfo, "Info"));
 
 }  // namespace
 }  // namespace vorlane::scope

@@ -65,8 +65,8 @@ class ModuleGui : public MpGuiBase {
 public:
     using MpGuiBase::MpGuiBase;
     static constexpr auto pins() {
-        using mp_kit::pin;
-        return mp_kit::pinTable(pin<&ModuleGui::wave_>("Wave", "", &ModuleGui::onWave), pin<&ModuleGui::info_>("Info"));
+        using gmpi::pin;
+        return gmpi::pinTable(pin<&ModuleGui::wave_>("Wave", "", &ModuleGui::onWave), pin<&ModuleGui::info_>("Info"));
     }
 
     void onWave() { guiInvalidate(); }

@@ -15,13 +15,13 @@ class Module : public MpBase {
 public:
     using MpBase::MpBase;
     static constexpr auto pins() {
-        using mp_kit::pin;
-        return mp_kit::pinTable(pin<&Module::text_in_>("Text In", "hello"), pin<&Module::text_out_>("Text Out"),
-                                pin<&Module::audio_in_>("Audio In", "0"), pin<&Module::audio_out_>("Audio Out", "0"),
-                                pin<&Module::gain_>("Gain", "1"), pin<&Module::updates_>("Updates", "0"),
-                                pin<&Module::midi_in_>("MIDI In"), pin<&Module::midi_out_>("MIDI Out"),
-                                pin<&Module::blob_in_>("Blob In"), pin<&Module::blob_out_>("Blob Out"),
-                                pin<&Module::sleep_>("Sleep", "0"), pin<&Module::path_>("Path"));
+        using gmpi::pin;
+        return gmpi::pinTable(pin<&Module::text_in_>("Text In", "hello"), pin<&Module::text_out_>("Text Out"),
+                              pin<&Module::audio_in_>("Audio In", "0"), pin<&Module::audio_out_>("Audio Out", "0"),
+                              pin<&Module::gain_>("Gain", "1"), pin<&Module::updates_>("Updates", "0"),
+                              pin<&Module::midi_in_>("MIDI In"), pin<&Module::midi_out_>("MIDI Out"),
+                              pin<&Module::blob_in_>("Blob In"), pin<&Module::blob_out_>("Blob Out"),
+                              pin<&Module::sleep_>("Sleep", "0"), pin<&Module::path_>("Path"));
     }
     int32_t openPlugin() override {
         selectSampleRoutine(&Module::copy);
@@ -72,10 +72,10 @@ class ModuleGui : public MpGuiBase {
 public:
     using MpGuiBase::MpGuiBase;
     static constexpr auto pins() {
-        using mp_kit::pin;
-        return mp_kit::pinTable(pin<&ModuleGui::text_out_>("Text Out", "", &ModuleGui::onTextOut),
-                                pin<&ModuleGui::echo_>("Echo"), pin<&ModuleGui::gain_>("Gain", "1"),
-                                pin<&ModuleGui::echo_path_>("Echo Path"));
+        using gmpi::pin;
+        return gmpi::pinTable(pin<&ModuleGui::text_out_>("Text Out", "", &ModuleGui::onTextOut),
+                              pin<&ModuleGui::echo_>("Echo"), pin<&ModuleGui::gain_>("Gain", "1"),
+                              pin<&ModuleGui::echo_path_>("Echo Path"));
     }
     int32_t initializeGui() override {
         onTextOut();

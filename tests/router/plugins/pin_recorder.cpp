@@ -15,9 +15,9 @@ class Module : public MpBase {
 public:
     using MpBase::MpBase;
     static constexpr auto pins() {
-        using mp_kit::pin;
-        return mp_kit::pinTable(pin<&Module::midi_in_>("MIDI In"), pin<&Module::blob_1_>("Blob 1"),
-                                pin<&Module::blob_2_>("Blob 2"), pin<&Module::log_>("Log"));
+        using gmpi::pin;
+        return gmpi::pinTable(pin<&Module::midi_in_>("MIDI In"), pin<&Module::blob_1_>("Blob 1"),
+                              pin<&Module::blob_2_>("Blob 2"), pin<&Module::log_>("Log"));
     }
     int32_t openPlugin() override {
         selectSampleRoutine(&Module::count);
