@@ -3,22 +3,16 @@
 #include <algorithm>
 #include <cstring>
 
-#include "common/float_to_int.h"
+#include "hostbind/gdi/wave_band.h"
 
 namespace vorlane::osc_display {
 namespace {
 
-// One band of vertical lines: line i starts on the middle row at column trunc(i * xs)
-// and reaches trunc((byte - 127) * ys * scale) pixels up (down for bytes below 127).
+// One band of vertical lines in its own pen, scaled in single precision.
 void drawLines(HDC dc, const Picture& picture, COLORREF colour, float xs, float ys, int mid, float scale) {
     const HPEN pen = CreatePen(PS_SOLID, 1, colour);
     const HGDIOBJ previous = SelectObject(dc, pen);
-    for (int i = 0; i < kPicturePoints; ++i) {
-        const int x = truncateTo<int>(static_cast<float>(i) * xs);
-        const float length = static_cast<float>(picture[i] - 127) * ys * scale;
-        MoveToEx(dc, x, mid, nullptr);
-        LineTo(dc, x, mid - truncateTo<int>(length));
-    }
+    gdi::drawWaveBand(dc, picture, xs, ys, mid, scale);
     SelectObject(dc, previous);
     DeleteObject(pen);
 }

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "common/float_to_int.h"
+#include "hostbind/gdi/wave_band.h"
 
 namespace vorlane::designer {
 namespace {
@@ -44,17 +44,6 @@ void GuiModule::receiveFromDsp(int32_t tag, int byte_count, const void* data) {
     }
 }
 
-// One vertical line per preview byte from the centre line, (byte - 127) * sy * scale long.
-void GuiModule::drawBand(HDC dc, int height, float sx, float sy, double scale) const {
-    const int y0 = height / 2;
-    for (int i = 0; i < kPreviewByteCount; ++i) {
-        const int x = vorlane::truncateTo<int>(static_cast<float>(i) * sx);
-        const double length = static_cast<double>(static_cast<float>(bytes_[i] - 127) * sy) * scale;
-        MoveToEx(dc, x, y0, nullptr);
-        LineTo(dc, x, y0 - vorlane::truncateTo<int>(length));
-    }
-}
-
 void GuiModule::paint(HDC dc, SEWndInfo* info) {
     if (info == nullptr) return;
     const int width = info->width;
@@ -68,18 +57,21 @@ void GuiModule::paint(HDC dc, SEWndInfo* info) {
         DeleteObject(background);
     }
 
+    // The bands: one vertical line per preview byte from the centre line, (byte - 127) * sy long,
+    // the inner one scaled in double precision.
     const float sx = static_cast<float>(width) * (1.0f / 512.0f);
     const float sy = static_cast<float>(height) * (1.0f / 256.0f);
+    const int y0 = height / 2;
 
     HPEN outer = CreatePen(PS_SOLID, 1, kOuterColour);
     HGDIOBJ previous_pen = SelectObject(dc, outer);
-    drawBand(dc, height, sx, sy, 1.0);
+    gdi::drawWaveBand(dc, bytes_, sx, sy, y0, 1.0);
     SelectObject(dc, previous_pen);
     DeleteObject(outer);
 
     HPEN inner = CreatePen(PS_SOLID, 1, kInnerColour);
     SelectObject(dc, inner);
-    drawBand(dc, height, sx, sy, kInnerScale);
+    gdi::drawWaveBand(dc, bytes_, sx, sy, y0, kInnerScale);
 
     HGDIOBJ previous_font = SelectObject(dc, font);
     SetTextColor(dc, static_cast<COLORREF>(font_record_.color));

@@ -19,8 +19,6 @@ public:
     void receiveFromDsp(int32_t tag, int byte_count, const void* data) override;
 
 private:
-    void drawBand(HDC dc, int height, float sx, float sy, double scale) const;
-
     PreviewBytes bytes_;  // starts flat
     TextLine status_line_{};
     TextLine name_line_{};
