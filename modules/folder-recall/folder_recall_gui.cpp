@@ -8,18 +8,18 @@ namespace {
 
 using namespace gmpi;
 
-class ModuleGui : public MpGuiBase {
+class GuiModule : public MpGuiBase {
 public:
     using MpGuiBase::MpGuiBase;
     static constexpr auto pins() {
         using gmpi::pin;
         return gmpi::pinTable(
-            pin<&ModuleGui::file_name_>("File Name"), pin<&ModuleGui::default_file_>("Default File", "0"),
-            pin<&ModuleGui::link_a_>("Link A", "", &ModuleGui::onLinkA),
-            pin<&ModuleGui::link_b_>("Link B", "", &ModuleGui::onLinkB), pin<&ModuleGui::full_path_>("Full Path"),
-            pin<&ModuleGui::file_name_in_>("File Name In", "", &ModuleGui::onFileNameIn),
-            pin<&ModuleGui::file_name_echo_>("File Name Echo"),
-            pin<&ModuleGui::default_file_in_>("Default File In", "0", &ModuleGui::onDefaultFileIn));
+            pin<&GuiModule::file_name_>("File Name"), pin<&GuiModule::default_file_>("Default File", "0"),
+            pin<&GuiModule::link_a_>("Link A", "", &GuiModule::onLinkA),
+            pin<&GuiModule::link_b_>("Link B", "", &GuiModule::onLinkB), pin<&GuiModule::full_path_>("Full Path"),
+            pin<&GuiModule::file_name_in_>("File Name In", "", &GuiModule::onFileNameIn),
+            pin<&GuiModule::file_name_echo_>("File Name Echo"),
+            pin<&GuiModule::default_file_in_>("Default File In", "0", &GuiModule::onDefaultFileIn));
     }
 
     int32_t initializeGui() override {
@@ -80,4 +80,4 @@ private:
 }  // namespace
 }  // namespace vorlane::folder_recall
 
-MP_REGISTER_GUI(vorlane::folder_recall::ModuleGui, u"QZ Folder Recall")
+MP_REGISTER_GUI(vorlane::folder_recall::GuiModule, u"QZ Folder Recall")

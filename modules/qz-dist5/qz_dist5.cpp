@@ -11,6 +11,7 @@
 #include "dsp/shared_table.h"
 #include "hostbind/v2/se_pins.h"
 
+namespace vorlane::distortion {
 namespace {
 
 using vorlane::dsp::Curve;
@@ -186,5 +187,6 @@ static_assert(se_kit::pinNamed(Module::pins(), kIn, "In") && se_kit::pinNamed(Mo
 static_assert(vorlane::enumValue(kOverList, "x4 B") == 5 && vorlane::enumValue(kOnOff, "on") == 1);
 
 }  // namespace
+}  // namespace vorlane::distortion
 
-SE_DECLARE_MODULE(Module, "QZ-DIST5", "QZ-DIST5 v5.0")
+SE_DECLARE_MODULE(vorlane::distortion::Module, "QZ-DIST5", "QZ-DIST5 v5.0")

@@ -3,6 +3,7 @@
 #include "dsp/modulation/formulas.h"
 #include "hostbind/v2/se_pins.h"
 
+namespace vorlane::mix_mod2 {
 namespace {
 
 enum Pin : int { kIn, kMod, kVcf1, kVcf2, kVca, kMixMod, kOutputVcf1, kOutputVcf2, kOutputVca };
@@ -69,5 +70,6 @@ static_assert(se_kit::pinNamed(Module::pins(), kIn, "in") && se_kit::pinNamed(Mo
               se_kit::pinNamed(Module::pins(), kOutputVca, "Output vca"));
 
 }  // namespace
+}  // namespace vorlane::mix_mod2
 
-SE_DECLARE_MODULE(Module, "QZ-MIX-MOD2", "QZ-MIX-MOD2 v2.0")
+SE_DECLARE_MODULE(vorlane::mix_mod2::Module, "QZ-MIX-MOD2", "QZ-MIX-MOD2 v2.0")

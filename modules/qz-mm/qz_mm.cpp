@@ -3,6 +3,7 @@
 #include "dsp/modulation/formulas.h"
 #include "hostbind/v2/se_pins.h"
 
+namespace vorlane::multiplier {
 namespace {
 
 enum Pin : int { kIn, kVal, kMod, kModOn, kOutput };
@@ -59,5 +60,6 @@ static_assert(se_kit::pinNamed(Module::pins(), kIn, "In") && se_kit::pinNamed(Mo
               se_kit::pinNamed(Module::pins(), kOutput, "Output"));
 
 }  // namespace
+}  // namespace vorlane::multiplier
 
-SE_DECLARE_MODULE(Module, "QZ MM", "QZ MM")
+SE_DECLARE_MODULE(vorlane::multiplier::Module, "QZ MM", "QZ MM")

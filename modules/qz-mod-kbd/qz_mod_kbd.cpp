@@ -7,6 +7,7 @@
 #include "dsp/modulation/formulas.h"
 #include "hostbind/v2/se_pins.h"
 
+namespace vorlane::keyboard_scaler {
 namespace {
 
 enum Pin : int { kPitchIn, kKbdVal, kOut, kNote, kMod };
@@ -64,5 +65,6 @@ static_assert(se_kit::pinNamed(Module::pins(), kOut, "Out") && se_kit::pinNamed(
 static_assert(vorlane::enumValue(kNotes, "A3") == -5);
 
 }  // namespace
+}  // namespace vorlane::keyboard_scaler
 
-SE_DECLARE_MODULE(Module, "QZ-MOD KBD", "QZ-MOD KBD v1.0")
+SE_DECLARE_MODULE(vorlane::keyboard_scaler::Module, "QZ-MOD KBD", "QZ-MOD KBD v1.0")

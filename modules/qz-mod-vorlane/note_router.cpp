@@ -27,17 +27,17 @@ enum Pin {
     kChannel
 };
 
-class Midimodule : public MpBase {
+class MidiModule : public MpBase {
 public:
     using MpBase::MpBase;
     static constexpr auto pins() {
         using gmpi::pin;
-        return gmpi::pinTable(pin<&Midimodule::midi_in_>("MIDI In"), pin<&Midimodule::midi_out_>("MIDI Out"),
-                              pin<&Midimodule::mode_>("Mode", "0"), pin<&Midimodule::voices_>("Voices", "8"),
-                              pin<&Midimodule::rotate_>("Rotate", "0"), pin<&Midimodule::steal_>("Steal", "0"),
-                              pin<&Midimodule::filtered_controller_>("Filtered Controller", "0"),
-                              pin<&Midimodule::controller_filter_>("Controller Filter", "0"),
-                              pin<&Midimodule::enable_>("Enable", "1"), pin<&Midimodule::channel_>("Channel", "-1"));
+        return gmpi::pinTable(pin<&MidiModule::midi_in_>("MIDI In"), pin<&MidiModule::midi_out_>("MIDI Out"),
+                              pin<&MidiModule::mode_>("Mode", "0"), pin<&MidiModule::voices_>("Voices", "8"),
+                              pin<&MidiModule::rotate_>("Rotate", "0"), pin<&MidiModule::steal_>("Steal", "0"),
+                              pin<&MidiModule::filtered_controller_>("Filtered Controller", "0"),
+                              pin<&MidiModule::controller_filter_>("Controller Filter", "0"),
+                              pin<&MidiModule::enable_>("Enable", "1"), pin<&MidiModule::channel_>("Channel", "-1"));
     }
 
     void receiveMidi(int, const unsigned char* bytes, int size) override {
@@ -53,7 +53,7 @@ public:
 private:
     // Every message goes out at the present block position.
     struct Sender {
-        Midimodule& module;
+        MidiModule& module;
         void operator()(const uint8_t* bytes, int size) const { module.midi_out_.send(bytes, size); }
     };
 
@@ -74,10 +74,10 @@ private:
     dsp::VoiceRouter router_;
 };
 
-static_assert(gmpi::pinNamed(Midimodule::pins(), kMidiOut, "MIDI Out"));
-static_assert(gmpi::pinNamed(Midimodule::pins(), kChannel, "Channel"));
+static_assert(gmpi::pinNamed(MidiModule::pins(), kMidiOut, "MIDI Out"));
+static_assert(gmpi::pinNamed(MidiModule::pins(), kChannel, "Channel"));
 
 }  // namespace
 }  // namespace vorlane::note_router
 
-MP_REGISTER_DSP(vorlane::note_router::Midimodule, u"QZ-MOD VORLANE")
+MP_REGISTER_DSP(vorlane::note_router::MidiModule, u"QZ-MOD VORLANE")

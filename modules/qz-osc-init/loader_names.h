@@ -6,6 +6,8 @@
 #error "define exactly one of QZ_OSC_INIT_VARIANT_A and QZ_OSC_INIT_VARIANT_B"
 #endif
 
+namespace vorlane::wave_loader {
+
 #if defined(QZ_OSC_INIT_VARIANT_A)
 inline constexpr const char* kLoaderName = "INIT QZ Oscillator 2 ns";
 inline constexpr const char* kLoaderAbout = "INIT QZ Oscillator 2 ns v1.0";
@@ -15,3 +17,5 @@ inline constexpr const char* kLoaderName = "INIT QZ Oscillator 2";
 inline constexpr const char* kLoaderAbout = "INIT QZ Oscillator 2 v1.0";
 inline constexpr vorlane::WaveBlockNames kLoaderBlocks = vorlane::kWaveBlocksSync;
 #endif
+
+}  // namespace vorlane::wave_loader

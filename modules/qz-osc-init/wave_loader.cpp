@@ -15,6 +15,7 @@
 #include "hostbind/v2/se_pins.h"
 #include "modules/qz-osc-init/loader_names.h"
 
+namespace vorlane::wave_loader {
 namespace {
 
 constexpr float kLoaded = 1.0f;
@@ -39,8 +40,6 @@ enum Pin {
 };
 
 constexpr const char* kWaveformList = vorlane::kWaveformPinList;
-
-}  // namespace
 
 inline constexpr std::array<vorlane::EnumEntry, 2> kOffOn{{{"off", 0}, {"on", 1}}};
 
@@ -170,4 +169,7 @@ private:
 static_assert(se_kit::pinNamed(Module::pins(), kTest1, "Test1") && se_kit::pinNamed(Module::pins(), kTest3, "Test3") &&
               se_kit::pinNamed(Module::pins(), kReadSend, "Read Send"));
 
-SE_DECLARE_MODULE(Module, kLoaderName, kLoaderAbout)
+}  // namespace
+}  // namespace vorlane::wave_loader
+
+SE_DECLARE_MODULE(vorlane::wave_loader::Module, vorlane::wave_loader::kLoaderName, vorlane::wave_loader::kLoaderAbout)

@@ -61,12 +61,12 @@ void drawWave(HDC dc, const MpBlob& wave, int trace_length, int width, int centr
     }
 }
 
-class ModuleGui : public MpGuiBase {
+class GuiModule : public MpGuiBase {
 public:
     using MpGuiBase::MpGuiBase;
     static constexpr auto pins() {
         using gmpi::pin;
-        return gmpi::pinTable(pin<&ModuleGui::wave_>("Wave", "", &ModuleGui::onWave), pin<&ModuleGui::info_>("Info"));
+        return gmpi::pinTable(pin<&GuiModule::wave_>("Wave", "", &GuiModule::onWave), pin<&GuiModule::info_>("Info"));
     }
 
     void onWave() { guiInvalidate(); }
@@ -121,4 +121,4 @@ private:
 }  // namespace
 }  // namespace vorlane::scope
 
-MP_REGISTER_GUI(vorlane::scope::ModuleGui, u"TALVERNA SCOPE INFO")
+MP_REGISTER_GUI(vorlane::scope::GuiModule, u"TALVERNA SCOPE INFO")
