@@ -22,7 +22,7 @@
 //
 // Member types and what the host sees:
 //   AudioIn / AudioOut    audio (DT_FSAMPLE); the host writes the buffer address into `buffer`
-//   EnumIn / EnumOut      enumeration (DT_ENUM), a 16-bit integer
+//   EnumIn                enumeration (DT_ENUM), a 16-bit integer
 //   FloatIn / FloatOut    float (DT_FLOAT)
 //   TextIn / TextOut      text (DT_TEXT); inputs: host-owned text; outputs: the module's own text
 //   std::array<T, N>      one element per row: pinAt<&M::array>(element, ...) or, for a table
@@ -52,15 +52,6 @@ struct EnumIn {
     short value = 0;
     constexpr operator short() const { return value; }
     EnumIn& operator=(short v) {
-        value = v;
-        return *this;
-    }
-    void* address() { return &value; }
-};
-struct EnumOut {
-    short value = 0;
-    constexpr operator short() const { return value; }
-    EnumOut& operator=(short v) {
         value = v;
         return *this;
     }
@@ -107,10 +98,6 @@ struct PinTraits<AudioOut> {
 template <>
 struct PinTraits<EnumIn> {
     static constexpr int direction = DR_IN, datatype = DT_ENUM;
-};
-template <>
-struct PinTraits<EnumOut> {
-    static constexpr int direction = DR_OUT, datatype = DT_ENUM;
 };
 template <>
 struct PinTraits<FloatIn> {
@@ -275,14 +262,6 @@ constexpr bool namesUnique(const std::array<PinRow<M>, N>& table) {
     for (std::size_t i = 0; i < N; ++i)
         for (std::size_t j = i + 1; j < N; ++j)
             if (std::string_view(table[i].name) == std::string_view(table[j].name)) return false;
-    return true;
-}
-
-// Array elements bound by the rows stay inside their arrays.
-template <class M, std::size_t N>
-constexpr bool rowsBound(const std::array<PinRow<M>, N>& table) {
-    for (std::size_t i = 0; i < N; ++i)
-        if (table[i].variable == nullptr && table[i].element != kWholeMember) return false;
     return true;
 }
 

@@ -150,12 +150,6 @@ float MpBase::hostSampleRate() {
     return rate;
 }
 
-int32_t MpBase::hostBlockSize() {
-    int32_t size = 1024;
-    if (host_ != nullptr) host_->getBlockSize(&size);
-    return size;
-}
-
 std::u16string MpBase::hostResolvePath(const std::u16string& name) {
     char16_t full[260] = {};
     if (host_ == nullptr || host_->resolveFilename(name.c_str(), 260, full) != MP_OK) return {};

@@ -63,12 +63,10 @@ protected:
     void allowSleep(bool allowed) { sleep_allowed_ = allowed; }
     void hostSleep();
     float hostSampleRate();
-    int32_t hostBlockSize();
     // Full path of a name (relative names against the host's data folder); empty when it fails.
     std::u16string hostResolvePath(const std::u16string& name);
     // Sends a raw value of an output pin (-1: at blockPosition).
     void hostSetPin(int32_t time, int32_t pin, int32_t size, const void* data);
-    IMpPluginHost* host() const { return host_; }
 
     void sendRaw(const MpPinBase& pin, int32_t block_position, int32_t size, const void* data) override;
     void sendStreaming(const MpPinBase& pin, int32_t block_position, bool streaming) override;

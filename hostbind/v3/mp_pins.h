@@ -6,7 +6,7 @@
 //   TextInPin / TextOutPin   std::u16string       getValue(), isUpdated(); out: setValue(v [, blockPosition])
 //   IntInPin / IntOutPin     int32_t
 //   BlobInPin / BlobOutPin   MpBlob (bytes)
-//   AudioInPin               getBuffer() (const float*), isStreaming(), getValue(offset)
+//   AudioInPin               getValue(offset), isStreaming()
 //   AudioOutPin              getBuffer() (float*), setStreaming(bool [, blockPosition])
 //   MidiInPin                messages arrive in receiveMidi(pin, bytes, size)
 //   MidiOutPin               send(bytes, size [, blockPosition]), straight from the caller's bytes
@@ -125,10 +125,7 @@ using IntInPin = MpControlPin<int32_t, MP_PIN_INT, MP_IN>;
 using IntOutPin = MpControlPin<int32_t, MP_PIN_INT, MP_OUT>;
 using BlobInPin = MpControlPin<MpBlob, MP_PIN_BLOB, MP_IN>;
 using BlobOutPin = MpControlPin<MpBlob, MP_PIN_BLOB, MP_OUT>;
-using StringInPin = TextInPin;
-using StringOutPin = TextOutPin;
 using TextGuiPin = MpControlPin<std::u16string, MP_PIN_TEXT, MP_BOTH>;
-using StringGuiPin = TextGuiPin;
 using IntGuiPin = MpControlPin<int32_t, MP_PIN_INT, MP_BOTH>;
 using BlobGuiPin = MpControlPin<MpBlob, MP_PIN_BLOB, MP_BOTH>;
 
@@ -136,7 +133,6 @@ class AudioInPin : public MpPinBase {
 public:
     static constexpr int32_t kKind = MP_PIN_AUDIO;
     static constexpr int32_t kDirection = MP_IN;
-    const float* getBuffer() const { return buffer_; }
     float getValue(int offset) const { return buffer_ != nullptr ? buffer_[offset] : 0.0f; }
     bool isStreaming() const { return streaming_; }
     int32_t kind() const override { return MP_PIN_AUDIO; }

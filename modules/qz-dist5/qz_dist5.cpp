@@ -29,18 +29,13 @@ public:
     static constexpr auto pins() {
         using se_kit::pin;
         return se_kit::pinTable(
-            pin<&Module::in_>("In", "0", nullptr, IO_UI_COMMUNICATION),  // 0
-            pin<&Module::distortion_>("Distortion", "10"),               // 1
-            pin<&Module::limiter_>("Limiter", "3.33"),                   // 2: kept for its index, read by no routine
-            pin<&Module::out_>("Out"),                                   // 3
-            pin<&Module::dist_on_>("Dist On", "0", vorlane::enumText<kOnOff>()),  // 4
-            pin<&Module::gain_>("Gain", "0"),                                     // 5
-            pin<&Module::level_>("Level", "0"),                                   // 6
-            pin<&Module::soft_>("Soft", "0"),                                     // 7
-            pin<&Module::boost_in_>("Boost in", "1"),                             // 8
-            pin<&Module::boost_out_>("Boost out", "1"),  // 9: kept for its index, read by no routine
-            pin<&Module::over_>("over", "0", vorlane::enumText<kOverList>()),  // 10
-            pin<&Module::voice_>("Voice", "0"));                               // 11
+            pin<&Module::in_>("In", "0", nullptr, IO_UI_COMMUNICATION), pin<&Module::distortion_>("Distortion", "10"),
+            pin<&Module::limiter_>("Limiter", "3.33"),  // kept for its index, read by no routine
+            pin<&Module::out_>("Out"), pin<&Module::dist_on_>("Dist On", "0", vorlane::enumText<kOnOff>()),
+            pin<&Module::gain_>("Gain", "0"), pin<&Module::level_>("Level", "0"), pin<&Module::soft_>("Soft", "0"),
+            pin<&Module::boost_in_>("Boost in", "1"),
+            pin<&Module::boost_out_>("Boost out", "1"),  // kept for its index, read by no routine
+            pin<&Module::over_>("over", "0", vorlane::enumText<kOverList>()), pin<&Module::voice_>("Voice", "0"));
     }
 
     void open() override {
