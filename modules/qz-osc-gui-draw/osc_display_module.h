@@ -6,7 +6,7 @@
 #include "common/enum_list.h"
 #include "common/wave_names.h"
 #include "hostbind/v2/se_pins.h"
-#include "modules/qz-osc-gui-draw/wave_picture.h"
+#include "modules/qz-osc-gui-draw/osc_display_loader.h"
 
 namespace vorlane::osc_display {
 

@@ -6,7 +6,7 @@
 
 #include "hostbind/gdi/gdi.h"
 #include "hostbind/v2/SEGUI_base.h"
-#include "modules/qz-osc-gui-draw/wave_picture.h"
+#include "modules/qz-osc-gui-draw/osc_display_loader.h"
 
 namespace vorlane::osc_display {
 

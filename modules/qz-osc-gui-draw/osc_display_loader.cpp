@@ -1,4 +1,4 @@
-#include "modules/qz-osc-gui-draw/wave_picture.h"
+#include "modules/qz-osc-gui-draw/osc_display_loader.h"
 
 #include <cstdio>
 #include <optional>
