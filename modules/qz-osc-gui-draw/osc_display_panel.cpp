@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
-#include "hostbind/gdi/wave_band.h"
+#include "hostbind/gdi/wave_panel.h"
 
 namespace vorlane::osc_display {
 namespace {
@@ -45,12 +45,7 @@ void GuiModule::paint(HDC dc, SEWndInfo* info) {
     const int width = info->width;
     const int height = info->height;
 
-    if (font_info_.color_background >= 0) {
-        const HBRUSH brush = CreateSolidBrush(static_cast<COLORREF>(font_info_.color_background));
-        const RECT whole{0, 0, width + 1, height + 1};
-        FillRect(dc, &whole, brush);
-        DeleteObject(brush);
-    }
+    gdi::fillBackground(dc, font_info_.color_background, width, height);
 
     const float xs = static_cast<float>(width) * (1.0f / 512.0f);
     const float ys = static_cast<float>(height) * (1.0f / 256.0f);

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "hostbind/gdi/wave_band.h"
+#include "hostbind/gdi/wave_panel.h"
 
 namespace vorlane::designer {
 namespace {
@@ -50,12 +50,7 @@ void GuiModule::paint(HDC dc, SEWndInfo* info) {
     const int height = info->height;
     HFONT font = fontInfo(info->context_handle, "tty", &font_record_);
 
-    if (font_record_.color_background >= 0) {
-        HBRUSH background = CreateSolidBrush(static_cast<COLORREF>(font_record_.color_background));
-        const RECT all{0, 0, width + 1, height + 1};
-        FillRect(dc, &all, background);
-        DeleteObject(background);
-    }
+    gdi::fillBackground(dc, font_record_.color_background, width, height);
 
     // The bands: one vertical line per preview byte from the centre line, (byte - 127) * sy long,
     // the inner one scaled in double precision.

@@ -68,14 +68,14 @@ private:
 
 // Echo follows Text Out (through the callback); Echo Path is Echo resolved; writing Gain from
 // the GUI reaches the DSP. Paints its background, and a line of the text colour on row 0.
-class ModuleGui : public MpGuiBase {
+class GuiModule : public MpGuiBase {
 public:
     using MpGuiBase::MpGuiBase;
     static constexpr auto pins() {
         using gmpi::pin;
-        return gmpi::pinTable(pin<&ModuleGui::text_out_>("Text Out", "", &ModuleGui::onTextOut),
-                              pin<&ModuleGui::echo_>("Echo"), pin<&ModuleGui::gain_>("Gain", "1"),
-                              pin<&ModuleGui::echo_path_>("Echo Path"));
+        return gmpi::pinTable(pin<&GuiModule::text_out_>("Text Out", "", &GuiModule::onTextOut),
+                              pin<&GuiModule::echo_>("Echo"), pin<&GuiModule::gain_>("Gain", "1"),
+                              pin<&GuiModule::echo_path_>("Echo Path"));
     }
     int32_t initializeGui() override {
         onTextOut();
@@ -117,4 +117,4 @@ private:
 }  // namespace
 
 MP_REGISTER_DSP(Module, u"Vorlane Test V3")
-MP_REGISTER_GUI(ModuleGui, u"Vorlane Test V3")
+MP_REGISTER_GUI(GuiModule, u"Vorlane Test V3")
