@@ -146,8 +146,9 @@ bool ChildProcess::wait(std::chrono::milliseconds timeout) {
 
 int ChildProcess::stop(std::chrono::milliseconds grace) {
     if (pid_ <= 0) return status_;
+    const bool reads_stdin = stdin_fd_ >= 0;
     closeStdin();
-    if (!wait(grace)) {
+    if (!reads_stdin || !wait(grace)) {
         kill(pid_, SIGTERM);
         if (!wait(grace)) {
             kill(pid_, SIGKILL);

@@ -41,8 +41,8 @@ public:
 
     // Waits until the program ends by itself; false when it still runs after `timeout`.
     bool wait(std::chrono::milliseconds timeout);
-    // Ends the program: standard input closed, then SIGTERM, then SIGKILL after `grace` each.
-    // Returns the exit status.
+    // Ends the program: standard input closed (a program reading it gets `grace` to end by
+    // itself), then SIGTERM, then SIGKILL after `grace`. Returns the exit status.
     int stop(std::chrono::milliseconds grace = std::chrono::milliseconds(3000));
 
     // The last `lines` lines of the log, for failure messages.

@@ -3,7 +3,6 @@
 #include <jack/jack.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <chrono>
 #include <stdexcept>
 #include <thread>
@@ -30,31 +29,51 @@ void quietJackErrors() {
 
 }  // namespace
 
+// Server names come from a small pool, the first one free: a server that died without
+// cleaning up (a crash, SIGKILL) keeps its slot in JACK's registry (eight for all servers of a
+// user) until a server of the same name starts, so a pool keeps what such deaths leave bounded,
+// where names of their own would fill the registry for good.
+constexpr int kNames = 6;
+
 JackServer::JackServer(Options options) : options_(std::move(options)) {
-    static std::atomic<int> count{0};
-    name_ = "vorlane-test-" + std::to_string(getpid()) + "-" + std::to_string(count++);
     quietJackErrors();
-    if (answers(name_)) throw std::runtime_error("a JACK server named " + name_ + " already runs");
-    // -t: a client may be late by this many milliseconds before it is dropped (loaded test machines).
-    process_ = std::make_unique<ChildProcess>(
-        ChildProcess::Options{{"jackd", "-n", name_, "-t", "10000", "-d", "dummy", "-r", std::to_string(options_.rate),
-                               "-p", std::to_string(options_.period)},
-                              {},
-                              options_.log_folder / "jackd.log",
-                              false});
-    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!answers(name_)) {
-        if (!process_->running())
-            throw std::runtime_error("jackd ended (status " + std::to_string(process_->exitCode()) + ")\n" +
-                                     process_->logTail());
-        if (std::chrono::steady_clock::now() > until)
-            throw std::runtime_error("jackd does not answer after 20 s\n" + process_->logTail());
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    std::string failures;
+    for (int slot = 0; slot < kNames; ++slot) {
+        name_ = "vorlane-test-" + std::to_string(slot);
+        if (answers(name_)) continue;  // another test's
+        process_.reset();
+        // -t: a client may be late by this many milliseconds before it is dropped (loaded machines).
+        process_ = std::make_unique<ChildProcess>(
+            ChildProcess::Options{{"jackd", "-n", name_, "-t", "10000", "-d", "dummy", "-r",
+                                   std::to_string(options_.rate), "-p", std::to_string(options_.period)},
+                                  {},
+                                  options_.log_folder / ("jackd-" + name_ + ".log"),
+                                  false});
+        const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+        while (!answers(name_) && process_->running()) {
+            if (std::chrono::steady_clock::now() > until)
+                throw std::runtime_error("jackd does not answer after 20 s\n" + process_->logTail());
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        if (process_->running()) return;
+        // Started by someone else meanwhile, or no room in the registry.
+        failures += process_->logTail(6);
     }
+    const std::string hint =
+        failures.find("Too many servers") == std::string::npos
+            ? ""
+            : "JACK's registry (/dev/shm/jack-shm-registry) is full of servers that died without cleaning up; "
+              "with no JACK server running, remove it and the /dev/shm/jack* files they left.\n";
+    process_.reset();
+    throw std::runtime_error("cannot start a JACK server named vorlane-test-0 … " + std::to_string(kNames - 1) + "\n" +
+                             hint + failures);
 }
 
 JackServer::~JackServer() {
-    if (process_) process_->stop();
+    // A server that does not end by itself leaves its slot in JACK's registry of servers (eight
+    // at most) and its files in /dev/shm: it gets long enough to say goodbye to a client that
+    // hangs (the client timeout above).
+    if (process_) process_->stop(std::chrono::seconds(30));
 }
 
 }  // namespace vorlane::test::hosts

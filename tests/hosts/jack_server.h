@@ -1,8 +1,9 @@
 #pragma once
-// A private JACK server on the dummy backend (no sound card): a name of its own, so that a test
-// never meets a user's server or another test's, at the rate and period the test chooses. The
-// constructor returns once the server answers clients; the destructor stops it by its process id.
-// Programs started for the test find it through `environment()` (JACK_DEFAULT_SERVER).
+// A private JACK server on the dummy backend (no sound card), at the rate and period the test
+// chooses, named "vorlane-test-N" (the first free N of a few), so that a test never meets a
+// user's server or another test's. The constructor returns once the server answers clients; the
+// destructor stops it by its process id. Programs started for the test find it through
+// `environment()` (JACK_DEFAULT_SERVER), and never start a server of their own.
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -17,7 +18,7 @@ public:
     struct Options {
         int rate = 48000;
         int period = 256;                  // frames per cycle
-        std::filesystem::path log_folder;  // jackd.log goes there
+        std::filesystem::path log_folder;  // jackd-<name>.log goes there
     };
 
     explicit JackServer(Options options);
@@ -28,8 +29,10 @@ public:
     const std::string& name() const { return name_; }
     int rate() const { return options_.rate; }
     int period() const { return options_.period; }
-    // What a program needs in its environment to reach this server.
-    std::map<std::string, std::string> environment() const { return {{"JACK_DEFAULT_SERVER", name_}}; }
+    // What a program needs in its environment to reach this server and never start another.
+    std::map<std::string, std::string> environment() const {
+        return {{"JACK_DEFAULT_SERVER", name_}, {"JACK_NO_START_SERVER", "1"}};
+    }
     std::string logTail() const { return process_ ? process_->logTail() : std::string(); }
 
 private:
