@@ -101,14 +101,27 @@ inline double pitchHz(std::span<const float> x, double rate, double lowest = 50.
     return rate * static_cast<double>(multiple) / refined;
 }
 
-// Magnitude of the Hann-windowed spectrum of `x` at `frequency`.
-inline double spectrumAt(std::span<const float> x, double rate, double frequency) {
-    const double w = 2.0 * std::numbers::pi * frequency / rate;
+// `x` under a Hann window.
+inline std::vector<double> hannWindowed(std::span<const float> x) {
+    std::vector<double> w(x.size());
     const double n_total = static_cast<double>(x.size());
+    for (std::size_t n = 0; n < x.size(); ++n)
+        w[n] = static_cast<double>(x[n]) *
+               (0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(n) / n_total));
+    return w;
+}
+
+// Magnitude of the spectrum of `windowed` at `frequency` (the phasor turned by multiplication,
+// renormalised now and then).
+inline double spectrumAt(const std::vector<double>& windowed, double rate, double frequency) {
+    const double w = 2.0 * std::numbers::pi * frequency / rate;
+    const std::complex<double> step = std::polar(1.0, -w);
+    std::complex<double> phasor = 1.0;
     std::complex<double> sum = 0.0;
-    for (std::size_t n = 0; n < x.size(); ++n) {
-        const double hann = 0.5 - 0.5 * std::cos(2.0 * std::numbers::pi * static_cast<double>(n) / n_total);
-        sum += static_cast<double>(x[n]) * hann * std::polar(1.0, -w * static_cast<double>(n));
+    for (std::size_t n = 0; n < windowed.size(); ++n) {
+        sum += windowed[n] * phasor;
+        phasor *= step;
+        if ((n & 1023) == 1023) phasor /= std::abs(phasor);
     }
     return std::abs(sum);
 }
@@ -124,9 +137,10 @@ struct SpectralPeak {
 inline SpectralPeak peakNear(std::span<const float> x, double rate, double expected) {
     constexpr double kStepCents = 0.5;
     constexpr int kSteps = 120;  // each side
+    const std::vector<double> windowed = hannWindowed(x);
     std::vector<double> magnitude(2 * kSteps + 1);
     const auto at = [&](int i) { return expected * std::pow(2.0, (i - kSteps) * kStepCents / 1200.0); };
-    for (int i = 0; i <= 2 * kSteps; ++i) magnitude[static_cast<std::size_t>(i)] = spectrumAt(x, rate, at(i));
+    for (int i = 0; i <= 2 * kSteps; ++i) magnitude[static_cast<std::size_t>(i)] = spectrumAt(windowed, rate, at(i));
     const auto best = static_cast<int>(std::max_element(magnitude.begin(), magnitude.end()) - magnitude.begin());
     double offset = 0.0;
     if (best > 0 && best < 2 * kSteps) {
@@ -138,8 +152,8 @@ inline SpectralPeak peakNear(std::span<const float> x, double rate, double expec
     }
     SpectralPeak peak;
     peak.frequency = expected * std::pow(2.0, ((best - kSteps) + offset) * kStepCents / 1200.0);
-    const double beside = std::max(spectrumAt(x, rate, peak.frequency * std::pow(2.0, -50.0 / 1200.0)),
-                                   spectrumAt(x, rate, peak.frequency * std::pow(2.0, 50.0 / 1200.0)));
+    const double beside = std::max(spectrumAt(windowed, rate, peak.frequency * std::pow(2.0, -50.0 / 1200.0)),
+                                   spectrumAt(windowed, rate, peak.frequency * std::pow(2.0, 50.0 / 1200.0)));
     peak.prominence_db = 20.0 * std::log10(magnitude[static_cast<std::size_t>(best)] /
                                            std::max(beside, std::numeric_limits<double>::min()));
     return peak;
