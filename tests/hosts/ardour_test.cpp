@@ -88,8 +88,8 @@ public:
             env["XDG_CONFIG_HOME"] = (folder_ / "config").string();
             env["XDG_CACHE_HOME"] = (folder_ / "cache").string();
             ChildProcess ardour({{"ardour7-lua", (folder / "script.lua").string()}, env, folder / "ardour.log", false});
-            // A run takes 10 to 20 s; one that hangs is deadlocked.
-            const bool ended = ardour.wait(std::chrono::seconds(90));
+            // A run takes 5 to 25 s; one that takes a minute is deadlocked.
+            const bool ended = ardour.wait(std::chrono::seconds(60));
             if (!ended) ardour.stop();
             std::ifstream in(folder / "ardour.log");
             std::stringstream all;
@@ -97,7 +97,7 @@ public:
             if (ended && ardour.exitCode() == 0) return {all.str(), folder};
 
             const std::string what =
-                ended ? "ended with status " + std::to_string(ardour.exitCode()) : "hung (stopped after 90 s)";
+                ended ? "ended with status " + std::to_string(ardour.exitCode()) : "hung (stopped after 60 s)";
             const std::string report = "ardour7-lua " + what + " in attempt " + std::to_string(attempt) + " of " +
                                        std::to_string(kAttempts) + "\n" + ardour.logTail(12);
             if (all.str().find("usage error: ") != std::string::npos || attempt == kAttempts)

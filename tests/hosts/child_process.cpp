@@ -65,8 +65,10 @@ ChildProcess::ChildProcess(Options options) : log_(options.log) {
     const pid_t parent = getpid();
     pid_ = fork();
     if (pid_ == 0) {
-        // Ends with the test process, however that ends.
-        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        // Ends with the test process, however that ends: SIGKILL, since a server or host asked
+        // to end nicely may wait for clients that will never answer (jackd for the dead test's
+        // client, jalv for jackd).
+        prctl(PR_SET_PDEATHSIG, SIGKILL);
         if (getppid() != parent) _exit(127);
         dup2(in_fd, STDIN_FILENO);
         dup2(log_fd, STDOUT_FILENO);
