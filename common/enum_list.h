@@ -64,6 +64,14 @@ constexpr const char* enumText() {
     return detail::kEnumTextStorage<Entries>.data();
 }
 
+// The entries of a table whose row index is the value: each row's `name`, valued by its index.
+template <class Row, std::size_t N>
+constexpr std::array<EnumEntry, N> indexedEntries(const std::array<Row, N>& rows) {
+    std::array<EnumEntry, N> entries{};
+    for (std::size_t i = 0; i < N; ++i) entries[i] = {rows[i].name, static_cast<int>(i)};
+    return entries;
+}
+
 // The value an entry name stands for; -32768 (outside any list) when there is none.
 template <std::size_t N>
 constexpr int enumValue(const std::array<EnumEntry, N>& entries, std::string_view name) {

@@ -10,7 +10,7 @@
 #include "common/paths.h"
 #include "common/settings_block.h"
 #include "common/wave_file.h"
-#include "generator/angles.h"
+#include "dsp/harmonic/angles.h"
 #include "generator/harmonic_list.h"
 #include "generator/mixing.h"
 #include "generator/run_settings.h"
@@ -19,6 +19,8 @@
 #include "generator/wave_writer.h"
 
 namespace vorlane::generator {
+
+using dsp::harmonic::kTwoPi;
 
 namespace {
 
