@@ -68,21 +68,13 @@ std::string describePort(const WrappedModule& module, const PortRow& row, const 
         case PortRole::Choice: {
             expect(pin->kind == host::PinKind::Enum && pin->direction == host::Direction::In, module, row,
                    "is not an enumeration input");
-            const host::EnumList list = host::EnumList::parse(pin->extra);
-            expect(!list.entries().empty(), module, row, "has no list of choices");
-            int low = list.entries().front().value;
-            int high = low;
-            bool default_listed = false;
-            for (const auto& entry : list.entries()) {
-                low = std::min(low, entry.value);
-                high = std::max(high, entry.value);
-                default_listed = default_listed || static_cast<float>(entry.value) == row.default_value;
-            }
-            expect(default_listed, module, row, "has a default that is not in its list");
+            const std::optional<ChoiceRange> range = choiceRange(row, pin->extra);
+            expect(range.has_value(), module, row, "has no list of choices naming its default entry");
             port << "        a lv2:ControlPort, lv2:InputPort ;\n        lv2:portProperty lv2:integer, "
                     "lv2:enumeration ;\n        lv2:default "
-                 << turtleNumber(row.default_value) << " ;\n        lv2:minimum " << low << " ;\n        lv2:maximum "
-                 << high << " ;\n        lv2:scalePoint";
+                 << turtleNumber(static_cast<float>(range->default_value)) << " ;\n        lv2:minimum "
+                 << range->minimum << " ;\n        lv2:maximum " << range->maximum << " ;\n        lv2:scalePoint";
+            const host::EnumList list = host::EnumList::parse(pin->extra);
             const char* separator = " ";
             for (const auto& entry : list.entries()) {
                 port << separator << "[ rdfs:label " << turtleString(entry.name) << " ; rdf:value " << entry.value

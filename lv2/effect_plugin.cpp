@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "host/enum_list.h"
 #include "host/host_error.h"
 
 namespace vorlane::lv2 {
@@ -67,17 +66,13 @@ void EffectPlugin::build() {
                 control_ports_.push_back(port);
                 break;
             case PortRole::Choice: {
-                const host::EnumList list = host::EnumList::parse(pin.info->extra);
-                if (list.entries().empty())
-                    throw host::HostError(std::string("pin \"") + row.pin + "\" has no list of choices");
-                int low = list.entries().front().value;
-                int high = low;
-                for (const auto& entry : list.entries()) {
-                    low = std::min(low, entry.value);
-                    high = std::max(high, entry.value);
-                }
+                const std::optional<ChoiceRange> range = choiceRange(row, pin.info->extra);
+                if (!range)
+                    throw host::HostError(std::string("pin \"") + row.pin + "\" has no list of choices naming " +
+                                          (row.default_choice != nullptr ? row.default_choice : "its default"));
                 controls_.emplace_back(std::vector{ControlPort::Target{effect_, pin.index}}, row.unit, true,
-                                       static_cast<float>(low), static_cast<float>(high), row.default_value);
+                                       static_cast<float>(range->minimum), static_cast<float>(range->maximum),
+                                       static_cast<float>(range->default_value));
                 control_ports_.push_back(port);
                 break;
             }

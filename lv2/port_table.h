@@ -4,6 +4,7 @@
 // Port names, enumeration labels and the plug-in's name come from the module's own pin table
 // (read through the host); the .ttl files and the wrapper both read these tables, so the bundle's
 // description and what runs cannot drift apart.
+#include <optional>
 #include <span>
 #include <string>
 
@@ -29,8 +30,20 @@ struct PortRow {
     PortUnit unit = PortUnit::None;
     float minimum = 0.0f;  // Signal only; a Choice takes its bounds from the pin's list
     float maximum = 0.0f;
-    float default_value = 0.0f;
+    float default_value = 0.0f;            // Signal only
+    const char* default_choice = nullptr;  // Choice only: the name of the entry it starts at
 };
+
+// A Choice port's bounds (the lowest and highest value of the pin's list) and its default (the
+// value of the row's default entry).
+struct ChoiceRange {
+    int minimum;
+    int maximum;
+    int default_value;
+};
+// From the pin's list (its extra text); nothing when the list is empty or names no entry the
+// row's default (exact names).
+std::optional<ChoiceRange> choiceRange(const PortRow& row, const std::string& list_text);
 
 struct WrappedModule {
     const char* key;                 // the end of the plug-in's URI and of its .ttl file's name
