@@ -19,7 +19,8 @@ EffectPlugin::EffectPlugin(const WrappedModule& module, double sample_rate, std:
       sample_rate_(sample_rate),
       bundle_(std::move(bundle)),
       max_block_(max_block),
-      port_data_(module.ports.size(), nullptr) {
+      port_data_(module.ports.size(), nullptr),
+      failure_(module.key) {
     build();
 }
 
@@ -98,28 +99,40 @@ void EffectPlugin::connectPort(uint32_t port, void* data) {
 }
 
 void EffectPlugin::activate() {
-    if (host_->engine().started()) build();
+    if (host_ == nullptr || host_->engine().started()) build();
     host_->start();
+    failure_.clear();
 }
 
-void EffectPlugin::run(uint32_t samples) {
-    host::Engine& engine = host_->engine();
-    if (!engine.started()) {  // run without activate: a host fault; answer silence
-        for (const auto& [port, pin] : outputs_)
-            if (auto* out = static_cast<float*>(port_data_[port])) std::fill(out, out + samples, 0.0f);
-        return;
+// Silence where the engine wrote nothing: all of a run without a successful activate (a host
+// fault, or an activation that failed) or after a failure, and the rest of the run in which the
+// engine threw.
+void EffectPlugin::run(uint32_t samples) noexcept {
+    uint32_t done = 0;
+    if (host_ != nullptr && host_->engine().started() && !failure_.failed()) {
+        try {
+            runEngine(samples, done);
+        } catch (...) {
+            failure_.note();
+        }
     }
+    for (const auto& [port, pin] : outputs_)
+        if (auto* out = static_cast<float*>(port_data_[port])) std::fill(out + done, out + samples, 0.0f);
+}
+
+void EffectPlugin::runEngine(uint32_t samples, uint32_t& done) {
+    host::Engine& engine = host_->engine();
     for (ControlPort& control : controls_) control.update(engine.clock());
     const auto block = static_cast<uint32_t>(engine.blockSize());
-    for (uint32_t offset = 0; offset < samples;) {
-        const uint32_t count = std::min(block, samples - offset);
-        source_->setOffset(offset);
+    while (done < samples) {
+        const uint32_t count = std::min(block, samples - done);
+        source_->setOffset(done);
         engine.run(count);
         for (const auto& [port, pin] : outputs_) {
             auto* out = static_cast<float*>(port_data_[port]);
-            if (out != nullptr) std::memcpy(out + offset, effect_->audioBuffer(pin), count * sizeof(float));
+            if (out != nullptr) std::memcpy(out + done, effect_->audioBuffer(pin), count * sizeof(float));
         }
-        offset += count;
+        done += count;
     }
 }
 
