@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <string_view>
 
-#include "dsp/distortion/routines.h"
+#include "dsp/distortion/distortion_routines.h"
 
 namespace vorlane::dsp {
 

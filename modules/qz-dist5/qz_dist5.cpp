@@ -1,13 +1,13 @@
 // "QZ-DIST5": waveshapes one input with curve A or B at the host's rate or 2×/4× oversampled,
 // blends it with the dry input by "Distortion" and scales the result by "Gain" and "Level".
 // The three shaping tables are built once per host and shared by every instance. The sample
-// work is in dsp/distortion/routines.h; this file holds the pins, the tables, the status
+// work is in dsp/distortion/distortion_routines.h; this file holds the pins, the tables, the status
 // rules, the reset and the choice of routine.
 #include <array>
 #include <cstddef>
 #include <utility>
 
-#include "common/enum_list.h"
+#include "common/enum_text.h"
 #include "dsp/distortion/oversampling_choices.h"
 #include "dsp/distortion/shaping_tables.h"
 #include "dsp/shared_table.h"

@@ -6,7 +6,7 @@
 #include <array>
 #include <string_view>
 
-#include "common/enum_list.h"
+#include "common/enum_text.h"
 #include "common/settings_block.h"
 #include "common/wave_names.h"
 #include "dsp/harmonic/filter_kinds.h"

@@ -28,7 +28,7 @@
 #include "fuzz/fuzz_folder.h"
 #include "fuzz/fuzz_input.h"
 #include "generator/fast_synthesis.h"
-#include "generator/run.h"
+#include "generator/generator_run.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The wave picture's own rules, beyond what the two modules' tests show through the host: the
 // byte is computed in single precision, an unknown length keeps the step, and points that would
 // run past the table are refused.
-#include "common/wave_picture.h"
+#include "common/wave_picture_bytes.h"
 
 #include <gtest/gtest.h>
 
