@@ -80,11 +80,4 @@ constexpr int enumValue(const std::array<EnumEntry, N>& entries, std::string_vie
     return -32768;
 }
 
-template <std::size_t N>
-constexpr bool enumHasValue(const std::array<EnumEntry, N>& entries, int value) {
-    for (const EnumEntry& entry : entries)
-        if (entry.value == value) return true;
-    return false;
-}
-
 }  // namespace vorlane
