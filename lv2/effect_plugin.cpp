@@ -45,7 +45,7 @@ void EffectPlugin::build() {
 
     std::vector<std::string> input_names;
     for (uint32_t port = 0; port < module_.ports.size(); ++port)
-        if (module_.ports[port].role == PortRole::AudioIn) {
+        if (module_.ports[port].role == PortRole::kAudioIn) {
             input_names.emplace_back(module_.ports[port].pin);
             inputs_.push_back(port);
         }
@@ -59,14 +59,14 @@ void EffectPlugin::build() {
         const PortRow& row = module_.ports[port];
         const host::PinRef pin = host_->pin(std::string(kEffect) + "." + row.pin);
         switch (row.role) {
-            case PortRole::AudioIn: break;
-            case PortRole::AudioOut: outputs_.emplace_back(port, pin.index); break;
-            case PortRole::Signal:
+            case PortRole::kAudioIn: break;
+            case PortRole::kAudioOut: outputs_.emplace_back(port, pin.index); break;
+            case PortRole::kSignal:
                 controls_.emplace_back(std::vector{ControlPort::Target{effect_, pin.index}}, row.unit, false,
                                        row.minimum, row.maximum, row.default_value);
                 control_ports_.push_back(port);
                 break;
-            case PortRole::Choice: {
+            case PortRole::kChoice: {
                 const std::optional<ChoiceRange> range = choiceRange(row, pin.info->extra);
                 if (!range)
                     throw host::HostError(std::string("pin \"") + row.pin + "\" has no list of choices naming " +

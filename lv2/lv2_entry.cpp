@@ -128,12 +128,11 @@ struct Descriptors {
 }  // namespace
 
 const LV2_Descriptor* descriptorAt(uint32_t index) {
-    static const Descriptors descriptors;
-    return index < descriptors.all.size() ? &descriptors.all[index] : nullptr;
+    static const Descriptors kDescriptors;
+    return index < kDescriptors.all.size() ? &kDescriptors.all[index] : nullptr;
 }
 
 }  // namespace vorlane::lv2
 
-extern "C" LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor(uint32_t index) {
-    return vorlane::lv2::descriptorAt(index);
-}
+// LV2_SYMBOL_EXPORT gives C linkage and default visibility.
+LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor(uint32_t index) { return vorlane::lv2::descriptorAt(index); }

@@ -53,7 +53,7 @@ void SynthPlugin::build() {
             const host::PinRef pin = host_->pin(reference);
             targets.emplace_back(pin.instance, pin.index);
         }
-        controls_.emplace_back(std::move(targets), control.unit, control.unit == PortUnit::None, control.minimum,
+        controls_.emplace_back(std::move(targets), control.unit, control.unit == PortUnit::kNone, control.minimum,
                                control.maximum, control.default_value);
         controls_.back().connect(control_ports_[i]);
     }
