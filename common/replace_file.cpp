@@ -129,7 +129,7 @@ PendingFile PendingFile::create(std::string_view target, std::error_code& error,
         return file;
     }
     // "x": the temporary file must be new; a name taken by anyone else is skipped.
-    const char* open_mode = mode == FileMode::Binary ? "wbx" : "wx";
+    const char* open_mode = mode == FileMode::kBinary ? "wbx" : "wx";
     static std::atomic<unsigned> serial{0};
     for (int attempt = 0; attempt < kCreateAttempts; ++attempt) {
         std::string temporary = temporaryNameFor(target, currentProcessId(), serial++);

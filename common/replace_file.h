@@ -19,7 +19,7 @@
 
 namespace vorlane {
 
-enum class FileMode { Binary, Text };
+enum class FileMode { kBinary, kText };
 
 class PendingFile {
 public:
@@ -34,7 +34,7 @@ public:
     // opens it for writing. On failure the result holds no file and `error` says why: an empty
     // name, a name holding a NUL byte, a target that is a folder, a folder that does not exist or
     // cannot be written.
-    static PendingFile create(std::string_view target, std::error_code& error, FileMode mode = FileMode::Binary);
+    static PendingFile create(std::string_view target, std::error_code& error, FileMode mode = FileMode::kBinary);
 
     explicit operator bool() const { return !temporary_.empty(); }
     const std::string& target() const { return target_; }
@@ -68,11 +68,11 @@ private:
 // Replaces `target` with what `write_content` writes into the stream it is given; the content
 // counts as failed when it returns false.
 std::error_code replaceFile(std::string_view target, const std::function<bool(std::FILE*)>& write_content,
-                            FileMode mode = FileMode::Binary);
+                            FileMode mode = FileMode::kBinary);
 
 // Replaces `target` with `bytes` bytes from `data`.
 std::error_code replaceFileWith(std::string_view target, const void* data, std::size_t bytes,
-                                FileMode mode = FileMode::Binary);
+                                FileMode mode = FileMode::kBinary);
 
 // The name of a temporary file for `target`: in the target's folder, short whatever the target's
 // length. `serial` tells names of one process apart.

@@ -22,7 +22,6 @@ struct SettingsFilePaths {
 
 inline constexpr std::array<const char*, 4> kSettingsFileFixedLines{"DO NOT ERASE:data.qzw",
                                                                     "File infos:", "Tonecaster SE GUI", "Version 2.1"};
-inline constexpr int kSettingsFileLines = 8;
 
 // The eight lines, each ended by "\n" (a text-mode stream turns it into the platform's line end).
 std::string settingsFileText(const SettingsFilePaths& paths);

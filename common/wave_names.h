@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <cstdio>
 
-#include "common/enum_list.h"
+#include "common/enum_text.h"
 
 namespace vorlane {
 

@@ -2,7 +2,7 @@
 """Writes the seed corpora of the fuzz targets into fuzz/corpus/TARGET/ (run from anywhere).
 
 Each seed is a small, valid input that reaches a target's main paths; the fuzzer mutates from
-there. The input layouts are described at the top of each fuzz/TARGET.cpp.
+there. The input layouts are described at the top of each fuzz/fuzz_TARGET.cpp.
 """
 import json
 import math

@@ -8,11 +8,15 @@
 #include <thread>
 #include <vector>
 
+#include "dsp/harmonic/angles.h"
+#include "dsp/harmonic/filter_kinds.h"
 #include "generator/exact_sine.h"
 #include "generator/harmonic_terms.h"
 #include "generator/osc_band.h"
 
 namespace vorlane::generator {
+
+using dsp::harmonic::kTwoPi;
 
 namespace {
 
@@ -188,8 +192,8 @@ void FastSynthesizer::oscTables(const SynthesisSetup& setup, FilterMemory& memor
             terms.sigma = terms::sigma(k, band.np, s.m);
             terms.gibbs_factor = terms::gibbsFactor(k, band.np, s.gibbs_mode);
             for (int j = 0; j < 2; ++j)
-                terms.window[j] =
-                    terms::filterWindow(s.filter[j].kind, k, band.corner[j], band.step[j], memory.remembered[j]);
+                terms.window[j] = dsp::harmonic::filterWindow(s.filter[j].kind, k, band.corner[j], band.step[j],
+                                                              memory.remembered[j]);
             terms.add = chooseAdder(terms, h.power[k - 1], h.base[k - 1], s);
         }
     }

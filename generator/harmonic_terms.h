@@ -4,9 +4,13 @@
 // transcendental functions are evaluated in double on their single-precision argument.
 #include <cmath>
 
-#include "generator/angles.h"
+#include "dsp/harmonic/angles.h"
 
 namespace vorlane::generator::terms {
+
+using dsp::harmonic::kHalfPi;
+using dsp::harmonic::kPi;
+using dsp::harmonic::kTwoPi;
 
 // cos(k pi/2 / Np) raised to M + 1: cos rounded to single, its M-th power by pow in double
 // rounded to single, their product in single precision.
@@ -47,51 +51,6 @@ inline float harmonicValue(double base, double x, int k, float e, float level) {
 inline float gibbsFactor(int k, float np, float gm) {
     const float rest = np - static_cast<float>(k);
     return static_cast<float>((static_cast<double>(rest) * static_cast<double>(gm) + k) / static_cast<double>(np));
-}
-
-// cos^2(k pi/2 / F): the argument rounded to single, the square in double, rounded.
-inline float linearShape(int k, float f) {
-    const float arg = static_cast<float>(k * static_cast<double>(kHalfPi) / static_cast<double>(f));
-    const double c = std::cos(static_cast<double>(arg));
-    return static_cast<float>(c * c);
-}
-
-// cos^2((k^2 / F) pi/2 / F), k^2 / F rounded to single first.
-inline float quadraticShape(int k, float f) {
-    const float q = static_cast<float>(static_cast<double>(k) * k / static_cast<double>(f));
-    const float arg =
-        static_cast<float>(static_cast<double>(q) * static_cast<double>(kHalfPi) / static_cast<double>(f));
-    const double c = std::cos(static_cast<double>(arg));
-    return static_cast<float>(c * c);
-}
-
-// A notch's recovery above its corner: shape + (1 - shape) x min((k - s) c, 1), the ramp
-// rounded to single before the comparison, the window evaluated in double and rounded.
-inline float notchRecovery(float shape, int k, float remembered, float step) {
-    float ramp = static_cast<float>((k - static_cast<double>(remembered)) * static_cast<double>(step));
-    if (!(ramp < 1.0f)) ramp = 1.0f;
-    return static_cast<float>(static_cast<double>(shape) +
-                              (1.0 - static_cast<double>(shape)) * static_cast<double>(ramp));
-}
-
-// The window of a filter of `kind` at harmonic k; updates the remembered harmonic.
-inline float filterWindow(int kind, int k, float corner, float step, float& remembered) {
-    const bool below = static_cast<double>(k) / static_cast<double>(corner) < 1.0;
-    switch (kind) {
-        case 0: return linearShape(k, corner);
-        case 1:
-        case 4:
-        case 6:
-            if (below) {
-                remembered = static_cast<float>(k);
-                return kind == 1 ? linearShape(k, corner) : quadraticShape(k, corner);
-            }
-            return notchRecovery(kind == 4 ? quadraticShape(k, corner) : linearShape(k, corner), k, remembered, step);
-        case 2: return below ? linearShape(k, corner) : 0.0f;
-        case 3: return quadraticShape(k, corner);
-        case 5: return below ? quadraticShape(k, corner) : 0.0f;
-        default: return quadraticShape(k, corner);
-    }
 }
 
 }  // namespace vorlane::generator::terms

@@ -1,9 +1,12 @@
 #include "generator/mixing.h"
 
 #include "common/float_to_int.h"
-#include "generator/angles.h"
+#include "dsp/harmonic/angles.h"
 
 namespace vorlane::generator {
+
+using dsp::harmonic::kPi;
+using dsp::harmonic::kTwoPi;
 
 MixRamp::MixRamp(const MixSettings& mix) : mix_(mix), level_(mix.span >= 0.0f ? mix.start : mix.level) {}
 

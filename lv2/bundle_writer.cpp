@@ -47,42 +47,34 @@ std::string describePort(const WrappedModule& module, const PortRow& row, const 
     port << "[\n        lv2:index " << index << " ;\n        lv2:symbol " << turtleString(portSymbol(row.pin))
          << " ;\n        lv2:name " << turtleString(pin->name) << " ;\n";
     switch (row.role) {
-        case PortRole::AudioIn:
+        case PortRole::kAudioIn:
             expect(audio_in, module, row, "is not an audio input");
             port << "        a lv2:AudioPort, lv2:InputPort\n";
             break;
-        case PortRole::AudioOut:
+        case PortRole::kAudioOut:
             expect(pin->kind == host::PinKind::Audio && pin->direction == host::Direction::Out, module, row,
                    "is not an audio output");
             port << "        a lv2:AudioPort, lv2:OutputPort\n";
             break;
-        case PortRole::Signal:
+        case PortRole::kSignal:
             expect(audio_in, module, row, "is not an audio input");
             expect(row.minimum <= row.default_value && row.default_value <= row.maximum, module, row,
                    "has its default outside its range");
             port << "        a lv2:ControlPort, lv2:InputPort ;\n        lv2:default "
                  << turtleNumber(row.default_value) << " ;\n        lv2:minimum " << turtleNumber(row.minimum)
                  << " ;\n        lv2:maximum " << turtleNumber(row.maximum) << " ;\n        units:unit "
-                 << (row.unit == PortUnit::Volt ? kVoltUnit : "units:coef") << "\n";
+                 << (row.unit == PortUnit::kVolt ? kVoltUnit : "units:coef") << "\n";
             break;
-        case PortRole::Choice: {
+        case PortRole::kChoice: {
             expect(pin->kind == host::PinKind::Enum && pin->direction == host::Direction::In, module, row,
                    "is not an enumeration input");
-            const host::EnumList list = host::EnumList::parse(pin->extra);
-            expect(!list.entries().empty(), module, row, "has no list of choices");
-            int low = list.entries().front().value;
-            int high = low;
-            bool default_listed = false;
-            for (const auto& entry : list.entries()) {
-                low = std::min(low, entry.value);
-                high = std::max(high, entry.value);
-                default_listed = default_listed || static_cast<float>(entry.value) == row.default_value;
-            }
-            expect(default_listed, module, row, "has a default that is not in its list");
+            const std::optional<ChoiceRange> range = choiceRange(row, pin->extra);
+            expect(range.has_value(), module, row, "has no list of choices naming its default entry");
             port << "        a lv2:ControlPort, lv2:InputPort ;\n        lv2:portProperty lv2:integer, "
                     "lv2:enumeration ;\n        lv2:default "
-                 << turtleNumber(row.default_value) << " ;\n        lv2:minimum " << low << " ;\n        lv2:maximum "
-                 << high << " ;\n        lv2:scalePoint";
+                 << turtleNumber(static_cast<float>(range->default_value)) << " ;\n        lv2:minimum "
+                 << range->minimum << " ;\n        lv2:maximum " << range->maximum << " ;\n        lv2:scalePoint";
+            const host::EnumList list = host::EnumList::parse(pin->extra);
             const char* separator = " ";
             for (const auto& entry : list.entries()) {
                 port << separator << "[ rdfs:label " << turtleString(entry.name) << " ; rdf:value " << entry.value
@@ -130,7 +122,7 @@ std::string describeSynth(const std::filesystem::path& bundle) {
                << " ;\n        a lv2:ControlPort, lv2:InputPort ;\n        lv2:default "
                << turtleNumber(control.default_value) << " ;\n        lv2:minimum " << turtleNumber(control.minimum)
                << " ;\n        lv2:maximum " << turtleNumber(control.maximum) << " ;\n";
-        if (control.unit == PortUnit::None) {
+        if (control.unit == PortUnit::kNone) {
             const host::PinInfo& pin = *host.pin(control.pins.front()).info;
             plugin << "        lv2:portProperty lv2:integer, lv2:enumeration ;\n        lv2:scalePoint";
             const char* separator = " ";
@@ -142,7 +134,8 @@ std::string describeSynth(const std::filesystem::path& bundle) {
             }
             plugin << "\n    ]";
         } else {
-            plugin << "        units:unit " << (control.unit == PortUnit::Volt ? kVoltUnit : "units:coef") << "\n    ]";
+            plugin << "        units:unit " << (control.unit == PortUnit::kVolt ? kVoltUnit : "units:coef")
+                   << "\n    ]";
         }
     }
     plugin << " .\n";

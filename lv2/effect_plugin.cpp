@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cstring>
 
-#include "host/enum_list.h"
 #include "host/host_error.h"
 
 namespace vorlane::lv2 {
@@ -20,7 +19,8 @@ EffectPlugin::EffectPlugin(const WrappedModule& module, double sample_rate, std:
       sample_rate_(sample_rate),
       bundle_(std::move(bundle)),
       max_block_(max_block),
-      port_data_(module.ports.size(), nullptr) {
+      port_data_(module.ports.size(), nullptr),
+      failure_(module.key) {
     build();
 }
 
@@ -45,7 +45,7 @@ void EffectPlugin::build() {
 
     std::vector<std::string> input_names;
     for (uint32_t port = 0; port < module_.ports.size(); ++port)
-        if (module_.ports[port].role == PortRole::AudioIn) {
+        if (module_.ports[port].role == PortRole::kAudioIn) {
             input_names.emplace_back(module_.ports[port].pin);
             inputs_.push_back(port);
         }
@@ -59,25 +59,21 @@ void EffectPlugin::build() {
         const PortRow& row = module_.ports[port];
         const host::PinRef pin = host_->pin(std::string(kEffect) + "." + row.pin);
         switch (row.role) {
-            case PortRole::AudioIn: break;
-            case PortRole::AudioOut: outputs_.emplace_back(port, pin.index); break;
-            case PortRole::Signal:
+            case PortRole::kAudioIn: break;
+            case PortRole::kAudioOut: outputs_.emplace_back(port, pin.index); break;
+            case PortRole::kSignal:
                 controls_.emplace_back(std::vector{ControlPort::Target{effect_, pin.index}}, row.unit, false,
                                        row.minimum, row.maximum, row.default_value);
                 control_ports_.push_back(port);
                 break;
-            case PortRole::Choice: {
-                const host::EnumList list = host::EnumList::parse(pin.info->extra);
-                if (list.entries().empty())
-                    throw host::HostError(std::string("pin \"") + row.pin + "\" has no list of choices");
-                int low = list.entries().front().value;
-                int high = low;
-                for (const auto& entry : list.entries()) {
-                    low = std::min(low, entry.value);
-                    high = std::max(high, entry.value);
-                }
+            case PortRole::kChoice: {
+                const std::optional<ChoiceRange> range = choiceRange(row, pin.info->extra);
+                if (!range)
+                    throw host::HostError(std::string("pin \"") + row.pin + "\" has no list of choices naming " +
+                                          (row.default_choice != nullptr ? row.default_choice : "its default"));
                 controls_.emplace_back(std::vector{ControlPort::Target{effect_, pin.index}}, row.unit, true,
-                                       static_cast<float>(low), static_cast<float>(high), row.default_value);
+                                       static_cast<float>(range->minimum), static_cast<float>(range->maximum),
+                                       static_cast<float>(range->default_value));
                 control_ports_.push_back(port);
                 break;
             }
@@ -103,28 +99,40 @@ void EffectPlugin::connectPort(uint32_t port, void* data) {
 }
 
 void EffectPlugin::activate() {
-    if (host_->engine().started()) build();
+    if (host_ == nullptr || host_->engine().started()) build();
     host_->start();
+    failure_.clear();
 }
 
-void EffectPlugin::run(uint32_t samples) {
-    host::Engine& engine = host_->engine();
-    if (!engine.started()) {  // run without activate: a host fault; answer silence
-        for (const auto& [port, pin] : outputs_)
-            if (auto* out = static_cast<float*>(port_data_[port])) std::fill(out, out + samples, 0.0f);
-        return;
+// Silence where the engine wrote nothing: all of a run without a successful activate (a host
+// fault, or an activation that failed) or after a failure, and the rest of the run in which the
+// engine threw.
+void EffectPlugin::run(uint32_t samples) noexcept {
+    uint32_t done = 0;
+    if (host_ != nullptr && host_->engine().started() && !failure_.failed()) {
+        try {
+            runEngine(samples, done);
+        } catch (...) {
+            failure_.note();
+        }
     }
+    for (const auto& [port, pin] : outputs_)
+        if (auto* out = static_cast<float*>(port_data_[port])) std::fill(out + done, out + samples, 0.0f);
+}
+
+void EffectPlugin::runEngine(uint32_t samples, uint32_t& done) {
+    host::Engine& engine = host_->engine();
     for (ControlPort& control : controls_) control.update(engine.clock());
     const auto block = static_cast<uint32_t>(engine.blockSize());
-    for (uint32_t offset = 0; offset < samples;) {
-        const uint32_t count = std::min(block, samples - offset);
-        source_->setOffset(offset);
+    while (done < samples) {
+        const uint32_t count = std::min(block, samples - done);
+        source_->setOffset(done);
         engine.run(count);
         for (const auto& [port, pin] : outputs_) {
             auto* out = static_cast<float*>(port_data_[port]);
-            if (out != nullptr) std::memcpy(out + offset, effect_->audioBuffer(pin), count * sizeof(float));
+            if (out != nullptr) std::memcpy(out + done, effect_->audioBuffer(pin), count * sizeof(float));
         }
-        offset += count;
+        done += count;
     }
 }
 

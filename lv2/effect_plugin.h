@@ -2,7 +2,8 @@
 // The generic LV2 effect over a version-2 module: the project's host engine runs the module
 // inside, fed from the LV2 ports as one table (port_table.h) says. Everything that loads or
 // allocates happens at construction and in activate(); run() only copies samples, posts
-// events into reserved queues and runs the engine block by block.
+// events into reserved queues and runs the engine block by block; what the engine throws there
+// stays inside (run_failure.h).
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -12,6 +13,7 @@
 #include "lv2/control_port.h"
 #include "lv2/port_source.h"
 #include "lv2/port_table.h"
+#include "lv2/run_failure.h"
 
 namespace vorlane::lv2 {
 
@@ -22,10 +24,12 @@ public:
 
     void connectPort(uint32_t port, void* data);
     void activate();
-    void run(uint32_t samples);
+    void run(uint32_t samples) noexcept;
 
 private:
     void build();
+    // Runs the engine over the run's samples; `done` counts the samples written to the outputs.
+    void runEngine(uint32_t samples, uint32_t& done);
 
     const WrappedModule& module_;
     double sample_rate_;
@@ -40,6 +44,7 @@ private:
     std::vector<uint32_t> control_ports_;            // their LV2 port indexes
     std::vector<std::pair<uint32_t, int>> outputs_;  // LV2 port index, module pin
     std::vector<uint32_t> inputs_;                   // LV2 port index of each source output
+    RunFailure failure_;
 };
 
 }  // namespace vorlane::lv2

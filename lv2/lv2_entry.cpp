@@ -1,6 +1,7 @@
 // The bundle's binary: the one exported entry point, lv2_descriptor, and the trampolines from
 // the LV2 calls to the plug-in objects. No exception crosses into the LV2 host: instantiate
-// answers null (with the reason on standard error) when the plug-in cannot be made.
+// answers null (with the reason on standard error) when the plug-in cannot be made, activate
+// reports its failure the same way, and run catches inside the plug-in objects (run_failure.h).
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/core/lv2.h>
 #include <lv2/options/options.h>
@@ -127,12 +128,11 @@ struct Descriptors {
 }  // namespace
 
 const LV2_Descriptor* descriptorAt(uint32_t index) {
-    static const Descriptors descriptors;
-    return index < descriptors.all.size() ? &descriptors.all[index] : nullptr;
+    static const Descriptors kDescriptors;
+    return index < kDescriptors.all.size() ? &kDescriptors.all[index] : nullptr;
 }
 
 }  // namespace vorlane::lv2
 
-extern "C" LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor(uint32_t index) {
-    return vorlane::lv2::descriptorAt(index);
-}
+// LV2_SYMBOL_EXPORT gives C linkage and default visibility.
+LV2_SYMBOL_EXPORT const LV2_Descriptor* lv2_descriptor(uint32_t index) { return vorlane::lv2::descriptorAt(index); }

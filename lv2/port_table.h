@@ -4,33 +4,46 @@
 // Port names, enumeration labels and the plug-in's name come from the module's own pin table
 // (read through the host); the .ttl files and the wrapper both read these tables, so the bundle's
 // description and what runs cannot drift apart.
+#include <optional>
 #include <span>
 #include <string>
 
 namespace vorlane::lv2 {
 
 enum class PortRole {
-    AudioIn,   // an audio pin that carries the signal: an LV2 audio input
-    AudioOut,  // an LV2 audio output
-    Signal,    // an audio pin that carries control: an LV2 control port fed to the pin as a signal
-    Choice,    // an enumeration pin: an integer control port with the pin's list as scale points
+    kAudioIn,   // an audio pin that carries the signal: an LV2 audio input
+    kAudioOut,  // an LV2 audio output
+    kSignal,    // an audio pin that carries control: an LV2 control port fed to the pin as a signal
+    kChoice,    // an enumeration pin: an integer control port with the pin's list as scale points
 };
 
 // The unit a control port is shown in, and how its value becomes the pin's sample value.
 enum class PortUnit {
-    None,         // enumerations
-    Volt,         // volts; the pin gets a tenth of it (0.1 is 1 V)
-    Coefficient,  // a plain factor, passed as it is
+    kNone,         // enumerations
+    kVolt,         // volts; the pin gets a tenth of it (0.1 is 1 V)
+    kCoefficient,  // a plain factor, passed as it is
 };
 
 struct PortRow {
     const char* pin;
     PortRole role;
-    PortUnit unit = PortUnit::None;
+    PortUnit unit = PortUnit::kNone;
     float minimum = 0.0f;  // Signal only; a Choice takes its bounds from the pin's list
     float maximum = 0.0f;
-    float default_value = 0.0f;
+    float default_value = 0.0f;            // Signal only
+    const char* default_choice = nullptr;  // Choice only: the name of the entry it starts at
 };
+
+// A Choice port's bounds (the lowest and highest value of the pin's list) and its default (the
+// value of the row's default entry).
+struct ChoiceRange {
+    int minimum;
+    int maximum;
+    int default_value;
+};
+// From the pin's list (its extra text); nothing when the list is empty or names no entry the
+// row's default (exact names).
+std::optional<ChoiceRange> choiceRange(const PortRow& row, const std::string& list_text);
 
 struct WrappedModule {
     const char* key;                 // the end of the plug-in's URI and of its .ttl file's name

@@ -68,7 +68,7 @@ SynthPatch readSynthPatch(const std::filesystem::path& file) {
         if (entry.contains("unit")) {
             const std::string unit = text(entry["unit"], where + ".unit");
             if (unit != "V" && unit != "coef") throw host::HostError(where + ".unit must be \"V\" or \"coef\"");
-            control.unit = unit == "V" ? PortUnit::Volt : PortUnit::Coefficient;
+            control.unit = unit == "V" ? PortUnit::kVolt : PortUnit::kCoefficient;
             control.minimum = number(need(entry, "minimum", where), where + ".minimum");
             control.maximum = number(need(entry, "maximum", where), where + ".maximum");
             if (!(control.minimum <= control.default_value && control.default_value <= control.maximum))
@@ -102,7 +102,7 @@ void checkSynthPatch(SynthPatch& synth, host::Host& host) {
                 throw host::HostError("lv2 output \"" + output + "\" is not an audio output");
         }
     for (SynthControl& control : synth.controls) {
-        const bool choice = control.unit == PortUnit::None;
+        const bool choice = control.unit == PortUnit::kNone;
         for (const std::string& reference : control.pins) {
             const host::PinRef pin = host.pin(reference);
             const std::string where = "lv2 control \"" + control.symbol + "\": pin \"" + reference + "\"";

@@ -29,7 +29,7 @@ struct SynthControl {
     std::string symbol;
     std::string name;
     std::vector<std::string> pins;
-    PortUnit unit = PortUnit::None;  // None: a choice
+    PortUnit unit = PortUnit::kNone;  // None: a choice
     float minimum = 0.0f;
     float maximum = 0.0f;
     float default_value = 0.0f;

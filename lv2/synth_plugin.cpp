@@ -16,7 +16,8 @@ SynthPlugin::SynthPlugin(double sample_rate, std::filesystem::path bundle, int m
       bundle_(std::move(bundle)),
       max_block_(max_block),
       midi_event_(map.map(map.handle, LV2_MIDI__MidiEvent)),
-      synth_(readSynthPatch(bundle_ / kSynthPatch)) {
+      synth_(readSynthPatch(bundle_ / kSynthPatch)),
+      failure_(kSynthKey) {
     synth_.patch.events.clear();  // the bundled patch plays what the host sends, nothing of its own
     control_ports_.assign(synth_.controls.size(), nullptr);
     build();
@@ -52,7 +53,7 @@ void SynthPlugin::build() {
             const host::PinRef pin = host_->pin(reference);
             targets.emplace_back(pin.instance, pin.index);
         }
-        controls_.emplace_back(std::move(targets), control.unit, control.unit == PortUnit::None, control.minimum,
+        controls_.emplace_back(std::move(targets), control.unit, control.unit == PortUnit::kNone, control.minimum,
                                control.maximum, control.default_value);
         controls_.back().connect(control_ports_[i]);
     }
@@ -92,8 +93,9 @@ void SynthPlugin::connectPort(uint32_t port, void* data) {
 }
 
 void SynthPlugin::activate() {
-    if (host_->engine().started()) build();
+    if (host_ == nullptr || host_->engine().started()) build();
     host_->start();
+    failure_.clear();
 }
 
 // Each MIDI message of the run reaches the patch's MIDI input at its frame.
@@ -119,22 +121,34 @@ void SynthPlugin::sum(const std::vector<PinAt>& pins, float* out, uint32_t count
     }
 }
 
-void SynthPlugin::run(uint32_t samples) {
-    host::Engine& engine = host_->engine();
-    if (!engine.started() || left_port_ == nullptr || right_port_ == nullptr) {  // a host fault: silence
-        for (float* out : {left_port_, right_port_})
-            if (out != nullptr) std::fill(out, out + samples, 0.0f);
-        return;
+// Silence where the engine wrote nothing: all of a run without a successful activate or without
+// both outputs connected (host faults) or after a failure, and the rest of the run in which the
+// engine threw.
+void SynthPlugin::run(uint32_t samples) noexcept {
+    uint32_t done = 0;
+    if (host_ != nullptr && host_->engine().started() && left_port_ != nullptr && right_port_ != nullptr &&
+        !failure_.failed()) {
+        try {
+            runEngine(samples, done);
+        } catch (...) {
+            failure_.note();
+        }
     }
+    for (float* out : {left_port_, right_port_})
+        if (out != nullptr) std::fill(out + done, out + samples, 0.0f);
+}
+
+void SynthPlugin::runEngine(uint32_t samples, uint32_t& done) {
+    host::Engine& engine = host_->engine();
     for (ControlPort& control : controls_) control.update(engine.clock());
     deliverMidi(samples);
     const auto block = static_cast<uint32_t>(engine.blockSize());
-    for (uint32_t offset = 0; offset < samples;) {
-        const uint32_t count = std::min(block, samples - offset);
+    while (done < samples) {
+        const uint32_t count = std::min(block, samples - done);
         engine.run(count);
-        sum(left_, left_port_ + offset, count);
-        sum(right_, right_port_ + offset, count);
-        offset += count;
+        sum(left_, left_port_ + done, count);
+        sum(right_, right_port_ + done, count);
+        done += count;
     }
 }
 

@@ -14,6 +14,7 @@
 
 #include "host/host.h"
 #include "lv2/control_port.h"
+#include "lv2/run_failure.h"
 #include "lv2/synth_patch.h"
 
 namespace vorlane::lv2 {
@@ -30,7 +31,8 @@ public:
 
     void connectPort(uint32_t port, void* data);
     void activate();
-    void run(uint32_t samples);
+    // Never throws: what the engine throws stays inside (run_failure.h).
+    void run(uint32_t samples) noexcept;
 
 private:
     using PinAt = std::pair<host::Instance*, int>;
@@ -39,6 +41,8 @@ private:
     void build();
     void reserveMidiRoom();
     void deliverMidi(uint32_t samples);
+    // Runs the engine over the run's samples; `done` counts the samples written to the outputs.
+    void runEngine(uint32_t samples, uint32_t& done);
     static void sum(const std::vector<PinAt>& pins, float* out, uint32_t count);
 
     double sample_rate_;
@@ -57,6 +61,7 @@ private:
     float* left_port_ = nullptr;
     float* right_port_ = nullptr;
     std::vector<const float*> control_ports_;
+    RunFailure failure_;
 };
 
 }  // namespace vorlane::lv2

@@ -18,7 +18,7 @@ int main(int argc, char** argv) {
     }
     const std::string text = vorlane::settingsFileText({argv[2], argv[3], argv[4], argv[5]});
     if (const std::error_code error =
-            vorlane::replaceFileWith(argv[1], text.data(), text.size(), vorlane::FileMode::Text)) {
+            vorlane::replaceFileWith(argv[1], text.data(), text.size(), vorlane::FileMode::kText)) {
         std::fprintf(stderr, "qz-settings-file: cannot write \"%s\": %s\n", argv[1], error.message().c_str());
         return 1;
     }

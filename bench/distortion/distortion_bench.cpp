@@ -80,7 +80,7 @@ void setDistortion(vorlane::host::Host& host, const std::string& name, int over)
 double g_reference_ns[6] = {};
 
 // The straightforward reference, one sample at a time over a block of the same noise.
-void BM_DistortionReference(benchmark::State& state) {
+void distortionReference(benchmark::State& state) {
     const int over = static_cast<int>(state.range(0));
     vorlane::host::Host host(options());  // holds the shared tables the reference reads
     host.add("noise", kNoise);
@@ -112,9 +112,9 @@ void BM_DistortionReference(benchmark::State& state) {
     state.counters["ns_per_sample"] = g_reference_ns[over];
     state.SetLabel(kOverNames[over]);
 }
-BENCHMARK(BM_DistortionReference)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(distortionReference)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 
-void BM_Distortion(benchmark::State& state) {
+void distortionPlugin(benchmark::State& state) {
     const int over = static_cast<int>(state.range(0));
     vorlane::host::Host host(options());
     host.add("noise", kNoise);
@@ -125,10 +125,10 @@ void BM_Distortion(benchmark::State& state) {
     if (g_reference_ns[over] > 0) state.counters["speedup"] = g_reference_ns[over] / state.counters["ns_per_sample"];
     state.SetLabel(kOverNames[over]);
 }
-BENCHMARK(BM_Distortion)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
+BENCHMARK(distortionPlugin)->DenseRange(0, 5)->Unit(benchmark::kMicrosecond);
 
 // The bypass ("Dist On" off) for scale.
-void BM_DistortionBypass(benchmark::State& state) {
+void distortionBypass(benchmark::State& state) {
     vorlane::host::Host host(options());
     host.add("noise", kNoise);
     host.add("dist", "QZ-DIST5");
@@ -137,7 +137,7 @@ void BM_DistortionBypass(benchmark::State& state) {
     host.set("dist.Dist On", 0);
     timeModule(state, host);
 }
-BENCHMARK(BM_DistortionBypass)->Unit(benchmark::kMicrosecond);
+BENCHMARK(distortionBypass)->Unit(benchmark::kMicrosecond);
 
 // A utility with every input fed by the noise (so every run condition holds) and constants on
 // the pins it names.
@@ -158,7 +158,7 @@ const Utility kUtilities[] = {
     {"QZ MM", {"In", "Mod"}, {{"Val", 0.8}, {"Mod On", 0.3}}},
 };
 
-void BM_Utility(benchmark::State& state) {
+void utilityPlugin(benchmark::State& state) {
     const Utility& u = kUtilities[state.range(0)];
     vorlane::host::Host host(options());
     host.add("noise", kNoise);
@@ -168,7 +168,7 @@ void BM_Utility(benchmark::State& state) {
     timeModule(state, host);
     state.SetLabel(u.module);
 }
-BENCHMARK(BM_Utility)->DenseRange(0, std::size(kUtilities) - 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(utilityPlugin)->DenseRange(0, std::size(kUtilities) - 1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "host/host.h"
-#include "tests/oscillator/wave_fixture.h"
+#include "tests/oscillator/oscillator_wave_fixture.h"
 
 namespace {
 
@@ -79,7 +79,7 @@ void addVoice(vorlane::host::Host& host, int voice, const std::vector<Stage>& st
     }
 }
 
-void BM_Voice(benchmark::State& state) {
+void voicePlugins(benchmark::State& state) {
     const int over = static_cast<int>(state.range(0));
     const int voices = static_cast<int>(state.range(1));
     const std::vector<Stage> stages = voiceStages(over);
@@ -107,7 +107,7 @@ void BM_Voice(benchmark::State& state) {
         benchmark::Counter(voice_samples * 1e-9, benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
     state.counters["voices_per_core_48k"] = benchmark::Counter(voice_samples / kRate, benchmark::Counter::kIsRate);
 }
-BENCHMARK(BM_Voice)->ArgsProduct({{2, 0}, {1, 8}})->ArgNames({"over", "voices"})->Unit(benchmark::kMicrosecond);
+BENCHMARK(voicePlugins)->ArgsProduct({{2, 0}, {1, 8}})->ArgNames({"over", "voices"})->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

@@ -107,7 +107,7 @@ void report(benchmark::State& state, double instance_samples) {
         benchmark::Counter(instance_samples / kRate, benchmark::Counter::kIsRate);
 }
 
-void BM_Plugin(benchmark::State& state, Family family, bool moving) {
+void pluginMode(benchmark::State& state, Family family, bool moving) {
     if (!recordInputs(family, moving).equal) {
         state.SkipWithError("the plug-in's output differs from the reference");
         return;
@@ -118,7 +118,7 @@ void BM_Plugin(benchmark::State& state, Family family, bool moving) {
     report(state, static_cast<double>(state.iterations()) * kBlock * kInstances);
 }
 
-void BM_Reference(benchmark::State& state, Family family, bool moving) {
+void referenceMode(benchmark::State& state, Family family, bool moving) {
     const Inputs inputs = recordInputs(family, moving);
     const vorlane::test::filter_reference::Tables tables(static_cast<float>(kRate));
     vorlane::test::filter_reference::Filter filter(tables, static_cast<float>(kRate), family.mode);
@@ -158,8 +158,8 @@ public:
         for (const Family& family : kFamilies)
             for (const char* cutoff : {"moving", "held"}) {
                 const std::string suffix = std::string("/") + family.name + "/" + cutoff;
-                const auto plugin = figures_.find("BM_Plugin" + suffix);
-                const auto reference = figures_.find("BM_Reference" + suffix);
+                const auto plugin = figures_.find("pluginMode" + suffix);
+                const auto reference = figures_.find("referenceMode" + suffix);
                 if (plugin == figures_.end() || reference == figures_.end()) continue;
                 std::printf("%-10s %-7s %14.2f %14.2f %8.2f %18.0f\n", family.name, cutoff, plugin->second,
                             reference->second, reference->second / plugin->second, 1e9 / (kRate * plugin->second));
@@ -176,9 +176,9 @@ int main(int argc, char** argv) {
     for (const Family& family : kFamilies)
         for (bool moving : {true, false}) {
             const std::string suffix = std::string("/") + family.name + (moving ? "/moving" : "/held");
-            benchmark::RegisterBenchmark(("BM_Plugin" + suffix).c_str(), BM_Plugin, family, moving)
+            benchmark::RegisterBenchmark(("pluginMode" + suffix).c_str(), pluginMode, family, moving)
                 ->Unit(benchmark::kMicrosecond);
-            benchmark::RegisterBenchmark(("BM_Reference" + suffix).c_str(), BM_Reference, family, moving)
+            benchmark::RegisterBenchmark(("referenceMode" + suffix).c_str(), referenceMode, family, moving)
                 ->Unit(benchmark::kMicrosecond);
         }
     benchmark::Initialize(&argc, argv);

@@ -15,7 +15,7 @@
 
 #include "common/settings_file.h"
 #include "generator/fast_synthesis.h"
-#include "generator/run.h"
+#include "generator/generator_run.h"
 #include "tests/generator/reference/default_settings.h"
 #include "tests/generator/reference/reference_synthesis.h"
 

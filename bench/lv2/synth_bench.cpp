@@ -1,9 +1,9 @@
 // "Vorlane Synth" at 48 kHz with 8 held notes (every voice of the bundled patch busy):
-//   SynthThroughLilv/B      the bundle's plug-in run by lilv in blocks of B, MIDI as atoms;
-//   SynthInHostLibrary/B    the same patch built and run by the host library, as `vorlane
+//   synthThroughLilv/B      the bundle's plug-in run by lilv in blocks of B, MIDI as atoms;
+//   synthInHostLibrary/B    the same patch built and run by the host library, as `vorlane
 //                           render` runs it (without writing a file).
 // Counters: rtf = seconds of audio per second of CPU; voice_sample = CPU time per sample of
-// one voice. The wrapper's cost is SynthThroughLilv/256 over SynthInHostLibrary/256, each run
+// one voice. The wrapper's cost is synthThroughLilv/256 over synthInHostLibrary/256, each run
 // in a process of its own (--benchmark_filter) with address randomisation off (setarch -R):
 // otherwise where code and data land swings either figure by 20-35 %.
 #include <benchmark/benchmark.h>
@@ -49,7 +49,7 @@ void setCounters(benchmark::State& state, int block) {
                            benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
-void SynthThroughLilv(benchmark::State& state) {
+void synthThroughLilv(benchmark::State& state) {
     const int block = static_cast<int>(state.range(0));
     LilvWorld* world = lilv_world_new();
     LilvNode* bundle = lilv_new_file_uri(world, nullptr, VORLANE_LV2_BUNDLE "/");
@@ -113,7 +113,7 @@ void SynthThroughLilv(benchmark::State& state) {
     lilv_world_free(world);
 }
 
-void SynthInHostLibrary(benchmark::State& state) {
+void synthInHostLibrary(benchmark::State& state) {
     const int block = static_cast<int>(state.range(0));
     vorlane::host::Patch patch = vorlane::host::readPatch(VORLANE_LV2_BUNDLE "/vorlane-synth.json");
     vorlane::host::HostOptions options;
@@ -134,8 +134,8 @@ void SynthInHostLibrary(benchmark::State& state) {
     setCounters(state, block);
 }
 
-BENCHMARK(SynthThroughLilv)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMicrosecond);
-BENCHMARK(SynthInHostLibrary)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(synthThroughLilv)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMicrosecond);
+BENCHMARK(synthInHostLibrary)->Arg(64)->Arg(256)->Arg(1024)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 

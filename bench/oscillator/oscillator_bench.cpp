@@ -6,7 +6,7 @@
 #include <string>
 
 #include "host/host.h"
-#include "tests/oscillator/wave_fixture.h"
+#include "tests/oscillator/oscillator_wave_fixture.h"
 
 namespace {
 

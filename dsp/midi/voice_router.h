@@ -67,7 +67,6 @@ public:
     const std::array<Voice, kVoiceCount>& voices() const { return voices_; }
     int32_t nextVoice() const { return next_voice_; }
     int32_t chosenVoice() const { return chosen_voice_; }
-    bool initialised() const { return initialised_; }
 
 private:
     struct Message {

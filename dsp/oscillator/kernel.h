@@ -1,7 +1,7 @@
 #pragma once
 // The per-sample arithmetic of the wavetable oscillators, with no host types in it: the pitch table,
 // the pitch step (table choice, band fraction, increment), phase wrapping, offsets and table reads.
-// Both oscillator plug-ins compile this header; the routines that run it are in routines.h.
+// Both oscillator plug-ins compile this header; the routines that run it are in oscillator_routines.h.
 //
 // Safety: the shared wave blocks hold kSharedWaveBlockFloats floats. Every index into a block is
 // kOscTablesStart + k*L + i with 0 <= k <= N-1 and 0 <= i <= L (+1 for the interpolation partner,

@@ -1,12 +1,14 @@
 // "QZ-DIST5": waveshapes one input with curve A or B at the host's rate or 2×/4× oversampled,
 // blends it with the dry input by "Distortion" and scales the result by "Gain" and "Level".
 // The three shaping tables are built once per host and shared by every instance. The sample
-// work is in dsp/distortion/routines.h; this file holds the pins, the tables, the status
+// work is in dsp/distortion/distortion_routines.h; this file holds the pins, the tables, the status
 // rules, the reset and the choice of routine.
 #include <array>
+#include <cstddef>
+#include <utility>
 
-#include "common/enum_list.h"
-#include "dsp/distortion/routines.h"
+#include "common/enum_text.h"
+#include "dsp/distortion/oversampling_choices.h"
 #include "dsp/distortion/shaping_tables.h"
 #include "dsp/shared_table.h"
 #include "hostbind/v2/se_pins.h"
@@ -14,13 +16,10 @@
 namespace vorlane::distortion {
 namespace {
 
-using vorlane::dsp::Curve;
-
 enum Pin : int { kIn, kDistortion, kLimiter, kOut, kDistOn, kGain, kLevel, kSoft, kBoostIn, kBoostOut, kOver, kVoice };
 
 inline constexpr std::array<vorlane::EnumEntry, 2> kOnOff{{{"off", 0}, {"on", 1}}};
-inline constexpr std::array<vorlane::EnumEntry, 6> kOverList{
-    {{"x1 A", 0}, {"x2 A", 1}, {"x4 A", 2}, {"x1 B", 3}, {"x2 B", 4}, {"x4 B", 5}}};
+inline constexpr auto kOverList = vorlane::indexedEntries(vorlane::dsp::kOverChoices);
 
 class Module final : public se_kit::WithPinTable<Module> {
 public:
@@ -68,17 +67,9 @@ public:
 
     void bypass(int start, int count) { vorlane::dsp::runBypass(frame(start), count); }
 
-    template <Curve kCurve>
-    void plain(int start, int count) {
-        vorlane::dsp::runPlain<kCurve>(frame(start), count, tables_);
-    }
-    template <Curve kCurve>
-    void twice(int start, int count) {
-        vorlane::dsp::runOversampled<kCurve, 2>(frame(start), count, tables_, twice_, prev_boosted_);
-    }
-    template <Curve kCurve>
-    void fourTimes(int start, int count) {
-        vorlane::dsp::runOversampled<kCurve, 4>(frame(start), count, tables_, four_times_, prev_boosted_);
+    template <std::size_t kChoice>
+    void shape(int start, int count) {
+        vorlane::dsp::runOverChoice<kChoice>(frame(start), count, tables_, shaping_state_);
     }
 
     // Zeros, announced as one change on every call.
@@ -93,9 +84,10 @@ public:
 private:
     using Routine = void (Module::*)(int, int);
     // One routine per "over" value, in the order of the list.
-    static constexpr std::array<Routine, kOverList.size()> kShapingRoutines{
-        &Module::plain<Curve::kA>, &Module::twice<Curve::kA>, &Module::fourTimes<Curve::kA>,
-        &Module::plain<Curve::kB>, &Module::twice<Curve::kB>, &Module::fourTimes<Curve::kB>};
+    static constexpr auto kShapingRoutines = []<std::size_t... c>(std::index_sequence<c...>) {
+        return std::array<Routine, sizeof...(c)>{&Module::shape<c>...};
+    }
+    (std::make_index_sequence<kOverList.size()>{});
 
     // c = the larger of In's and Level's status; 1 when either is not streaming and reads 0.
     int combinedStatus() {
@@ -136,11 +128,7 @@ private:
         return tables_.soft_exp != nullptr && tables_.soft_tanh != nullptr && tables_.tanh != nullptr;
     }
 
-    void reset() {
-        prev_boosted_ = 0.0f;
-        twice_.reset();
-        four_times_.reset();
-    }
+    void reset() { shaping_state_.reset(); }
 
     vorlane::dsp::DistortionFrame frame(int start) const {
         return {in_ + start,   distortion_ + start, gain_ + start, level_ + start,
@@ -166,9 +154,7 @@ private:
     se_kit::AudioIn voice_;
 
     vorlane::dsp::ShapeTables tables_;
-    vorlane::dsp::OversamplingPair<float> twice_{vorlane::dsp::kTwiceOversampling};
-    vorlane::dsp::OversamplingPair<double> four_times_{vorlane::dsp::kFourTimesOversampling};
-    float prev_boosted_ = 0.0f;
+    vorlane::dsp::ShapingState shaping_state_;
     se_kit::RisingEdge voice_edge_;
     int remembered_status_ = ST_STATIC;
     bool first_event_ = true;

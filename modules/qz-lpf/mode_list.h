@@ -6,7 +6,7 @@
 #include <tuple>
 #include <utility>
 
-#include "common/enum_list.h"
+#include "common/enum_text.h"
 #include "dsp/filter/mode_table.h"
 
 namespace vorlane::filter {

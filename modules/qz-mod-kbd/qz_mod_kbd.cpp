@@ -3,7 +3,7 @@
 // dsp/modulation/formulas.h).
 #include <array>
 
-#include "common/enum_list.h"
+#include "common/enum_text.h"
 #include "dsp/modulation/formulas.h"
 #include "hostbind/v2/se_pins.h"
 

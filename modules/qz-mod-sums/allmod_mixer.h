@@ -6,7 +6,7 @@
 // "0"), "Out" at 2N (audio, default "0"), "On" at 2N + 1 (enumeration "off=0,on=1", default "1").
 #include <array>
 
-#include "common/enum_list.h"
+#include "common/enum_text.h"
 #include "modules/qz-mod-sums/pair_sum_frame.h"
 
 namespace vorlane::allmod {

@@ -75,7 +75,7 @@ bool WavePictureLoader::readWave(const char* wave_path, const WaveChoice& choice
     // holds an earlier file.
     if (file.readFloats(data.data(), count) != count) return false;
 
-    point_step_ = wavePictureStep(is_osc ? WaveKind::Osc : WaveKind::Lfo, length, point_step_);
+    point_step_ = wavePictureStep(is_osc ? WaveKind::kOsc : WaveKind::kLfo, length, point_step_);
     // With a length that is not one of the mode's, the kept step may reach past this
     // file's data; those points would come from an earlier file, so nothing is shown.
     const long start = is_osc ? kOscTablesStart : kLfoTableStart;

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "common/wave_picture.h"
+#include "common/wave_picture_bytes.h"
 
 namespace vorlane::osc_display {
 

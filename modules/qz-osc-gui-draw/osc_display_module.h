@@ -3,7 +3,7 @@
 // the 512-byte picture ("draw") and the status text ("text") to its panel. It makes no sound.
 #include <cstdint>
 
-#include "common/enum_list.h"
+#include "common/enum_text.h"
 #include "common/wave_names.h"
 #include "hostbind/v2/se_pins.h"
 #include "modules/qz-osc-gui-draw/osc_display_loader.h"

@@ -3,7 +3,7 @@
 // It makes no sound: all work happens in the input handler, and the process routine only sleeps.
 #include <string>
 
-#include "common/enum_list.h"
+#include "common/enum_text.h"
 #include "common/float_file.h"
 #include "common/float_to_int.h"
 #include "common/paths.h"

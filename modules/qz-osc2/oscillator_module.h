@@ -2,16 +2,16 @@
 // The module frame of both wavetable oscillators: "QZ Oscillator 2" (kWithSync) and its no-sync
 // master "QZ Oscillator 2 nosync". Pins, attachment to the shared wave blocks, quality setup, the
 // reaction to input changes, routine choice and the switched-off state. The sample work is in
-// dsp/oscillator/routines.h; each plug-in's .cpp instantiates this template once and registers it.
+// dsp/oscillator/oscillator_routines.h; each plug-in's .cpp instantiates this template once and registers it.
 #include <array>
 #include <cmath>
 
-#include "common/enum_list.h"
+#include "common/enum_text.h"
 #include "common/float_to_int.h"
 #include "common/wave_blocks.h"
 #include "common/wave_file.h"
 #include "common/wave_names.h"
-#include "dsp/oscillator/routines.h"
+#include "dsp/oscillator/oscillator_routines.h"
 #include "hostbind/v2/se_pins.h"
 
 namespace vorlane::osc {

@@ -25,7 +25,7 @@ bool writeGeneratorFiles(const GeneratorFiles& files) {
     const std::string settings = vorlane::settingsFileText(
         {std::string(files.datas_path), data_folder + std::string(files.target_name),
          data_folder + std::string(files.mix2_name), data_folder + std::string(files.mix1_name)});
-    (void)vorlane::replaceFileWith(settings_path, settings.data(), settings.size(), vorlane::FileMode::Text);
+    (void)vorlane::replaceFileWith(settings_path, settings.data(), settings.size(), vorlane::FileMode::kText);
 
     const vorlane::SettingsFilePaths read_back = vorlane::readSettingsFile(settings_path).value_or(SettingsFilePaths{});
 
@@ -34,7 +34,7 @@ bool writeGeneratorFiles(const GeneratorFiles& files) {
                                     test_path, read_back.mix_wave2, read_back.mix_wave1}) {
         test.append(line).append("\n");
     }
-    (void)vorlane::replaceFileWith(test_path, test.data(), test.size(), vorlane::FileMode::Text);
+    (void)vorlane::replaceFileWith(test_path, test.data(), test.size(), vorlane::FileMode::kText);
     return true;
 }
 

@@ -84,7 +84,7 @@ std::span<const float> PreviewReader::readOsc(const char* path, const PreviewSet
     if (count <= 0 || length <= 0) return {};
     const long file_floats = vorlane::oscFileFloats(length, count);
     if (file_floats > static_cast<long>(osc_image_.size())) return {};
-    const short step = vorlane::wavePictureStep(vorlane::WaveKind::Osc, length, step_);
+    const short step = vorlane::wavePictureStep(vorlane::WaveKind::kOsc, length, step_);
     const long table_start = vorlane::kOscTablesStart + table_index * length;
     if (table_index < 0 || table_start + samplesTouched(length, step) > file_floats) return {};
 
@@ -104,7 +104,7 @@ std::span<const float> PreviewReader::readLfo(const char* path, const PreviewSet
     if (length <= 0) return {};
     const long file_floats = vorlane::lfoFileFloats(length);
     if (file_floats > static_cast<long>(lfo_image_.size())) return {};
-    const short step = vorlane::wavePictureStep(vorlane::WaveKind::Lfo, length, step_);
+    const short step = vorlane::wavePictureStep(vorlane::WaveKind::kLfo, length, step_);
     if (vorlane::kLfoTableStart + samplesTouched(length, step) > file_floats) return {};
 
     if (vorlane::readFloats(path, lfo_image_.data(), file_floats) != file_floats) return {};

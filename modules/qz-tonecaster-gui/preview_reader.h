@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "common/settings_block.h"
-#include "common/wave_picture.h"
+#include "common/wave_picture_bytes.h"
 
 namespace vorlane::designer {
 

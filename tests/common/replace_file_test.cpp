@@ -47,7 +47,7 @@ TEST(ReplaceFile, ReplacesTheTargetWholeAndLeavesNothingElse) {
     // A target without a folder part is written in the current folder.
     const fs::path previous = fs::current_path();
     fs::current_path(folder.path());
-    EXPECT_FALSE(vorlane::replaceFileWith("here.txt", "x", 1, vorlane::FileMode::Text));
+    EXPECT_FALSE(vorlane::replaceFileWith("here.txt", "x", 1, vorlane::FileMode::kText));
     fs::current_path(previous);
     EXPECT_EQ(readText(folder / "here.txt"), "x");
 }

@@ -134,14 +134,14 @@ TEST(DistortionOverOutOfRange, ZerosBeforeAValidValueThenTheLastValidRoutineStay
 // NaN, infinities and huge values on any audio pin: no table is read outside its bounds (the
 // sanitizer build checks the reads); after a reset the routine is exact again.
 TEST(DistortionHostileInputs, NoValueLeavesTheTablesAndAResetRecovers) {
-    const float kValues[] = {std::numeric_limits<float>::quiet_NaN(),
-                             std::numeric_limits<float>::infinity(),
-                             -std::numeric_limits<float>::infinity(),
-                             1e30f,
-                             -1e30f,
-                             3.4e38f};
+    const float values[] = {std::numeric_limits<float>::quiet_NaN(),
+                            std::numeric_limits<float>::infinity(),
+                            -std::numeric_limits<float>::infinity(),
+                            1e30f,
+                            -1e30f,
+                            3.4e38f};
     for (int over = 0; over <= 5; ++over) {
-        for (float bad : kValues) {
+        for (float bad : values) {
             DistRig rig(256);
             rig.set(kMixed, over);
             for (const char* pin : {"dist.Boost in", "dist.Soft", "dist.Distortion", "dist.Gain", "dist.Level"})

@@ -432,11 +432,11 @@ private:
 
     // The sixth-order low-pass with its own histories.
     static float sixthOrder(float* xh, float* wh, float x) {
-        static const float b[7] = {0.00312097f, 0.01872582f, 0.04681455f, 0.06241940f,
-                                   0.04681455f, 0.01872582f, 0.00312097f};
-        static const float a[7] = {0.0f, -2.7638726f, 4.4769044f, -4.6205797f, 3.1924593f, -1.3892148f, 0.3078565f};
-        float w = b[0] * x;
-        for (int j = 1; j <= 6; ++j) w = w + (b[j] * xh[j - 1] - a[j] * wh[j - 1]);
+        static const float kB[7] = {0.00312097f, 0.01872582f, 0.04681455f, 0.06241940f,
+                                    0.04681455f, 0.01872582f, 0.00312097f};
+        static const float kA[7] = {0.0f, -2.7638726f, 4.4769044f, -4.6205797f, 3.1924593f, -1.3892148f, 0.3078565f};
+        float w = kB[0] * x;
+        for (int j = 1; j <= 6; ++j) w = w + (kB[j] * xh[j - 1] - kA[j] * wh[j - 1]);
         for (int j = 5; j > 0; --j) {
             xh[j] = xh[j - 1];
             wh[j] = wh[j - 1];

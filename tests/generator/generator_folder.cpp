@@ -9,7 +9,7 @@
 #include <sstream>
 #include <stdexcept>
 
-#include "generator/run.h"
+#include "generator/generator_run.h"
 #include "tests/generator/reference/reference_synthesis.h"
 #include "tests/support/wave_set.h"
 

@@ -3,6 +3,7 @@
 
 #include <cmath>
 
+#include "dsp/harmonic/filter_kinds.h"
 #include "generator/exact_sine.h"
 #include "generator/harmonic_list.h"
 #include "generator/harmonic_terms.h"
@@ -139,20 +140,28 @@ TEST(HarmonicTerms, SigmaAmplitudeAndWindows) {
     EXPECT_EQ(terms::gibbsFactor(3, 11.0f, 1.0f), 1.0f);
 
     float s = 0.0f;
-    EXPECT_NEAR(terms::filterWindow(0, 4, 4.0f, 0.375f, s), 0.0, 1e-12);  // a notch at F
-    EXPECT_NEAR(terms::filterWindow(0, 8, 4.0f, 0.375f, s), 1.0, 1e-12);
-    EXPECT_EQ(terms::filterWindow(2, 5, 4.0f, 0.375f, s), 0.0f);          // low-pass above F
-    EXPECT_NEAR(terms::filterWindow(3, 4, 4.0f, 0.375f, s), 0.0, 1e-12);  // quad: a notch at F too
-    EXPECT_GT(terms::filterWindow(3, 2, 4.0f, 0.375f, s), 0.8f);
+    EXPECT_NEAR(dsp::harmonic::filterWindow(0, 4, 4.0f, 0.375f, s), 0.0, 1e-12);  // a notch at F
+    EXPECT_NEAR(dsp::harmonic::filterWindow(0, 8, 4.0f, 0.375f, s), 1.0, 1e-12);
+    EXPECT_EQ(dsp::harmonic::filterWindow(2, 5, 4.0f, 0.375f, s), 0.0f);          // low-pass above F
+    EXPECT_NEAR(dsp::harmonic::filterWindow(3, 4, 4.0f, 0.375f, s), 0.0, 1e-12);  // quad: a notch at F too
+    EXPECT_GT(dsp::harmonic::filterWindow(3, 2, 4.0f, 0.375f, s), 0.8f);
 
     // N1: below the corner the harmonic is remembered; above it the notch recovers.
     s = 0.0f;
-    terms::filterWindow(1, 3, 4.0f, 0.375f, s);
+    dsp::harmonic::filterWindow(1, 3, 4.0f, 0.375f, s);
     EXPECT_EQ(s, 3.0f);
-    const float at_corner = terms::filterWindow(1, 4, 4.0f, 0.375f, s);
-    EXPECT_FLOAT_EQ(at_corner, 0.375f);                            // lin(4) = 0, ramp (4 - 3) x 0.375
-    EXPECT_EQ(terms::filterWindow(1, 12, 4.0f, 0.375f, s), 1.0f);  // ramp capped at 1
+    const float at_corner = dsp::harmonic::filterWindow(1, 4, 4.0f, 0.375f, s);
+    EXPECT_FLOAT_EQ(at_corner, 0.375f);                                    // lin(4) = 0, ramp (4 - 3) x 0.375
+    EXPECT_EQ(dsp::harmonic::filterWindow(1, 12, 4.0f, 0.375f, s), 1.0f);  // ramp capped at 1
     EXPECT_EQ(s, 3.0f);
+
+    // A kind outside the table runs "Ser N2": the quadratic shape, remembering nothing.
+    for (const int kind : {-1, 7, 9}) {
+        s = 2.0f;
+        for (const int k : {2, 4, 7})
+            EXPECT_EQ(dsp::harmonic::filterWindow(kind, k, 4.0f, 0.375f, s), dsp::harmonic::quadraticShape(k, 4.0f));
+        EXPECT_EQ(s, 2.0f);
+    }
 }
 
 TEST(ProgressMarks, TenPerOscTableAndTwentyToFortyPerLfoTable) {

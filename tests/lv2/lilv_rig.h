@@ -116,7 +116,6 @@ public:
         return found->second;
     }
     float& control(const std::string& symbol) { return controls_[port(symbol)]; }
-    float defaultOf(const std::string& symbol) const { return defaults_at(port(symbol)); }
     float* audio(const std::string& symbol) { return buffers_[port(symbol)].data(); }
     void run(uint32_t samples) { lilv_instance_run(instance_, samples); }
     void reactivate() {
@@ -143,12 +142,6 @@ public:
     }
 
 private:
-    float defaults_at(uint32_t index) const {
-        std::vector<float> defaults(lilv_plugin_get_num_ports(plugin_), 0.0f);
-        lilv_plugin_get_port_ranges_float(plugin_, nullptr, nullptr, defaults.data());
-        return defaults[index];
-    }
-
     const LilvPlugin* plugin_;
     int32_t max_block_;
     UridMap map_;

@@ -1,8 +1,9 @@
 // What an LV2 host relies on beyond the sound: run() allocates nothing even while controls
-// change every block, a second activation starts the plug-in afresh, and a bundle that lost
-// its module file refuses to instantiate instead of crashing.
-// This file replaces operator new with malloc to count calls; GCC then sees a free of memory
-// from "new" and warns, though the pair is consistent here.
+// change every block, an exception inside run() stays in the plug-in, a second activation
+// starts the plug-in afresh, and a bundle that lost its module file refuses to instantiate
+// instead of crashing.
+// This file replaces operator new with malloc to count calls (and to fail them on demand); GCC
+// then sees a free of memory from "new" and warns, though the pair is consistent here.
 #pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 #include <gtest/gtest.h>
 
@@ -18,6 +19,7 @@
 namespace {
 std::atomic<bool> counting{false};
 std::atomic<long> allocations{0};
+std::atomic<bool> failing{false};  // while set, every allocation throws
 }  // namespace
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -26,6 +28,7 @@ std::atomic<long> allocations{0};
 #define VORLANE_COUNTS_ALLOCATIONS 1
 
 void* operator new(std::size_t size) {
+    if (failing.load(std::memory_order_relaxed)) throw std::bad_alloc();
     if (counting.load(std::memory_order_relaxed)) allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* memory = std::malloc(size == 0 ? 1 : size)) return memory;
     throw std::bad_alloc();
@@ -119,6 +122,41 @@ TEST(Realtime, MidiMessagesPlayWithoutAllocating) {
     for (std::size_t b = 1; b < runs.size(); ++b) synth.runWith(runs[b], length(b));
     counting = false;
     EXPECT_EQ(allocations.load(), 0);
+}
+
+// A run whose burst of MIDI outgrows the router's reserved queue has to allocate; with the
+// allocator failing, the exception stays inside run: that run and the next are silent, the
+// failure is reported once, and activating again brings the sound back.
+TEST(Realtime, AThrowInRunSilencesTheSynthUntilItIsActivatedAgain) {
+    if (!VORLANE_COUNTS_ALLOCATIONS) GTEST_SKIP() << "the sanitizer owns operator new";
+    World world;
+    SynthRun synth(world, 48000.0, 256);
+    const std::vector<Message> chord{{0, {0x90, 48, 100}}, {0, {0x90, 55, 100}}, {0, {0x90, 64, 100}}};
+    const auto sounds = [&] {
+        return std::any_of(synth.left().begin(), synth.left().end(), [](float v) { return v != 0.0f; });
+    };
+    synth.runWith(chord, 256);
+    synth.runSilently(256);
+    ASSERT_TRUE(sounds());
+
+    std::vector<Message> burst;
+    for (int m = 0; m < 600; ++m) burst.push_back({m % 256, {static_cast<uint8_t>(m % 2 == 0 ? 0x90 : 0x80), 72, 90}});
+    std::stable_sort(burst.begin(), burst.end(), [](const Message& a, const Message& b) { return a.at < b.at; });
+    testing::internal::CaptureStderr();
+    failing = true;
+    synth.runWith(burst, 256);
+    failing = false;
+    const bool burst_sounds = sounds();
+    synth.runSilently(256);
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(burst_sounds);
+    EXPECT_FALSE(sounds());
+    EXPECT_EQ(errors, "vorlane.lv2: synth: run: std::bad_alloc; silent until activated again\n");
+
+    synth.reactivate();
+    synth.runWith(chord, 256);
+    synth.runSilently(256);
+    EXPECT_TRUE(sounds());
 }
 
 TEST(Realtime, ActivatingAgainStartsAfresh) {

@@ -29,7 +29,7 @@ struct EqualityCase {
 };
 
 const std::vector<EqualityCase>& cases() {
-    static const std::vector<EqualityCase> all{
+    static const std::vector<EqualityCase> kAll{
         {"FilterLp12At256", kFilterUri, 48000.0, 256, 256 * 40, 3, {{"cutoff", 6.5f}, {"res", 0.5f}}},
         {"FilterSvBandOneSampleBlocks",
          kFilterUri,
@@ -58,7 +58,7 @@ const std::vector<EqualityCase>& cases() {
         {"DistortionSwitchedOff", kDistortionUri, 44100.0, 128, 128 * 30, 6, {{"dist_on", 0.0f}, {"gain", 2.0f}}},
         {"DistortionLevelToZero", kDistortionUri, 32000.0, 100, 100 * 40, 7, {{"level", 0.0f}}},
     };
-    return all;
+    return kAll;
 }
 
 class RenderEquality : public ::testing::TestWithParam<std::size_t> {};

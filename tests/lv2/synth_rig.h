@@ -59,6 +59,12 @@ public:
     SynthRun& operator=(const SynthRun&) = delete;
 
     float& control(const std::string& symbol) { return controls_[symbols_.at(symbol)]; }
+    // The outputs of the last run call.
+    const std::vector<float>& left() const { return left_; }
+    void reactivate() {
+        lilv_instance_deactivate(instance_);
+        lilv_instance_activate(instance_);
+    }
 
     // Plays `samples` samples; before the run that starts at block `b`, `before(b)` may change
     // controls. Returns left and right.
@@ -110,7 +116,7 @@ private:
         return next;
     }
 
-    static constexpr uint32_t kSequenceBytes = 8192;
+    static constexpr uint32_t kSequenceBytes = 32768;  // room for 1300 messages in one run
     int block_;
     UridMap map_;
     const LV2_URID sequence_type_ = map_.map(LV2_ATOM__Sequence);  // mapped once: a run maps nothing

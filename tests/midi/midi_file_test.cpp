@@ -50,13 +50,13 @@ TEST_F(MidiFile, AMissingOrMalformedFileIsABadPatchAndNothingIsWritten) {
     Bytes smpte = smfBytes(0, 96, {notes});
     smpte[12] = 0xE7;  // -25 frames a second, 40 ticks a frame
     // Files that libsmf would stop the program on, or read past: each is refused with a reason.
-    const auto withTrack = [](const Track& track) { return smfBytes(0, 96, {track}); };
-    Bytes no_end = withTrack(notes);
+    const auto with_track = [](const Track& track) { return smfBytes(0, 96, {track}); };
+    Bytes no_end = with_track(notes);
     no_end.resize(no_end.size() - 4);  // End Of Track left out
     no_end[21] = 4;                    // the track's length: the note alone
-    Bytes too_long = withTrack(notes);
+    Bytes too_long = with_track(notes);
     too_long[21] = 0x40;  // the track's length: far past the end of the file
-    Bytes long_header = withTrack(notes);
+    Bytes long_header = with_track(notes);
     long_header[7] = 7;  // a header chunk of 7 bytes: one more after the division
     long_header.insert(long_header.begin() + 14, 0);
     struct Case {
@@ -74,10 +74,11 @@ TEST_F(MidiFile, AMissingOrMalformedFileIsABadPatchAndNothingIsWritten) {
         {"no End Of Track", no_end, "track 1 has no End Of Track"},
         {"chunk past the end", too_long, "runs past the end of the file"},
         {"header of 7 bytes", long_header, "its header chunk is 7 bytes long, not 6"},
-        {"data byte of 128 or more", withTrack({{0, {0x90, 60, 0xFC}}}), "a message cut short or with a bad data byte"},
-        {"running status first", withTrack({{0, {60, 100}}}), "a data byte where a status byte is due"},
-        {"escape 0xF7", withTrack({{0, {0xF7, 1, 0x7E}}}), "a system message (247)"},
-        {"short tempo", withTrack({{0, {0xFF, 0x51, 2, 7, 0xA1}}}), "a tempo change of 2 bytes"},
+        {"data byte of 128 or more", with_track({{0, {0x90, 60, 0xFC}}}),
+         "a message cut short or with a bad data byte"},
+        {"running status first", with_track({{0, {60, 100}}}), "a data byte where a status byte is due"},
+        {"escape 0xF7", with_track({{0, {0xF7, 1, 0x7E}}}), "a system message (247)"},
+        {"short tempo", with_track({{0, {0xFF, 0x51, 2, 7, 0xA1}}}), "a tempo change of 2 bytes"},
         {"ticks beyond 2^31",
          [] {
              Track long_one;
@@ -85,7 +86,7 @@ TEST_F(MidiFile, AMissingOrMalformedFileIsABadPatchAndNothingIsWritten) {
              return smfBytes(0, 96, {long_one});
          }(),
          "a track longer than 2147483647 ticks"},
-        {"bytes after the end", withTrack({{0, {0xFF, 0x2F, 0}}, {0, {0x90, 60, 100}}}), "bytes after End Of Track"},
+        {"bytes after the end", with_track({{0, {0xFF, 0x2F, 0}}, {0, {0x90, 60, 100}}}), "bytes after End Of Track"},
         {"fewer tracks than counted",
          [&] {
              Bytes two = smfBytes(1, 96, {notes, notes});

@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "tests/osc-display/display_rig.h"
-#include "tests/osc-display/wave_fixture.h"
+#include "tests/osc-display/osc_display_wave_fixture.h"
 
 namespace vorlane::test::osc_display {
 namespace {

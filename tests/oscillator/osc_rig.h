@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "host/host.h"
-#include "tests/oscillator/wave_fixture.h"
+#include "tests/oscillator/oscillator_wave_fixture.h"
 
 namespace vorlane::test::oscillator {
 

@@ -1,9 +1,13 @@
 #include "tests/generator/reference/reference_synthesis.h"
 
+#include "dsp/harmonic/angles.h"
+#include "dsp/harmonic/filter_kinds.h"
 #include "generator/harmonic_terms.h"
 #include "generator/osc_band.h"
 
 namespace vorlane::generator::reference {
+
+using dsp::harmonic::kTwoPi;
 
 namespace {
 // The marks of one table: c counts from 1; a mark when i / (step * c) == 1.
@@ -41,10 +45,10 @@ void ReferenceSynthesizer::oscTables(const SynthesisSetup& setup, FilterMemory& 
                 const float y =
                     terms::harmonicValue(terms::phaseBase(list.phase[k - 1], setup.phase_shift), x, k, e, s.level);
                 const float y_sigma = static_cast<float>(static_cast<double>(y) * static_cast<double>(sigma));
-                const float w1 =
-                    terms::filterWindow(s.filter[0].kind, k, band.corner[0], band.step[0], memory.remembered[0]);
-                const float w2 =
-                    terms::filterWindow(s.filter[1].kind, k, band.corner[1], band.step[1], memory.remembered[1]);
+                const float w1 = dsp::harmonic::filterWindow(s.filter[0].kind, k, band.corner[0], band.step[0],
+                                                             memory.remembered[0]);
+                const float w2 = dsp::harmonic::filterWindow(s.filter[1].kind, k, band.corner[1], band.step[1],
+                                                             memory.remembered[1]);
                 const float g = terms::gibbsFactor(k, band.np, s.gibbs_mode);
                 const float y_gibbs = static_cast<float>(static_cast<double>(y) -
                                                          static_cast<double>(g) *

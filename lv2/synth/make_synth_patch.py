@@ -66,7 +66,7 @@ def every(owner, pin):
 
 patch = {
     "comment": "Vorlane Synth: MIDI through the note router into 8 voices (oscillator, filter, distortion, "
-               "amplifier with an envelope); made by make_patch.py",
+               "amplifier with an envelope); made by make_synth_patch.py",
     "sample_rate": 48000,
     "block_size": 256,
     "duration": 1.0,

@@ -12,8 +12,8 @@
 namespace {
 
 const vorlane::fuzz::ScratchFolder& scratch() {
-    static const vorlane::fuzz::ScratchFolder folder("midi");
-    return folder;
+    static const vorlane::fuzz::ScratchFolder kFolder("midi");
+    return kFolder;
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ inline constexpr int kWavePicturePoints = 512;
 inline constexpr std::uint8_t kWavePictureFlat = 127;
 using WavePicture = std::array<std::uint8_t, kWavePicturePoints>;
 
-enum class WaveKind { Osc, Lfo };
+enum class WaveKind { kOsc, kLfo };
 
 // The byte of a sample: trunc(sample * 127) + 127 (single precision), kept as its low 8 bits,
 // so values within [-1, 1] give 0..254 and larger ones wrap (1.1 gives 266, kept as 10).
@@ -29,7 +29,7 @@ constexpr std::uint8_t wavePictureByte(float sample) noexcept {
 // and 4096 samples give 1, 4 and 8, LFO tables of 2048, 4096 and 8192 give 4, 8 and 16; any other
 // length keeps `previous`.
 constexpr std::int16_t wavePictureStep(WaveKind kind, int length, std::int16_t previous) noexcept {
-    if (kind == WaveKind::Osc) {
+    if (kind == WaveKind::kOsc) {
         switch (length) {
             case 512: return 1;
             case 2048: return 4;

@@ -7,7 +7,7 @@
 #include "host/panel_font.h"
 #include "hostbind/gdi/gdi_surface.h"
 #include "tests/osc-display/display_rig.h"
-#include "tests/osc-display/wave_fixture.h"
+#include "tests/osc-display/osc_display_wave_fixture.h"
 
 namespace vorlane::test::osc_display {
 namespace {

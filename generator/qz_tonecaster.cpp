@@ -3,7 +3,7 @@
 #include <cstdio>
 
 #include "generator/fast_synthesis.h"
-#include "generator/run.h"
+#include "generator/generator_run.h"
 
 int main(int argc, char** argv) {
     const char* program = argc > 0 && argv[0] != nullptr ? argv[0] : "";

@@ -22,8 +22,8 @@ using namespace vorlane::host;
 constexpr int kLargestBlock = 8192;
 
 const vorlane::fuzz::ScratchFolder& scratch() {
-    static const vorlane::fuzz::ScratchFolder folder("patch");
-    return folder;
+    static const vorlane::fuzz::ScratchFolder kFolder("patch");
+    return kFolder;
 }
 
 void build(const Patch& patch) {

@@ -64,19 +64,20 @@ constexpr const char* enumText() {
     return detail::kEnumTextStorage<Entries>.data();
 }
 
+// The entries of a table whose row index is the value: each row's `name`, valued by its index.
+template <class Row, std::size_t N>
+constexpr std::array<EnumEntry, N> indexedEntries(const std::array<Row, N>& rows) {
+    std::array<EnumEntry, N> entries{};
+    for (std::size_t i = 0; i < N; ++i) entries[i] = {rows[i].name, static_cast<int>(i)};
+    return entries;
+}
+
 // The value an entry name stands for; -32768 (outside any list) when there is none.
 template <std::size_t N>
 constexpr int enumValue(const std::array<EnumEntry, N>& entries, std::string_view name) {
     for (const EnumEntry& entry : entries)
         if (entry.name == name) return entry.value;
     return -32768;
-}
-
-template <std::size_t N>
-constexpr bool enumHasValue(const std::array<EnumEntry, N>& entries, int value) {
-    for (const EnumEntry& entry : entries)
-        if (entry.value == value) return true;
-    return false;
 }
 
 }  // namespace vorlane

@@ -42,8 +42,8 @@ constexpr float kNotLoaded = 0.000001f;
 constexpr int kQualities[8] = {1, 2, 3, 1, 2, 3, 0, 4};
 
 const vorlane::fuzz::ScratchFolder& scratch() {
-    static const vorlane::fuzz::ScratchFolder folder("wave");
-    return folder;
+    static const vorlane::fuzz::ScratchFolder kFolder("wave");
+    return kFolder;
 }
 
 fs::path wavePath() { return scratch().path() / "wave.qzw"; }

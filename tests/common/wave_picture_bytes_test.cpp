@@ -1,7 +1,7 @@
 // The wave picture's own rules, beyond what the two modules' tests show through the host: the
 // byte is computed in single precision, an unknown length keeps the step, and points that would
 // run past the table are refused.
-#include "common/wave_picture.h"
+#include "common/wave_picture_bytes.h"
 
 #include <gtest/gtest.h>
 
@@ -24,9 +24,9 @@ TEST(WavePicture, StepsByKindAndLength) {
         int length;
         int step;
     };
-    const Case cases[] = {{WaveKind::Osc, 512, 1},  {WaveKind::Osc, 2048, 4}, {WaveKind::Osc, 4096, 8},
-                          {WaveKind::Lfo, 2048, 4}, {WaveKind::Lfo, 4096, 8}, {WaveKind::Lfo, 8192, 16},
-                          {WaveKind::Osc, 8192, 3}, {WaveKind::Lfo, 512, 3},  {WaveKind::Osc, -1, 3}};
+    const Case cases[] = {{WaveKind::kOsc, 512, 1},  {WaveKind::kOsc, 2048, 4}, {WaveKind::kOsc, 4096, 8},
+                          {WaveKind::kLfo, 2048, 4}, {WaveKind::kLfo, 4096, 8}, {WaveKind::kLfo, 8192, 16},
+                          {WaveKind::kOsc, 8192, 3}, {WaveKind::kLfo, 512, 3},  {WaveKind::kOsc, -1, 3}};
     for (const Case& c : cases) EXPECT_EQ(vorlane::wavePictureStep(c.kind, c.length, 3), c.step) << c.length;
 }
 

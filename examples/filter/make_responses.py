@@ -1,13 +1,7 @@
 #!/usr/bin/env python3
-"""Writes the filter examples beside this script.
-
-responses.json  a plan for `vorlane response`: every mode family of "QZ-LPF over Vorlane" at a
-                few cutoffs and resonances, one panel per family (out/filter-responses.png).
-melody-sweep.json  the first sound's melody (examples/first-sound) through two filters whose
-                cutoffs sweep slowly up and down: left Mg* (the oversampled saturating ladder),
-                right HqM (the resonant four-pole ladder mixed with its clean twin), to
-                out/filter-melody-sweep.wav (both stay below full scale).
-Run it again after changing the settings.
+"""Writes responses.json beside this script: a plan for `vorlane response`, every mode family of
+"QZ-LPF over Vorlane" at a few cutoffs and resonances, one panel per family
+(out/filter-responses.png). Run it again after changing the settings.
 """
 import json
 import os
@@ -80,45 +74,6 @@ responses = {
     "panels": [{"title": title, "curves": curves} for title, curves in PANELS],
 }
 
-# The first sound's melody patch, extended by two filters on the oscillator's "Mix out".
-with open(os.path.join(HERE, "..", "first-sound", "melody.json")) as f:
-    melody = json.load(f)
-
-DURATION = melody["duration"]
-SWEEP_STEP = 0.01          # a new cutoff every 10 ms
-LOW, HIGH = 0.35, 0.95     # 3.5 V … 9.5 V
-
-
-def cutoff_at(t):
-    """Up and back down once over the melody, a triangle."""
-    half = DURATION / 2
-    phase = t / half if t < half else (DURATION - t) / half
-    return round(LOW + (HIGH - LOW) * phase, 6)
-
-
-sweep = []
-steps = int(DURATION / SWEEP_STEP)
-for k in range(steps + 1):
-    t = round(k * SWEEP_STEP, 6)
-    for name in ("left", "right"):
-        sweep.append({"time": t, "pin": name + ".Cutoff", "value": cutoff_at(t)})
-
-MG_STAR, HQ_M = 5, 3   # Mode values (patches give enumerations as numbers)
-filters = [
-    {"name": "left", "module": MODULE, "pins": {"Mode": MG_STAR, "Cutoff": LOW, "Res": 0.6}},
-    {"name": "right", "module": MODULE, "pins": {"Mode": HQ_M, "Cutoff": LOW, "Res": 0.6}},
-]
-
-sweep_patch = {
-    "comment": "the first sound's melody through Mg* (left) and HqM (right) with a slow cutoff sweep",
-    "sample_rate": melody["sample_rate"], "duration": DURATION, "data_root": melody["data_root"],
-    "modules": melody["modules"] + filters,
-    "connections": melody["connections"] + [["osc.Mix out", "left.In"], ["osc.Mix out", "right.In"]],
-    "events": melody["events"] + sweep,
-    "outputs": {"wav": [{"file": "../../out/filter-melody-sweep.wav", "pins": ["left.Out", "right.Out"]}]},
-}
-
-for name, document in (("responses.json", responses), ("melody-sweep.json", sweep_patch)):
-    with open(os.path.join(HERE, name), "w") as out:
-        json.dump(document, out, indent=1)
-        out.write("\n")
+with open(os.path.join(HERE, "responses.json"), "w") as out:
+    json.dump(responses, out, indent=1)
+    out.write("\n")

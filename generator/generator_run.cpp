@@ -1,24 +1,27 @@
-#include "generator/run.h"
+#include "generator/generator_run.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "common/float_file.h"
 #include "common/paths.h"
 #include "common/settings_block.h"
+#include "common/settings_file.h"
 #include "common/wave_file.h"
-#include "generator/angles.h"
+#include "dsp/harmonic/angles.h"
 #include "generator/harmonic_list.h"
 #include "generator/mixing.h"
 #include "generator/run_settings.h"
-#include "generator/settings_file.h"
 #include "generator/table_finishing.h"
 #include "generator/wave_writer.h"
 
 namespace vorlane::generator {
+
+using dsp::harmonic::kTwoPi;
 
 namespace {
 
@@ -59,7 +62,7 @@ bool readFloats(const std::string& path, float* into, long count) {
 long clampCount(long count, long capacity) { return std::clamp(count, 0L, capacity); }
 
 void loadMixSources(const vorlane::SettingsBlock& block, const BlockSizes& sizes, const MixSettings& mix,
-                    const RunPaths& paths, Buffers& buffers, Console& console) {
+                    const vorlane::SettingsFilePaths& paths, Buffers& buffers, Console& console) {
     std::fill(buffers.mix.begin(), buffers.mix.end(), 0.0f);
     auto copy = [&](int from, int to) {
         for (int i = from; i <= to; ++i) buffers.output[i] = block[i];
@@ -126,8 +129,9 @@ int runGenerator(std::string_view program_path, std::FILE* out, const Synthesize
     const std::string settings_path = *program_folder + vorlane::kSettingsFileName;
     console.line(settings_path);
 
-    RunPaths paths;
-    if (readSettingsFile(settings_path, paths)) {
+    const std::optional<vorlane::SettingsFilePaths> read = vorlane::readSettingsFile(settings_path);
+    const vorlane::SettingsFilePaths paths = read.value_or(vorlane::SettingsFilePaths{});  // empty when it did not open
+    if (read) {
         console.line(paths.data);
         console.line(paths.target);
         console.line(paths.mix_wave2);

@@ -28,7 +28,7 @@
 #include "fuzz/fuzz_folder.h"
 #include "fuzz/fuzz_input.h"
 #include "generator/fast_synthesis.h"
-#include "generator/run.h"
+#include "generator/generator_run.h"
 
 namespace {
 
@@ -38,8 +38,8 @@ namespace idx = vorlane::settings;
 constexpr std::size_t kLongestMixFile = 32768;
 
 const vorlane::fuzz::ScratchFolder& scratch() {
-    static const vorlane::fuzz::ScratchFolder folder("generator");
-    return folder;
+    static const vorlane::fuzz::ScratchFolder kFolder("generator");
+    return kFolder;
 }
 
 // The first four lines with "@" at their start turned into the scratch folder.
@@ -72,11 +72,11 @@ void writeFloat(std::vector<uint8_t>& data, int index, float value) {
 
 // The speed bounds of the header comment; a float that is NaN passes every test untouched.
 void keepRunSmall(std::vector<uint8_t>& data) {
-    const auto capAbove = [&](int index, float most) {
+    const auto cap_above = [&](int index, float most) {
         if (static_cast<std::size_t>(4 * index + 4) <= data.size() && readFloat(data, index) > most)
             writeFloat(data, index, most);
     };
-    const auto raiseBelow = [&](int index, float least) {
+    const auto raise_below = [&](int index, float least) {
         if (static_cast<std::size_t>(4 * index + 4) <= data.size() && readFloat(data, index) < least)
             writeFloat(data, index, least);
     };
@@ -84,10 +84,10 @@ void keepRunSmall(std::vector<uint8_t>& data) {
         const float quality = readFloat(data, idx::kQuality);
         if (quality >= 1.0f && quality < 4.0f) writeFloat(data, idx::kQuality, 0.0f);
     }
-    capAbove(idx::kTableCount, 4.0f);
-    capAbove(idx::kTableLength, 32.0f);
-    capAbove(idx::kLimitFreq, 2000.0f);
-    if (data.size() >= 4 && std::trunc(readFloat(data, idx::kMode)) != 0.0f) raiseBelow(idx::kMaxN, 8.0f);
+    cap_above(idx::kTableCount, 4.0f);
+    cap_above(idx::kTableLength, 32.0f);
+    cap_above(idx::kLimitFreq, 2000.0f);
+    if (data.size() >= 4 && std::trunc(readFloat(data, idx::kMode)) != 0.0f) raise_below(idx::kMaxN, 8.0f);
 }
 
 void clearFolder(const fs::path& folder) {
@@ -106,8 +106,8 @@ void makeDataFile(const fs::path& path, int kind, const std::vector<uint8_t>& da
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, std::size_t size) {
-    static const vorlane::generator::FastSynthesizer synthesizer(1);
-    static std::FILE* const console = std::fopen("/dev/null", "w");
+    static const vorlane::generator::FastSynthesizer kSynthesizer(1);
+    static std::FILE* const kConsole = std::fopen("/dev/null", "w");
     const fs::path& folder = scratch().path();
     vorlane::fuzz::InputReader reader(input, size);
 
@@ -132,7 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, std::size_t size) {
         if (!missing) vorlane::fuzz::writeFile(folder / name, mix.data(), mix.size(), length);
     }
 
-    const int status = vorlane::generator::runGenerator((folder / "QzTonecaster.exe").string(), console, synthesizer);
+    const int status = vorlane::generator::runGenerator((folder / "QzTonecaster.exe").string(), kConsole, kSynthesizer);
     if (status != 0 && status != 1) std::abort();  // the program's exit status is 0 or 1
     return 0;
 }

@@ -1,17 +1,21 @@
 #!/usr/bin/env python3
-"""Writes melody-dist.json beside this script: the first sound's melody (examples/first-sound/
+"""Writes the patch PATCH (the one argument): the first sound's melody (examples/first-sound/
 melody.json: path memory, loader and "QZ Oscillator 2 nosync" playing the designer's square)
-through the voice's stages, into out/distortion-melody.wav.
+through the voice's stages, into distortion-melody.wav in the melody's data root, out/.
 
 The stages are a list, run in a row from the oscillator's "Mix out": the filter in Mg* with its
 cutoff moving slowly (events every 10 ms), the distortion at 4x (curve A) and "QZ MM" as the
 amplifier, whose "Mod" follows a slow built-in sine for a gentle tremolo. A stage may name
-inputs that follow a shared slow sine instead (swept=[...]). Run this script again after
-changing it.
+inputs that follow a shared slow sine instead (swept=[...]).
+
+The cutoff's events make thousands of lines no one would write by hand, so the patch is not
+kept here: ./scripts/main writes it into its build folder and renders it. The melody's relative
+paths are rewritten to name the same files from PATCH's folder.
 """
 import math
 import json
 import os
+import sys
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 MELODY = os.path.join(HERE, "..", "first-sound", "melody.json")
@@ -31,8 +35,15 @@ STAGES = [
     stage("amp", "QZ MM", "In", "Output", {"Val": 0.8, "Mod On": 0.35}),
 ]
 
+if len(sys.argv) != 2:
+    sys.exit("usage: make_melody_dist.py PATCH")
+patch_file = os.path.abspath(sys.argv[1])
+patch_folder = os.path.dirname(patch_file)
+
 with open(MELODY) as f:
     patch = json.load(f)
+data_root = os.path.normpath(os.path.join(os.path.dirname(MELODY), patch["data_root"]))
+patch["data_root"] = os.path.relpath(data_root, patch_folder)
 
 patch["comment"] = ("the first sound's melody through QZ-LPF (Mg*, cutoff sweeping), QZ-DIST5 at 4x and QZ MM as "
                     "the amplifier with a tremolo; left the voice, right the dry oscillator")
@@ -56,8 +67,10 @@ for i in range(steps):
     t = i / 100.0
     cutoff = 0.575 - 0.175 * math.cos(2.0 * math.pi * t / patch["duration"])
     events.append({"time": round(t, 2), "pin": "flt.Cutoff", "value": round(cutoff, 4)})
-patch["outputs"] = {"wav": [{"file": "../../out/distortion-melody.wav", "pins": [previous, "osc.Mix out"]}]}
+patch["outputs"] = {"wav": [{"file": os.path.relpath(os.path.join(data_root, "distortion-melody.wav"), patch_folder),
+                             "pins": [previous, "osc.Mix out"]}]}
 
-with open(os.path.join(HERE, "melody-dist.json"), "w") as out:
+os.makedirs(patch_folder, exist_ok=True)
+with open(patch_file, "w") as out:
     json.dump(patch, out, indent=1)
     out.write("\n")
