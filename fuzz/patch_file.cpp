@@ -9,9 +9,9 @@
 
 #include "fuzz/fuzz_folder.h"
 #include "fuzz/resident_plugins.h"
-#include "host/host.h"
-#include "host/patch.h"
-#include "host/patch_build.h"
+#include "host/api/host.h"
+#include "host/patch/patch.h"
+#include "host/patch/patch_build.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <sstream>
 #include <tuple>
 
-#include "host/enum_list.h"
-#include "host/host_error.h"
-#include "host/patch_build.h"
-#include "host/plugin_folder.h"
+#include "host/patch/patch_build.h"
+#include "host/plugins/plugin_folder.h"
+#include "host/text/enum_list_text.h"
+#include "host/text/host_error.h"
 #include "lv2/port_table.h"
 #include "lv2/synth_patch.h"
 #include "lv2/synth_plugin.h"

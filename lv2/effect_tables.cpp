@@ -4,7 +4,7 @@
 #include <array>
 #include <cctype>
 
-#include "host/pin_defaults.h"
+#include "host/pins/pin_defaults.h"
 #include "lv2/port_table.h"
 
 namespace vorlane::lv2 {

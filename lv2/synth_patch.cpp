@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <fstream>
 
-#include "host/enum_list.h"
-#include "host/host_error.h"
-#include "host/patch_build.h"
+#include "host/patch/patch_build.h"
+#include "host/text/enum_list_text.h"
+#include "host/text/host_error.h"
 
 namespace vorlane::lv2 {
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <set>
 
-#include "host/patch_build.h"
+#include "host/patch/patch_build.h"
 
 namespace vorlane::lv2 {
 

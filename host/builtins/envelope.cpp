@@ -17,9 +17,9 @@
 
 #include "host/builtins/registry.h"
 #include "host/builtins/source_base.h"
-#include "host/engine.h"
-#include "host/host_error.h"
-#include "host/pin_defaults.h"
+#include "host/engine/engine.h"
+#include "host/pins/pin_defaults.h"
+#include "host/text/host_error.h"
 
 namespace vorlane::host {
 

@@ -15,10 +15,10 @@
 
 #include "host/builtins/registry.h"
 #include "host/builtins/source_base.h"
-#include "host/engine.h"
-#include "host/host_error.h"
-#include "host/midi_message.h"
-#include "host/pin_defaults.h"
+#include "host/engine/engine.h"
+#include "host/pins/midi_message.h"
+#include "host/pins/pin_defaults.h"
+#include "host/text/host_error.h"
 
 namespace vorlane::host {
 

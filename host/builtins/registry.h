@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "host/instance.h"
-#include "host/pin_value.h"
+#include "host/engine/instance.h"
+#include "host/pins/pin_value.h"
 
 namespace vorlane::host {
 

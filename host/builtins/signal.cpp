@@ -6,8 +6,8 @@
 
 #include "host/builtins/registry.h"
 #include "host/builtins/source_base.h"
-#include "host/host_error.h"
-#include "host/nearest_names.h"
+#include "host/text/host_error.h"
+#include "host/text/nearest_names.h"
 
 namespace vorlane::host {
 

@@ -10,8 +10,8 @@
 #include "common/float_to_int.h"
 #include "host/builtins/registry.h"
 #include "host/builtins/source_base.h"
-#include "host/host_error.h"
-#include "host/patch_values.h"
+#include "host/patch/patch_values.h"
+#include "host/text/host_error.h"
 
 namespace vorlane::host {
 

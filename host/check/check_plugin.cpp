@@ -9,18 +9,18 @@
 #include <memory>
 #include <set>
 
-#include "host/audio_thread_watch.h"
 #include "host/check/check_exceptions.h"
 #include "host/check/check_progress.h"
 #include "host/check/check_random.h"
 #include "host/check/check_source.h"
 #include "host/check/check_values.h"
-#include "host/engine.h"
-#include "host/enum_list.h"
-#include "host/host_error.h"
-#include "host/instance_v2.h"
-#include "host/instance_v3.h"
-#include "host/plugin_library.h"
+#include "host/engine/audio_thread_watch.h"
+#include "host/engine/engine.h"
+#include "host/instances/instance_v2.h"
+#include "host/instances/instance_v3.h"
+#include "host/plugins/plugin_library.h"
+#include "host/text/enum_list_text.h"
+#include "host/text/host_error.h"
 #include "hostbind/v2/se_abi.h"
 
 namespace vorlane::host::check {

@@ -5,7 +5,7 @@
 #include <limits>
 #include <string>
 
-#include "host/engine.h"
+#include "host/engine/engine.h"
 
 namespace vorlane::host::check {
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "host/check/check_random.h"
-#include "host/instance.h"
+#include "host/engine/instance.h"
 
 namespace vorlane::host::check {
 

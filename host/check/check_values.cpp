@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "host/check/check_source.h"
-#include "host/enum_list.h"
+#include "host/text/enum_list_text.h"
 
 namespace vorlane::host::check {
 

@@ -3,8 +3,8 @@
 // hostile ones (NaN, infinities, denormals, huge numbers, out-of-list enumerations, empty and
 // overlong texts, random MIDI and blobs).
 #include "host/check/check_random.h"
-#include "host/module_info.h"
-#include "host/pin_value.h"
+#include "host/pins/module_info.h"
+#include "host/pins/pin_value.h"
 
 namespace vorlane::host::check {
 

@@ -5,7 +5,7 @@
 #include "host/builtins/registry.h"
 #include "host/cli/commands.h"
 #include "host/cli/module_description.h"
-#include "host/plugin_folder.h"
+#include "host/plugins/plugin_folder.h"
 
 namespace vorlane::host::cli {
 

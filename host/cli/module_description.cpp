@@ -4,8 +4,8 @@
 #include <cstdlib>
 
 #include "host/cli/display_path.h"
-#include "host/patch_values.h"
-#include "host/pin_defaults.h"
+#include "host/patch/patch_values.h"
+#include "host/pins/pin_defaults.h"
 
 namespace vorlane::host::cli {
 

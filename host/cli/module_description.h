@@ -3,7 +3,7 @@
 // table (and the GUI pins of a version-3 module), for plug-ins and built-ins alike.
 #include <ostream>
 
-#include "host/module_info.h"
+#include "host/pins/module_info.h"
 
 namespace vorlane::host::cli {
 

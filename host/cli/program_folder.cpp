@@ -1,6 +1,6 @@
 #include "host/cli/program_folder.h"
 
-#include "host/plugin_folder.h"
+#include "host/plugins/plugin_folder.h"
 
 namespace vorlane::host::cli {
 

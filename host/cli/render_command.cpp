@@ -6,8 +6,8 @@
 #include "host/cli/commands.h"
 #include "host/cli/display_path.h"
 #include "host/cli/progress_bar.h"
-#include "host/printable_text.h"
-#include "host/render.h"
+#include "host/render/render.h"
+#include "host/text/printable_text.h"
 
 namespace vorlane::host::cli {
 

@@ -4,8 +4,8 @@
 #include <memory>
 
 #include "host/cli/commands.h"
-#include "host/cli/response.h"
-#include "host/host_error.h"
+#include "host/response/response.h"
+#include "host/text/host_error.h"
 
 namespace vorlane::host::cli {
 

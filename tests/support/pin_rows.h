@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "host/module_info.h"
+#include "host/pins/module_info.h"
 
 namespace vorlane::test {
 
