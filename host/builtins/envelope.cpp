@@ -17,7 +17,6 @@
 
 #include "host/builtins/registry.h"
 #include "host/builtins/source_base.h"
-#include "host/engine/engine.h"
 #include "host/pins/pin_defaults.h"
 #include "host/text/host_error.h"
 
@@ -31,7 +30,7 @@ enum class Stage { Idle, Attack, Decay, Sustain, Release };
 
 class Envelope final : public Instance {
 public:
-    Envelope(Engine& engine, std::string name) : Instance(engine, std::move(name), envelopeModule().info) {
+    Envelope(EngineServices& engine, std::string name) : Instance(engine, std::move(name), envelopeModule().info) {
         for (const PinInfo& pin : info_.pins) setInitialValue(pin.index, defaultValue(pin));
     }
 
@@ -183,7 +182,7 @@ BuiltinModule describe() {
                         builtinPin(kRelease, "Release", Direction::In, PinKind::Float, "0.3"),
                         builtinPin(kOut, "Out", Direction::Out, PinKind::Audio, "0")};
     module.check_patch_pins = checkPins;
-    module.make = [](Engine& engine, const std::string& name) -> std::unique_ptr<Instance> {
+    module.make = [](EngineServices& engine, const std::string& name) -> std::unique_ptr<Instance> {
         return std::make_unique<Envelope>(engine, name);
     };
     return module;

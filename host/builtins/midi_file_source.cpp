@@ -15,7 +15,6 @@
 #include "host/builtins/registry.h"
 #include "host/builtins/smf_structure.h"
 #include "host/builtins/source_base.h"
-#include "host/engine/engine.h"
 #include "host/pins/midi_message.h"
 #include "host/pins/pin_defaults.h"
 #include "host/text/host_error.h"
@@ -97,7 +96,8 @@ std::vector<TimedMessage> readMidiFile(const std::string& file) {
 
 class MidiFileSource final : public Instance {
 public:
-    MidiFileSource(Engine& engine, std::string name) : Instance(engine, std::move(name), midiFileModule().info) {
+    MidiFileSource(EngineServices& engine, std::string name)
+        : Instance(engine, std::move(name), midiFileModule().info) {
         for (const PinInfo& pin : info_.pins) setInitialValue(pin.index, defaultValue(pin));
     }
 
@@ -148,7 +148,7 @@ BuiltinModule describe() {
     module.info.pins = {builtinPin(0, "File", Direction::In, PinKind::Text, "", "mid", 16),
                         builtinPin(1, "Out", Direction::Out, PinKind::Midi, "")};
     module.check_patch_pins = checkFile;
-    module.make = [](Engine& engine, const std::string& name) -> std::unique_ptr<Instance> {
+    module.make = [](EngineServices& engine, const std::string& name) -> std::unique_ptr<Instance> {
         return std::make_unique<MidiFileSource>(engine, name);
     };
     return module;

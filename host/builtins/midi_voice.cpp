@@ -15,7 +15,6 @@
 
 #include "host/builtins/registry.h"
 #include "host/builtins/source_base.h"
-#include "host/engine/engine.h"
 #include "host/pins/midi_message.h"
 #include "host/pins/pin_defaults.h"
 #include "host/text/host_error.h"
@@ -39,7 +38,7 @@ struct Voice {
 
 class MidiVoice final : public Instance {
 public:
-    MidiVoice(Engine& engine, std::string name) : Instance(engine, std::move(name), midiVoiceModule().info) {
+    MidiVoice(EngineServices& engine, std::string name) : Instance(engine, std::move(name), midiVoiceModule().info) {
         for (const PinInfo& pin : info_.pins) setInitialValue(pin.index, defaultValue(pin));
     }
 
@@ -172,7 +171,7 @@ BuiltinModule describe() {
                         builtinPin(kGate, "Gate", Direction::Out, PinKind::Audio, "0"),
                         builtinPin(kVelocity, "Velocity", Direction::Out, PinKind::Audio, "0")};
     module.check_patch_pins = checkPins;
-    module.make = [](Engine& engine, const std::string& name) -> std::unique_ptr<Instance> {
+    module.make = [](EngineServices& engine, const std::string& name) -> std::unique_ptr<Instance> {
         return std::make_unique<MidiVoice>(engine, name);
     };
     return module;

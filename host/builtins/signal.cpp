@@ -17,7 +17,7 @@ const std::vector<std::string> kShapes = {"sine", "saw", "square", "noise", "con
 
 class SignalSource final : public SourceBase {
 public:
-    SignalSource(Engine& engine, std::string name) : SourceBase(engine, std::move(name), signalModule().info) {
+    SignalSource(EngineServices& engine, std::string name) : SourceBase(engine, std::move(name), signalModule().info) {
         pins_[0].value.text = "sine";
         pins_[1].value.number = 440.0;
         pins_[2].value.number = 1.0;
@@ -75,7 +75,7 @@ BuiltinModule describe() {
                         builtinPin(2, "Level", Direction::In, PinKind::Float, "1"),
                         builtinPin(3, "Out", Direction::Out, PinKind::Audio, "0")};
     module.check_patch_pins = checkShape;
-    module.make = [](Engine& engine, const std::string& name) -> std::unique_ptr<Instance> {
+    module.make = [](EngineServices& engine, const std::string& name) -> std::unique_ptr<Instance> {
         return std::make_unique<SignalSource>(engine, name);
     };
     return module;

@@ -4,7 +4,6 @@
 #include <algorithm>
 #include <string>
 
-#include "host/engine/engine.h"
 #include "host/engine/instance.h"
 
 namespace vorlane::host {

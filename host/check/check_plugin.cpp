@@ -10,10 +10,9 @@
 #include <set>
 
 #include "host/check/check_exceptions.h"
+#include "host/check/check_inputs.h"
 #include "host/check/check_progress.h"
 #include "host/check/check_random.h"
-#include "host/check/check_source.h"
-#include "host/check/check_values.h"
 #include "host/engine/audio_thread_watch.h"
 #include "host/engine/engine.h"
 #include "host/instances/instance_v2.h"
@@ -316,7 +315,7 @@ private:
         uint64_t hash = 0;
     };
 
-    std::unique_ptr<Instance> makeInstance(Engine& engine) const {
+    std::unique_ptr<Instance> makeInstance(EngineServices& engine) const {
         if (library_->info().version == 3) return std::make_unique<InstanceV3>(engine, "module", library_);
         return std::make_unique<InstanceV2>(engine, "module", library_);
     }

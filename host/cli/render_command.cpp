@@ -3,8 +3,8 @@
 #include <iostream>
 #include <memory>
 
+#include "host/cli/command_paths.h"
 #include "host/cli/commands.h"
-#include "host/cli/display_path.h"
 #include "host/cli/progress_bar.h"
 #include "host/render/render.h"
 #include "host/text/printable_text.h"

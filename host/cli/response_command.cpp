@@ -1,5 +1,5 @@
-#include "host/cli/response_command.h"
-
+// `vorlane response`: a module's magnitude response measured with sine tones through the host,
+// written as CSV and as a plot (host/response/).
 #include <iostream>
 #include <memory>
 

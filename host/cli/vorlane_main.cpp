@@ -4,10 +4,8 @@
 
 #include <iostream>
 
+#include "host/cli/command_paths.h"
 #include "host/cli/commands.h"
-#include "host/cli/display_path.h"
-#include "host/cli/program_folder.h"
-#include "host/cli/response_command.h"
 #include "host/text/host_error.h"
 #include "host/text/nearest_names.h"
 #include "host/text/printable_text.h"

@@ -8,7 +8,7 @@
 
 namespace vorlane::host {
 
-Engine::Engine(EngineSettings settings) : settings_(std::move(settings)) {
+Engine::Engine(EngineSettings settings) : EngineServices(std::move(settings)) {
     if (!(settings_.sample_rate > 0.0)) throw HostError("sample rate must be above 0");
     if (settings_.block_size <= 0) throw HostError("block size must be above 0");
 }

@@ -11,16 +11,11 @@
 #include <string>
 #include <vector>
 
+#include "host/engine/engine_services.h"
 #include "host/engine/instance.h"
 #include "host/engine/shared_tables.h"
 
 namespace vorlane::host {
-
-struct EngineSettings {
-    double sample_rate = 44100.0;
-    int block_size = 1024;
-    std::filesystem::path data_root;  // relative module path names resolve against it
-};
 
 struct Wire {
     Instance* from = nullptr;
@@ -29,18 +24,12 @@ struct Wire {
     int in_pin = 0;
 };
 
-class Engine {
+class Engine final : public EngineServices {
 public:
     explicit Engine(EngineSettings settings);
     ~Engine();
-    Engine(const Engine&) = delete;
-    Engine& operator=(const Engine&) = delete;
 
-    float sampleRate() const { return static_cast<float>(settings_.sample_rate); }
-    int blockSize() const { return settings_.block_size; }
-    int64_t clock() const { return clock_; }
     bool started() const { return started_; }
-    const EngineSettings& settings() const { return settings_; }
 
     Instance& add(std::unique_ptr<Instance> instance);
     Instance* find(const std::string& name) const;
@@ -57,8 +46,7 @@ public:
     void run(int64_t samples, const std::function<void(int64_t clock)>& on_block = {});
     void stop();
 
-    // Called by instances: a value/status leaving an output at a clock reaches every wired input.
-    void route(Instance& from, int out_pin, const PinEvent& event);
+    void route(Instance& from, int out_pin, const PinEvent& event) override;
     // Called for every block an audio output produced: the recorders see it.
     using Recorder = std::function<void(const float* samples, int count)>;
     void record(Instance& instance, int out_pin, Recorder recorder);
@@ -66,22 +54,17 @@ public:
     using Watcher = std::function<void(const PinEvent& event)>;
     void watch(Instance& instance, int out_pin, Watcher watcher);
 
-    // A zeroed audio buffer of one block that lives as long as the engine. Buffers come from
-    // chunks with a stride of a block plus 64 floats, so that neighbours never sit a multiple
-    // of 4096 bytes apart (which would make the processor's store/load checks stall).
-    std::span<float> newAudioBuffer();
+    // Buffers come from chunks with a stride of a block plus 64 floats, so that neighbours never
+    // sit a multiple of 4096 bytes apart (which would make the processor's store/load checks stall).
+    std::span<float> newAudioBuffer() override;
 
-    SharedTables& sharedTables() { return shared_tables_; }
+    SharedTables& sharedTables() override { return shared_tables_; }
     // Relative names against the data root (backslash accepted as separator); absolute as they are.
     std::string resolvePath(const std::string& name) const;
+    std::string resolveForModule(const std::string& instance, const std::string& name) override;
 
-    // A module's path name resolved as resolvePath does; a result that names no file is
-    // reported once (with the name the module gave and the path tried).
-    std::string resolveForModule(const std::string& instance, const std::string& name);
-
-    // A problem that does not stop the run (a module that failed, a value that looks wrong):
-    // kept, and passed to the listener if there is one.
-    void warn(const std::string& text);
+    // Warnings are kept, and passed to the listener if there is one.
+    void warn(const std::string& text) override;
     void onWarning(std::function<void(const std::string&)> listener) { on_warning_ = std::move(listener); }
     const std::vector<std::string>& warnings() const { return warnings_; }
 
@@ -89,7 +72,6 @@ private:
     bool reaches(const Instance* from, const Instance* to) const;
     void sortByWiring();
 
-    EngineSettings settings_;
     std::vector<std::unique_ptr<float[]>> buffer_chunks_;  // before the instances: outlives them
     std::size_t buffers_in_chunk_ = 0;
     std::vector<std::unique_ptr<Instance>> instances_;  // in wiring order once started
@@ -111,7 +93,6 @@ private:
     std::vector<std::string> warnings_;
     std::function<void(const std::string&)> on_warning_;
     std::set<std::string> missing_paths_;  // already reported
-    int64_t clock_ = 0;
     bool started_ = false;
     bool stopped_ = false;
 };

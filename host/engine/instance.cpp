@@ -2,11 +2,9 @@
 
 #include <algorithm>
 
-#include "host/engine/engine.h"
-
 namespace vorlane::host {
 
-Instance::Instance(Engine& engine, std::string name, ModuleInfo info)
+Instance::Instance(EngineServices& engine, std::string name, ModuleInfo info)
     : engine_(engine), name_(std::move(name)), info_(std::move(info)) {
     pins_.resize(info_.pins.size());
     for (std::size_t i = 0; i < pins_.size(); ++i) {

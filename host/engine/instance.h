@@ -8,12 +8,11 @@
 #include <string>
 #include <vector>
 
+#include "host/engine/engine_services.h"
 #include "host/pins/module_info.h"
 #include "host/pins/pin_value.h"
 
 namespace vorlane::host {
-
-class Engine;
 
 // A message from a processing object to its panel, as sent.
 struct PanelMessage {
@@ -34,7 +33,7 @@ struct PinState {
 
 class Instance {
 public:
-    Instance(Engine& engine, std::string name, ModuleInfo info);
+    Instance(EngineServices& engine, std::string name, ModuleInfo info);
     virtual ~Instance();
     Instance(const Instance&) = delete;
     Instance& operator=(const Instance&) = delete;
@@ -93,7 +92,7 @@ protected:
     void fail(const std::string& what);
     int blockSize() const;
 
-    Engine& engine_;
+    EngineServices& engine_;
     std::string name_;
     ModuleInfo info_;
     std::vector<PinState> pins_;

@@ -4,14 +4,13 @@
 
 #include "common/float_to_int.h"
 #include "host/engine/audio_thread_watch.h"
-#include "host/engine/engine.h"
 #include "host/instances/panel_font.h"
 #include "host/pins/pin_defaults.h"
 #include "host/text/host_error.h"
 
 namespace vorlane::host {
 
-InstanceV2::InstanceV2(Engine& engine, std::string name, std::shared_ptr<PluginLibrary> library)
+InstanceV2::InstanceV2(EngineServices& engine, std::string name, std::shared_ptr<PluginLibrary> library)
     : Instance(engine, std::move(name), library->info()), library_(std::move(library)) {
     variables_.assign(pins_.size(), nullptr);
     texts_.resize(pins_.size());

@@ -12,7 +12,7 @@ namespace vorlane::host {
 
 class InstanceV2 final : public Instance {
 public:
-    InstanceV2(Engine& engine, std::string name, std::shared_ptr<PluginLibrary> library);
+    InstanceV2(EngineServices& engine, std::string name, std::shared_ptr<PluginLibrary> library);
     ~InstanceV2() override;
 
     void start() override;

@@ -7,9 +7,6 @@
 
 #include "common/float_to_int.h"
 #include "host/engine/audio_thread_watch.h"
-#include "host/engine/engine.h"
-#include "host/instances/v3_dsp_host.h"
-#include "host/instances/v3_gui_host.h"
 #include "host/pins/pin_defaults.h"
 #include "host/text/host_error.h"
 #include "host/text/utf16.h"
@@ -27,7 +24,7 @@ int indexByName(const std::vector<PinInfo>& pins, const std::string& name) {
 
 }  // namespace
 
-InstanceV3::InstanceV3(Engine& engine, std::string name, std::shared_ptr<PluginLibrary> library)
+InstanceV3::InstanceV3(EngineServices& engine, std::string name, std::shared_ptr<PluginLibrary> library)
     : Instance(engine, std::move(name), library->info()), library_(std::move(library)) {
     for (std::size_t i = 0; i < pins_.size(); ++i) {
         pins_[i].value = defaultValue(info_.pins[i]);
@@ -90,7 +87,7 @@ PinValue InstanceV3::valueOf(const PinInfo& pin, int32_t size, const void* data)
 void InstanceV3::start() {
     void* made = nullptr;
     const std::u16string id = utf8ToUtf16(info_.id);
-    dsp_host_ = std::make_unique<DspHost>(*this);
+    dsp_host_ = std::make_unique<V3DspHost>(static_cast<V3DspCalls&>(*this), engine_.sampleRate(), engine_.blockSize());
     const int32_t answer = library_->factory()->createModuleObject(
         id.c_str(), gmpi::MP_SUB_TYPE_AUDIO, static_cast<gmpi::IMpPluginHost*>(dsp_host_.get()), &made);
     if (answer != gmpi::MP_OK || made == nullptr)
@@ -224,7 +221,7 @@ void InstanceV3::runBlock(int64_t clock, int count) {
     checkDiagnostics();
 }
 
-void InstanceV3::setPinFromDsp(int32_t time, int32_t pin, int32_t size, const void* data) {
+void InstanceV3::pinFromDsp(int32_t time, int32_t pin, int32_t size, const void* data) {
     if (pin < 0 || static_cast<std::size_t>(pin) >= pins_.size()) return;
     PinState& state = pins_[static_cast<std::size_t>(pin)];
     if (state.info->direction != Direction::Out || state.info->kind == PinKind::Audio) return;
@@ -237,7 +234,7 @@ void InstanceV3::setPinFromDsp(int32_t time, int32_t pin, int32_t size, const vo
     engine_.route(*this, pin, event);
 }
 
-void InstanceV3::setStreamingFromDsp(int32_t time, int32_t pin, bool streaming) {
+void InstanceV3::streamingFromDsp(int32_t time, int32_t pin, bool streaming) {
     if (pin < 0 || static_cast<std::size_t>(pin) >= pins_.size()) return;
     PinState& state = pins_[static_cast<std::size_t>(pin)];
     if (state.info->direction != Direction::Out || state.info->kind != PinKind::Audio) return;
@@ -249,7 +246,7 @@ void InstanceV3::setStreamingFromDsp(int32_t time, int32_t pin, bool streaming) 
     engine_.route(*this, pin, event);
 }
 
-int32_t InstanceV3::resolve(const char16_t* name, int32_t max_chars, char16_t* out) const {
+int32_t InstanceV3::resolveName(const char16_t* name, int32_t max_chars, char16_t* out) {
     if (out == nullptr || max_chars <= 0) return gmpi::MP_FAIL;
     const std::u16string full =
         utf8ToUtf16(engine_.resolveForModule(name_, name != nullptr ? utf16ToUtf8(name) : std::string()));

@@ -11,14 +11,16 @@
 #include <vector>
 
 #include "host/engine/instance.h"
+#include "host/instances/v3_dsp_host.h"
+#include "host/instances/v3_gui_host.h"
 #include "host/plugins/plugin_library.h"
 #include "hostbind/v3/mp_api.h"
 
 namespace vorlane::host {
 
-class InstanceV3 final : public Instance {
+class InstanceV3 final : public Instance, private V3DspCalls, private V3GuiCalls {
 public:
-    InstanceV3(Engine& engine, std::string name, std::shared_ptr<PluginLibrary> library);
+    InstanceV3(EngineServices& engine, std::string name, std::shared_ptr<PluginLibrary> library);
     ~InstanceV3() override;
 
     void start() override;
@@ -35,11 +37,6 @@ public:
     int repaintRequests() const { return repaint_requests_; }
 
 private:
-    class DspHost;
-    class GuiHost;
-    friend class DspHost;
-    friend class GuiHost;
-
     void makeGui();
     // Fails the instance when the module refused a call or threw inside it.
     bool checkDiagnostics();
@@ -51,15 +48,17 @@ private:
     PinValue valueOf(const PinInfo& pin, int32_t size, const void* data) const;
     void mirrorToGui(int dsp_pin, const PinValue& value);
 
-    // Calls from the module.
-    void setPinFromDsp(int32_t time, int32_t pin, int32_t size, const void* data);
-    void setStreamingFromDsp(int32_t time, int32_t pin, bool streaming);
-    void transmitFromGui(int32_t gui_pin, int32_t size, const void* data);
-    int32_t resolve(const char16_t* name, int32_t max_chars, char16_t* out) const;
+    // Calls from the module, through its host objects.
+    void pinFromDsp(int32_t time, int32_t pin, int32_t size, const void* data) override;
+    void streamingFromDsp(int32_t time, int32_t pin, bool streaming) override;
+    void sleepFromDsp() override { sleeping_ = true; }
+    void transmitFromGui(int32_t gui_pin, int32_t size, const void* data) override;
+    int32_t resolveName(const char16_t* name, int32_t max_chars, char16_t* out) override;
+    void repaintRequested() override { ++repaint_requests_; }
 
     std::shared_ptr<PluginLibrary> library_;
-    std::unique_ptr<DspHost> dsp_host_;
-    std::unique_ptr<GuiHost> gui_host_;
+    std::unique_ptr<V3DspHost> dsp_host_;
+    std::unique_ptr<V3GuiHost> gui_host_;
     gmpi::IMpPlugin* plugin_ = nullptr;
     gmpi::IMpKitDiagnostics* diagnostics_ = nullptr;  // what the kit refused, when it says
     gmpi::IMpUserInterface* gui_ = nullptr;

@@ -2,15 +2,13 @@
 // following the DSP pins of the same name, and what it transmits reaching the DSP inputs.
 #include <memory>
 
-#include "host/engine/engine.h"
 #include "host/instances/instance_v3.h"
-#include "host/instances/v3_gui_host.h"
 #include "host/text/utf16.h"
 
 namespace vorlane::host {
 
 void InstanceV3::makeGui() {
-    gui_host_ = std::make_unique<GuiHost>(*this);
+    gui_host_ = std::make_unique<V3GuiHost>(static_cast<V3GuiCalls&>(*this));
     void* made = nullptr;
     const std::u16string id = utf8ToUtf16(info_.id);
     if (library_->factory()->createModuleObject(id.c_str(), gmpi::MP_SUB_TYPE_GUI,

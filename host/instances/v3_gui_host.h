@@ -1,16 +1,29 @@
 #pragma once
 // What a version-3 GUI object sees of the host: the GUI host (pin values out, path names
-// resolved) and the drawing host (repaint requests, the "tty" font).
-#include "host/instances/instance_v3.h"
+// resolved) and the drawing host (repaint requests, the "tty" font). The host object passes the
+// object's calls on to the instance that owns it, through V3GuiCalls.
+#include <cstdint>
+
 #include "host/instances/panel_font.h"
 #include "hostbind/v3/mp_api.h"
 
 namespace vorlane::host {
 
-// The GUI object's view of the host: GUI host and drawing host.
-class InstanceV3::GuiHost final : public gmpi::IMpUserInterfaceHost, public gmpi::IMpGraphicsHost {
+// What the GUI host object asks of its instance (InstanceV3 implements it).
+class V3GuiCalls {
 public:
-    explicit GuiHost(InstanceV3& owner) : owner_(owner) {}
+    virtual void transmitFromGui(int32_t gui_pin, int32_t size, const void* data) = 0;
+    virtual int32_t resolveName(const char16_t* name, int32_t max_chars, char16_t* out) = 0;
+    virtual void repaintRequested() = 0;
+
+protected:
+    ~V3GuiCalls() = default;
+};
+
+// The GUI object's view of the host: GUI host and drawing host.
+class V3GuiHost final : public gmpi::IMpUserInterfaceHost, public gmpi::IMpGraphicsHost {
+public:
+    explicit V3GuiHost(V3GuiCalls& owner) : owner_(owner) {}
     int32_t queryInterface(const gmpi::MpGuid& iid, void** object) override {
         if (object == nullptr) return gmpi::MP_FAIL;
         *object = nullptr;
@@ -29,9 +42,9 @@ public:
         return gmpi::MP_OK;
     }
     int32_t resolveFilename(const char16_t* name, int32_t max_chars, char16_t* out) override {
-        return owner_.resolve(name, max_chars, out);
+        return owner_.resolveName(name, max_chars, out);
     }
-    void invalidateRect(const int32_t*) override { ++owner_.repaint_requests_; }
+    void invalidateRect(const int32_t*) override { owner_.repaintRequested(); }
     int32_t getFontInfo(const char* style, gmpi::MpFontInfo* info, void** font) override {
         if (info == nullptr || font == nullptr || style == nullptr) return gmpi::MP_FAIL;
         *font = fillTtyFontInfo(*info);
@@ -39,7 +52,7 @@ public:
     }
 
 private:
-    InstanceV3& owner_;
+    V3GuiCalls& owner_;
 };
 
 }  // namespace vorlane::host

@@ -9,6 +9,7 @@
 #include "host/patch/patch_values.h"
 #include "host/text/host_error.h"
 #include "host/text/nearest_names.h"
+#include "host/text/readable_number.h"
 
 namespace vorlane::host {
 

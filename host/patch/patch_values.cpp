@@ -2,7 +2,6 @@
 
 #include <charconv>
 #include <cmath>
-#include <cstdio>
 #include <limits>
 
 #include "host/pins/midi_message.h"
@@ -10,6 +9,7 @@
 #include "host/text/enum_list_text.h"
 #include "host/text/host_error.h"
 #include "host/text/nearest_names.h"
+#include "host/text/readable_number.h"
 
 namespace vorlane::host {
 
@@ -27,12 +27,6 @@ std::optional<double> parseVolts(const std::string& text) {
     while (unit < end && *unit == ' ') ++unit;
     if (unit + 1 != end || (*unit != 'V' && *unit != 'v')) return std::nullopt;
     return volts;
-}
-
-std::string readableNumber(double number) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%g", number);
-    return text;
 }
 
 std::filesystem::path patchPath(const std::filesystem::path& folder, const std::string& path) {

@@ -31,7 +31,4 @@ std::filesystem::path patchPath(const std::filesystem::path& folder, const std::
 // "5 V", "-2.5V": the volts; nothing for any other text.
 std::optional<double> parseVolts(const std::string& text);
 
-// A number as people read it ("0.5", "440", "1e-06").
-std::string readableNumber(double number);
-
 }  // namespace vorlane::host

@@ -2,7 +2,6 @@
 
 #include <dlfcn.h>
 
-#include "host/plugins/plugin_library_v3.h"
 #include "host/text/host_error.h"
 #include "host/text/windows_1252.h"
 
@@ -50,7 +49,7 @@ std::shared_ptr<PluginLibrary> PluginLibrary::load(const std::filesystem::path& 
 }
 
 PluginLibrary::~PluginLibrary() {
-    if (factory_ != nullptr) releaseFactory(factory_);
+    if (factory_ != nullptr) releaseFactory();
     if (handle_ != nullptr) dlclose(handle_);
 }
 

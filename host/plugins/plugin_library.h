@@ -27,7 +27,9 @@ public:
 private:
     PluginLibrary() = default;
     void readVersion2(GetModulePropertiesFunction properties);
+    // Version 3 (plugin_library_v3.cpp): the module read from the factory, and its release.
     void readVersion3();
+    void releaseFactory();
 
     void* handle_ = nullptr;
     ModuleInfo info_;

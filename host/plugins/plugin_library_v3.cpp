@@ -1,7 +1,5 @@
 // Loading a version-3 plug-in: its factory, and the module it holds (id, pins of both sides)
 // read from the factory's description interface.
-#include "host/plugins/plugin_library_v3.h"
-
 #include <dlfcn.h>
 
 #include "host/plugins/plugin_library.h"
@@ -42,7 +40,7 @@ std::vector<PinInfo> pinsOf(const gmpi::MpModuleDescription& description, const 
 
 }  // namespace
 
-void releaseFactory(gmpi::IMpFactory* factory) { factory->release(); }
+void PluginLibrary::releaseFactory() { factory_->release(); }
 
 void PluginLibrary::readVersion3() {
     const std::string where = "plug-in \"" + info_.file.string() + "\"";

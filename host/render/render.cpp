@@ -11,7 +11,7 @@
 #include "host/outputs/wav_writer.h"
 #include "host/patch/patch.h"
 #include "host/patch/patch_build.h"
-#include "host/patch/patch_values.h"
+#include "host/text/readable_number.h"
 #include "hostbind/gdi/gdi_surface.h"
 
 namespace vorlane::host {

@@ -1,12 +1,17 @@
 #pragma once
-// The check's signal source: one audio output per audio input of the module under check, each
-// a seeded stream that holds a constant (announced as one change) or streams ordinary noise or
-// hostile samples (NaN, infinities, denormals, huge values), switching at chosen positions.
+// What the check feeds a module. Its signal source: one audio output per audio input of the
+// module under check, each a seeded stream that holds a constant (announced as one change) or
+// streams ordinary noise or hostile samples (NaN, infinities, denormals, huge values), switching
+// at chosen positions. And random values for every kind of input: ordinary ones (finite, what a
+// patch could hold) and hostile ones (NaN, infinities, denormals, huge numbers, out-of-list
+// enumerations, empty and overlong texts, random MIDI and blobs).
 #include <cstdint>
 #include <vector>
 
 #include "host/check/check_random.h"
 #include "host/engine/instance.h"
+#include "host/pins/module_info.h"
+#include "host/pins/pin_value.h"
 
 namespace vorlane::host::check {
 
@@ -14,7 +19,7 @@ enum class StreamKind { Constant, Noise, Hostile };
 
 class CheckSource final : public Instance {
 public:
-    CheckSource(Engine& engine, int outputs, uint64_t seed);
+    CheckSource(EngineServices& engine, int outputs, uint64_t seed);
 
     // From `position` of the next block on, output `out` becomes `kind` (a constant: `value`).
     // The change is announced to the wired input when it changes what the input sees: a new
@@ -45,5 +50,8 @@ private:
 
 // One sample of a hostile stream: mostly ordinary, often special.
 float hostileSample(Random& random);
+
+// `hostile`: the number may be non-finite or huge (audio constants and float pins).
+PinValue randomValue(const PinInfo& pin, Random& random, bool hostile);
 
 }  // namespace vorlane::host::check
