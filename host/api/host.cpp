@@ -3,6 +3,7 @@
 #include "host/builtins/registry.h"
 #include "host/instances/instance_v2.h"
 #include "host/instances/instance_v3.h"
+#include "host/pins/value_fit.h"
 #include "host/text/nearest_names.h"
 
 namespace vorlane::host {
@@ -72,24 +73,13 @@ void Host::connect(const std::string& output, const std::string& input) {
     engine_.connect(*from.instance, from.index, *to.instance, to.index);
 }
 
-void Host::checkValueFits(const std::string& reference, const PinRef& pin, const PinValue& value) {
-    const PinKind kind = pin.info->kind;
-    const bool wants_text = kind == PinKind::Text;
-    const bool wants_bytes = kind == PinKind::Blob || kind == PinKind::Midi;
-    const bool has_text = !value.text.empty();
-    const bool has_bytes = !value.bytes.empty();
-    if ((wants_text && has_bytes) || (wants_bytes && has_text) ||
-        (!wants_text && !wants_bytes && (has_text || has_bytes)))
-        throw HostError("pin \"" + reference + "\" takes " +
-                        (wants_text    ? "a text"
-                         : wants_bytes ? "a list of bytes"
-                                       : "a number") +
-                        " (" + kindName(kind) + ")");
-}
-
 void Host::set(const std::string& reference, const PinValue& value) {
     const PinRef target = pin(reference);
-    checkValueFits(reference, target, value);
+    checkValueFits("pin \"" + reference + "\"", target.info->kind, value);
+    setFitting(reference, target, value);
+}
+
+void Host::setFitting(const std::string& reference, const PinRef& target, const PinValue& value) {
     if (target.info->direction != Direction::In && !target.gui) throw HostError("\"" + reference + "\" is an output");
     if (!target.gui && target.instance->pin(target.index).connected)
         throw HostError("\"" + reference + "\" is wired; its value comes from its source");
@@ -111,11 +101,11 @@ void Host::set(const std::string& reference, double number) {
 }
 
 void Host::set(const std::string& reference, const std::string& text) {
+    const PinRef target = pin(reference);
+    checkValueFits("pin \"" + reference + "\"", target.info->kind, ValueForm::kText);  // an empty text too
     PinValue value;
     value.text = text;
-    const PinRef target = pin(reference);
-    if (target.info->kind != PinKind::Text) throw HostError("pin \"" + reference + "\" takes a number, not a text");
-    set(reference, value);
+    setFitting(reference, target, value);
 }
 
 void Host::setBytes(const std::string& reference, std::vector<uint8_t> bytes) {
@@ -126,7 +116,7 @@ void Host::setBytes(const std::string& reference, std::vector<uint8_t> bytes) {
 
 void Host::at(int64_t sample, const std::string& reference, const PinValue& value) {
     const PinRef target = pin(reference);
-    checkValueFits(reference, target, value);
+    checkValueFits("pin \"" + reference + "\"", target.info->kind, value);
     if (target.info->direction != Direction::In && !target.gui) throw HostError("\"" + reference + "\" is an output");
     if (!target.gui && target.instance->pin(target.index).connected)
         throw HostError("\"" + reference + "\" is wired; events can only drive an unwired input");

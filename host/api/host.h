@@ -87,10 +87,10 @@ public:
     Engine& engine() { return engine_; }
     PluginFolder& plugins() { return plugins_; }
 
-    // Converts a value for a pin's kind; throws HostError naming the pin when it does not fit.
-    static void checkValueFits(const std::string& reference, const PinRef& pin, const PinValue& value);
-
 private:
+    // set() once the value is known to fit the pin.
+    void setFitting(const std::string& reference, const PinRef& target, const PinValue& value);
+
     HostOptions options_;
     PluginFolder plugins_;
     Engine engine_;

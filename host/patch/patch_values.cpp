@@ -6,6 +6,7 @@
 
 #include "host/pins/midi_message.h"
 #include "host/pins/pin_defaults.h"
+#include "host/pins/value_fit.h"
 #include "host/text/enum_list_text.h"
 #include "host/text/host_error.h"
 #include "host/text/nearest_names.h"
@@ -91,46 +92,68 @@ PinValue enumValue(const json& value, const PinInfo& pin, const std::string& whe
     return number(whole);
 }
 
+PinValue integerValue(const json& value, const PinInfo& pin, const std::string& where) {
+    if (value.is_boolean()) return number(value.get<bool>() ? 1.0 : 0.0);
+    if (!value.is_number() || value.get<double>() != std::floor(value.get<double>()))
+        throw HostError(where + " takes a whole number (" + kindName(pin.kind) + ")");
+    if (value.get<double>() < std::numeric_limits<int32_t>::min() ||
+        value.get<double>() > std::numeric_limits<int32_t>::max())
+        throw HostError(where + ": " + readableNumber(value.get<double>()) + " does not fit an integer pin");
+    return number(value.get<double>());
+}
+
+PinValue floatValue(const json& value, const PinInfo& pin, const std::string& where) {
+    if (value.is_boolean()) return number(value.get<bool>() ? 1.0 : 0.0);
+    if (!value.is_number()) throw HostError(where + " takes a number (" + kindName(pin.kind) + ")");
+    return number(value.get<double>());
+}
+
+// A pin that takes a number, by its kind: an audio pin samples or volts, an enumeration a whole
+// number of its list or an entry's name, an integer pin a whole number, a float pin any number.
+PinValue numberValue(const json& value, const PinInfo& pin, const std::string& where,
+                     const std::function<void(const std::string&)>& warn) {
+    if (pin.kind == PinKind::Audio) return audioValue(value, where, warn);
+    if (pin.kind == PinKind::Enum) return enumValue(value, pin, where);
+    if (pin.kind == PinKind::Integer) return integerValue(value, pin, where);
+    return floatValue(value, pin, where);
+}
+
+// A file-name pin takes a relative name from the patch's folder.
+PinValue textValue(const json& value, const PinInfo& pin, const std::string& where,
+                   const std::filesystem::path& folder) {
+    if (!value.is_string()) throw HostError(where + " takes a text");
+    PinValue result;
+    result.text = value.get<std::string>();
+    if (pin.isFileName() && !result.text.empty()) result.text = patchPath(folder, result.text).string();
+    return result;
+}
+
+// A MIDI pin's list of bytes is one message.
+PinValue bytesValue(const json& value, const PinInfo& pin, const std::string& where) {
+    if (!value.is_array()) throw HostError(where + " takes a list of bytes");
+    PinValue result;
+    for (const json& byte : value) {
+        if (!byte.is_number_integer() || byte.get<int64_t>() < 0 || byte.get<int64_t>() > 255)
+            throw HostError(where + ": every byte must be a whole number 0..255");
+        result.bytes.push_back(static_cast<uint8_t>(byte.get<int>()));
+    }
+    if (pin.kind == PinKind::Midi) {
+        if (const std::string problem = midiMessageProblem(result.bytes); !problem.empty())
+            throw HostError(where + ": " + problem);
+    }
+    return result;
+}
+
 }  // namespace
 
 PinValue pinValueFromJson(const json& value, const PinInfo& pin, const std::string& where,
                           const std::filesystem::path& folder, const std::function<void(const std::string&)>& warn) {
-    PinValue result;
-    switch (pin.kind) {
-        case PinKind::Text:
-            if (!value.is_string()) throw HostError(where + " takes a text");
-            result.text = value.get<std::string>();
-            if (pin.isFileName() && !result.text.empty()) result.text = patchPath(folder, result.text).string();
-            return result;
-        case PinKind::Midi:
-        case PinKind::Blob:
-            if (!value.is_array()) throw HostError(where + " takes a list of bytes");
-            for (const json& byte : value) {
-                if (!byte.is_number_integer() || byte.get<int64_t>() < 0 || byte.get<int64_t>() > 255)
-                    throw HostError(where + ": every byte must be a whole number 0..255");
-                result.bytes.push_back(static_cast<uint8_t>(byte.get<int>()));
-            }
-            if (pin.kind == PinKind::Midi) {
-                if (const std::string problem = midiMessageProblem(result.bytes); !problem.empty())
-                    throw HostError(where + ": " + problem);
-            }
-            return result;
-        case PinKind::Audio: return audioValue(value, where, warn);
-        case PinKind::Enum: return enumValue(value, pin, where);
-        case PinKind::Integer:
-            if (value.is_boolean()) return number(value.get<bool>() ? 1.0 : 0.0);
-            if (!value.is_number() || value.get<double>() != std::floor(value.get<double>()))
-                throw HostError(where + " takes a whole number (" + kindName(pin.kind) + ")");
-            if (value.get<double>() < std::numeric_limits<int32_t>::min() ||
-                value.get<double>() > std::numeric_limits<int32_t>::max())
-                throw HostError(where + ": " + readableNumber(value.get<double>()) + " does not fit an integer pin");
-            return number(value.get<double>());
-        case PinKind::Float:
-            if (value.is_boolean()) return number(value.get<bool>() ? 1.0 : 0.0);
-            if (!value.is_number()) throw HostError(where + " takes a number (" + kindName(pin.kind) + ")");
-            return number(value.get<double>());
+    switch (valueForm(pin.kind)) {
+        case ValueForm::kText: return textValue(value, pin, where, folder);
+        case ValueForm::kBytes: return bytesValue(value, pin, where);
+        case ValueForm::kNumber: return numberValue(value, pin, where, warn);
     }
-    return result;
+    return {};
 }
 
 }  // namespace vorlane::host

@@ -6,6 +6,8 @@
 //   float, integer   a number
 //   MIDI             one message: 1 to 3 bytes, a status byte (128..255) first
 //   blob             a list of bytes
+// Which of a text, a list of bytes or a number a pin takes is the pins' one rule
+// (host/pins/value_fit.h); this reader adds how a patch writes each.
 #include <filesystem>
 #include <functional>
 #include <optional>
