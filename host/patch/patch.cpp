@@ -45,6 +45,46 @@ int positiveInt(const json& value, const std::string& where) {
     return value.get<int>();
 }
 
+// Every output, kind by kind in the order wav, log, png, each list in its order.
+void readOutputs(const json& outputs, Patch& patch) {
+    constexpr std::pair<OutputKind, const char*> kKinds[] = {
+        {OutputKind::kWav, "wav"}, {OutputKind::kLog, "log"}, {OutputKind::kPng, "png"}};
+    for (const auto& [kind, key] : kKinds) {
+        if (!outputs.contains(key)) continue;
+        const json& list = outputs[key];
+        if (!list.is_array()) throw HostError(std::string("outputs.") + key + " must be a list");
+        for (std::size_t i = 0; i < list.size(); ++i) {
+            const std::string where = std::string("outputs.") + key + "[" + std::to_string(i) + "]";
+            const json& entry = list[i];
+            if (!entry.is_object()) throw HostError(where + " must be an object");
+            PatchOutput output;
+            output.kind = kind;
+            if (kind == OutputKind::kPng)
+                onlyKeys(entry, where, {"file", "instance", "time", "width", "height"});
+            else
+                onlyKeys(entry, where, {"file", "pins"});
+            output.written = text(need(entry, "file", where), where + ".file");
+            output.file = patchPath(patch.folder, output.written);
+            if (kind == OutputKind::kPng) {
+                output.instance = text(need(entry, "instance", where), where + ".instance");
+                output.time = number(need(entry, "time", where), where + ".time");
+                output.width = positiveInt(need(entry, "width", where), where + ".width");
+                output.height = positiveInt(need(entry, "height", where), where + ".height");
+                if (output.width > 4096 || output.height > 4096)
+                    throw HostError(where + ": width and height must be at most 4096");
+                if (!(output.time >= 0.0) || output.time > patch.duration)
+                    throw HostError(where + ".time must lie between 0 and the duration");
+            } else {
+                const json& pins = need(entry, "pins", where);
+                if (!pins.is_array() || pins.empty())
+                    throw HostError(where + ".pins must be a non-empty list of output pins");
+                for (const json& pin : pins) output.pins.push_back(text(pin, where + ".pins[]"));
+            }
+            patch.outputs.push_back(std::move(output));
+        }
+    }
+}
+
 }  // namespace
 
 int64_t Patch::durationSamples() const { return sampleAt(duration); }
@@ -132,60 +172,7 @@ Patch parsePatch(const json& document, const std::filesystem::path& folder) {
         if (!outputs.is_object()) throw HostError("\"outputs\" must be an object");
         patch.outputs_given = true;
         onlyKeys(outputs, "outputs", {"wav", "png", "log"});
-        if (outputs.contains("wav")) {
-            if (!outputs["wav"].is_array()) throw HostError("outputs.wav must be a list");
-            for (std::size_t i = 0; i < outputs["wav"].size(); ++i) {
-                const std::string where = "outputs.wav[" + std::to_string(i) + "]";
-                const json& entry = outputs["wav"][i];
-                if (!entry.is_object()) throw HostError(where + " must be an object");
-                onlyKeys(entry, where, {"file", "pins"});
-                WavOutput wav;
-                wav.written = text(need(entry, "file", where), where + ".file");
-                wav.file = patchPath(folder, wav.written);
-                const json& pins = need(entry, "pins", where);
-                if (!pins.is_array() || pins.empty())
-                    throw HostError(where + ".pins must be a non-empty list of output pins");
-                for (const json& pin : pins) wav.pins.push_back(text(pin, where + ".pins[]"));
-                patch.wav_outputs.push_back(std::move(wav));
-            }
-        }
-        if (outputs.contains("log")) {
-            if (!outputs["log"].is_array()) throw HostError("outputs.log must be a list");
-            for (std::size_t i = 0; i < outputs["log"].size(); ++i) {
-                const std::string where = "outputs.log[" + std::to_string(i) + "]";
-                const json& entry = outputs["log"][i];
-                if (!entry.is_object()) throw HostError(where + " must be an object");
-                onlyKeys(entry, where, {"file", "pins"});
-                LogOutput log;
-                log.written = text(need(entry, "file", where), where + ".file");
-                log.file = patchPath(folder, log.written);
-                const json& pins = need(entry, "pins", where);
-                if (!pins.is_array() || pins.empty())
-                    throw HostError(where + ".pins must be a non-empty list of output pins");
-                for (const json& pin : pins) log.pins.push_back(text(pin, where + ".pins[]"));
-                patch.log_outputs.push_back(std::move(log));
-            }
-        }
-        if (outputs.contains("png")) {
-            if (!outputs["png"].is_array()) throw HostError("outputs.png must be a list");
-            for (std::size_t i = 0; i < outputs["png"].size(); ++i) {
-                const std::string where = "outputs.png[" + std::to_string(i) + "]";
-                const json& entry = outputs["png"][i];
-                if (!entry.is_object()) throw HostError(where + " must be an object");
-                onlyKeys(entry, where, {"file", "instance", "time", "width", "height"});
-                PngOutput png;
-                png.file = patchPath(folder, text(need(entry, "file", where), where + ".file"));
-                png.instance = text(need(entry, "instance", where), where + ".instance");
-                png.time = number(need(entry, "time", where), where + ".time");
-                png.width = positiveInt(need(entry, "width", where), where + ".width");
-                png.height = positiveInt(need(entry, "height", where), where + ".height");
-                if (png.width > 4096 || png.height > 4096)
-                    throw HostError(where + ": width and height must be at most 4096");
-                if (!(png.time >= 0.0) || png.time > patch.duration)
-                    throw HostError(where + ".time must lie between 0 and the duration");
-                patch.png_outputs.push_back(std::move(png));
-            }
-        }
+        readOutputs(outputs, patch);
     }
     return patch;
 }

@@ -9,6 +9,8 @@
 //                  "png": [ { "file": "panel.png", "instance": "d", "time": 1.0, "width": 384, "height": 66 } ],
 //                  "log": [ { "file": "values.txt", "pins": [ "router.MIDI Out" ] } ] } }
 //
+// A log (host/outputs/log_writer.h) keeps one line per value its output pins send.
+//
 // Relative paths (data_root, output files, wav-in files, file-name pins) are relative to the
 // patch file's folder. Problems are reported as one HostError whose message names the culprit.
 // patch_build.h turns a Patch into a host.
@@ -33,25 +35,18 @@ struct PatchEvent {
     nlohmann::json value;
 };
 
-struct WavOutput {
-    std::filesystem::path file;
-    std::string written;  // the file as the patch names it, for messages
-    std::vector<std::string> pins;
-};
+// One output of a render, of any kind: "outputs": { "wav": [...], "log": [...], "png": [...] }.
+enum class OutputKind { kWav, kLog, kPng };
 
-// A text log of the values output pins send (host/outputs/log_writer.h).
-struct LogOutput {
+struct PatchOutput {
+    OutputKind kind = OutputKind::kWav;
     std::filesystem::path file;
-    std::string written;  // the file as the patch names it, for messages
-    std::vector<std::string> pins;
-};
-
-struct PngOutput {
-    std::filesystem::path file;
-    std::string instance;
-    double time = 0.0;
-    int width = 0;
-    int height = 0;
+    std::string written;            // the file as the patch names it, for messages
+    std::vector<std::string> pins;  // wav: audio pins, one channel each; log: outputs that are not audio
+    std::string instance;           // png: whose panel is drawn
+    double time = 0.0;              // png: drawn at the end of the block that holds this time
+    int width = 0;                  // png
+    int height = 0;                 // png
 };
 
 // Bounds of a patch. Hosts hand modules at most a few thousand samples per block; 8192 is the
@@ -68,10 +63,8 @@ struct Patch {
     std::vector<PatchModule> modules;
     std::vector<std::pair<std::string, std::string>> connections;
     std::vector<PatchEvent> events;
-    std::vector<WavOutput> wav_outputs;
-    std::vector<PngOutput> png_outputs;
-    std::vector<LogOutput> log_outputs;
-    bool outputs_given = false;  // an "outputs" object, even an empty one: no outputs is meant
+    std::vector<PatchOutput> outputs;  // every wav, then every log, then every png, each kind as listed
+    bool outputs_given = false;        // an "outputs" object, even an empty one: no outputs is meant
 
     int64_t durationSamples() const;
     int64_t sampleAt(double seconds) const;
