@@ -6,10 +6,10 @@
 #include <cstring>
 
 #include "common/float_to_int.h"
+#include "common/utf16_text.h"
 #include "host/engine/audio_thread_watch.h"
 #include "host/pins/pin_defaults.h"
 #include "host/text/host_error.h"
-#include "host/text/utf16.h"
 #include "hostbind/v3/mp_codec.h"
 
 namespace vorlane::host {

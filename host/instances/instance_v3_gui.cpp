@@ -2,8 +2,8 @@
 // following the DSP pins of the same name, and what it transmits reaching the DSP inputs.
 #include <memory>
 
+#include "common/utf16_text.h"
 #include "host/instances/instance_v3.h"
-#include "host/text/utf16.h"
 
 namespace vorlane::host {
 

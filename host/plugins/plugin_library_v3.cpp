@@ -2,9 +2,9 @@
 // read from the factory's description interface.
 #include <dlfcn.h>
 
+#include "common/utf16_text.h"
 #include "host/plugins/plugin_library.h"
 #include "host/text/host_error.h"
-#include "host/text/utf16.h"
 #include "hostbind/v3/mp_api.h"
 
 namespace vorlane::host {

@@ -1,14 +1,19 @@
-#include "host/text/utf16.h"
-
+#pragma once
+// Text between UTF-8 (8-bit strings: the host, version-2 pins, file names) and UTF-16
+// (version-3 pins). Broken sequences and lone surrogates become U+FFFD rather than being dropped
+// silently. Standard library only: the host and the modules share it.
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
-namespace vorlane::host {
+namespace vorlane {
 
-namespace {
+namespace utf16_detail {
 
-constexpr char32_t kReplacement = 0xFFFD;
+inline constexpr char32_t kReplacement = 0xFFFD;
 
-void appendUtf16(std::u16string& out, char32_t code) {
+inline void appendUtf16(std::u16string& out, char32_t code) {
     if (code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) code = kReplacement;
     if (code >= 0x10000) {
         code -= 0x10000;
@@ -19,7 +24,7 @@ void appendUtf16(std::u16string& out, char32_t code) {
     }
 }
 
-void appendUtf8(std::string& out, char32_t code) {
+inline void appendUtf8(std::string& out, char32_t code) {
     if (code < 0x80) {
         out.push_back(static_cast<char>(code));
     } else if (code < 0x800) {
@@ -37,9 +42,11 @@ void appendUtf8(std::string& out, char32_t code) {
     }
 }
 
-}  // namespace
+}  // namespace utf16_detail
 
-std::u16string utf8ToUtf16(std::string_view text) {
+inline std::u16string utf8ToUtf16(std::string_view text) {
+    using utf16_detail::appendUtf16;
+    using utf16_detail::kReplacement;
     std::u16string out;
     out.reserve(text.size());
     std::size_t i = 0;
@@ -69,7 +76,7 @@ std::u16string utf8ToUtf16(std::string_view text) {
     return out;
 }
 
-std::string utf16ToUtf8(std::u16string_view text) {
+inline std::string utf16ToUtf8(std::u16string_view text) {
     std::string out;
     out.reserve(text.size());
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -78,11 +85,11 @@ std::string utf16ToUtf8(std::u16string_view text) {
             code = 0x10000 + ((code - 0xD800) << 10) + (text[i + 1] - 0xDC00);
             ++i;
         } else if (code >= 0xD800 && code <= 0xDFFF) {
-            code = kReplacement;
+            code = utf16_detail::kReplacement;
         }
-        appendUtf8(out, code);
+        utf16_detail::appendUtf8(out, code);
     }
     return out;
 }
 
-}  // namespace vorlane::host
+}  // namespace vorlane
