@@ -85,7 +85,6 @@ public:
     std::vector<std::string> instanceNames() const;
     PinRef pin(const std::string& reference);
     Engine& engine() { return engine_; }
-    PluginFolder& plugins() { return plugins_; }
 
 private:
     // set() once the value is known to fit the pin.

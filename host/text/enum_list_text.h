@@ -23,7 +23,6 @@ public:
     const std::vector<Entry>& entries() const { return entries_; }
     std::vector<std::string> names() const;
     bool isRange() const { return range_.has_value(); }
-    bool isOpen() const { return entries_.empty() && !range_; }
     // "LOW=1, MED=2, HI=3" or "range 0..255", for messages.
     std::string describe() const;
 
