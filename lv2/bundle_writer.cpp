@@ -42,7 +42,7 @@ void expect(bool condition, const WrappedModule& module, const PortRow& row, con
 
 std::string describePort(const WrappedModule& module, const PortRow& row, const host::PinInfo* pin, uint32_t index) {
     expect(pin != nullptr, module, row, "is not a pin of the module");
-    const bool audio_in = pin->kind == host::PinKind::Audio && pin->direction == host::Direction::In;
+    const bool audio_in = pin->kind == host::PinKind::kAudio && pin->direction == host::Direction::kIn;
     std::ostringstream port;
     port << "[\n        lv2:index " << index << " ;\n        lv2:symbol " << turtleString(portSymbol(row.pin))
          << " ;\n        lv2:name " << turtleString(pin->name) << " ;\n";
@@ -52,7 +52,7 @@ std::string describePort(const WrappedModule& module, const PortRow& row, const 
             port << "        a lv2:AudioPort, lv2:InputPort\n";
             break;
         case PortRole::AudioOut:
-            expect(pin->kind == host::PinKind::Audio && pin->direction == host::Direction::Out, module, row,
+            expect(pin->kind == host::PinKind::kAudio && pin->direction == host::Direction::kOut, module, row,
                    "is not an audio output");
             port << "        a lv2:AudioPort, lv2:OutputPort\n";
             break;
@@ -66,7 +66,7 @@ std::string describePort(const WrappedModule& module, const PortRow& row, const 
                  << (row.unit == PortUnit::Volt ? kVoltUnit : "units:coef") << "\n";
             break;
         case PortRole::Choice: {
-            expect(pin->kind == host::PinKind::Enum && pin->direction == host::Direction::In, module, row,
+            expect(pin->kind == host::PinKind::kEnum && pin->direction == host::Direction::kIn, module, row,
                    "is not an enumeration input");
             const host::EnumList list = host::EnumList::parse(pin->extra);
             expect(!list.entries().empty(), module, row, "has no list of choices");

@@ -64,8 +64,8 @@ void Host::connect(const std::string& output, const std::string& input) {
     const PinRef from = pin(output);
     const PinRef to = pin(input);
     if (from.gui || to.gui) throw HostError("\"" + (from.gui ? output : input) + "\" is a GUI pin and cannot be wired");
-    if (from.info->direction != Direction::Out) throw HostError("\"" + output + "\" is not an output");
-    if (to.info->direction != Direction::In)
+    if (from.info->direction != Direction::kOut) throw HostError("\"" + output + "\" is not an output");
+    if (to.info->direction != Direction::kIn)
         throw HostError("\"" + input + "\" is not an input (output wired to output)");
     if (!kindsCompatible(from.info->kind, to.info->kind))
         throw HostError("cannot wire \"" + output + "\" (" + kindName(from.info->kind) + ") to \"" + input + "\" (" +
@@ -80,11 +80,11 @@ void Host::set(const std::string& reference, const PinValue& value) {
 }
 
 void Host::setFitting(const std::string& reference, const PinRef& target, const PinValue& value) {
-    if (target.info->direction != Direction::In && !target.gui) throw HostError("\"" + reference + "\" is an output");
+    if (target.info->direction != Direction::kIn && !target.gui) throw HostError("\"" + reference + "\" is an output");
     if (!target.gui && target.instance->pin(target.index).connected)
         throw HostError("\"" + reference + "\" is wired; its value comes from its source");
     // A MIDI message is no lasting value: given before start, it is delivered at the first sample.
-    if (!engine_.started() && target.info->kind != PinKind::Midi) {
+    if (!engine_.started() && target.info->kind != PinKind::kMidi) {
         if (target.gui)
             target.instance->setInitialGuiValue(target.index, value);
         else
@@ -117,7 +117,7 @@ void Host::setBytes(const std::string& reference, std::vector<uint8_t> bytes) {
 void Host::at(int64_t sample, const std::string& reference, const PinValue& value) {
     const PinRef target = pin(reference);
     checkValueFits("pin \"" + reference + "\"", target.info->kind, value);
-    if (target.info->direction != Direction::In && !target.gui) throw HostError("\"" + reference + "\" is an output");
+    if (target.info->direction != Direction::kIn && !target.gui) throw HostError("\"" + reference + "\" is an output");
     if (!target.gui && target.instance->pin(target.index).connected)
         throw HostError("\"" + reference + "\" is wired; events can only drive an unwired input");
     if (sample < engine_.clock()) throw HostError("event for \"" + reference + "\" lies in the past");
@@ -145,7 +145,7 @@ void Host::at(int64_t sample, const std::string& reference, const std::string& t
 
 void Host::record(const std::string& output) {
     const PinRef source = pin(output);
-    if (source.gui || source.info->kind != PinKind::Audio) throw HostError("\"" + output + "\" is not an audio pin");
+    if (source.gui || source.info->kind != PinKind::kAudio) throw HostError("\"" + output + "\" is not an audio pin");
     std::vector<float>& recording = recordings_[output];
     engine_.record(*source.instance, source.index, [&recording](const float* samples, int count) {
         recording.insert(recording.end(), samples, samples + count);
@@ -164,7 +164,8 @@ const std::vector<float>& Host::recorded(const std::string& output) const {
 
 const float* Host::buffer(const std::string& reference) {
     const PinRef target = pin(reference);
-    if (target.gui || target.info->kind != PinKind::Audio) throw HostError("\"" + reference + "\" is not an audio pin");
+    if (target.gui || target.info->kind != PinKind::kAudio)
+        throw HostError("\"" + reference + "\" is not an audio pin");
     return target.instance->audioBuffer(target.index);
 }
 

@@ -145,8 +145,8 @@ BuiltinModule describe() {
     BuiltinModule module;
     module.info.name = module.info.id = "midi-file";
     module.info.about = "built-in Standard MIDI File player (type 0 and 1)";
-    module.info.pins = {builtinPin(0, "File", Direction::In, PinKind::Text, "", "mid", 16),
-                        builtinPin(1, "Out", Direction::Out, PinKind::Midi, "")};
+    module.info.pins = {builtinPin(0, "File", Direction::kIn, PinKind::kText, "", "mid", 16),
+                        builtinPin(1, "Out", Direction::kOut, PinKind::kMidi, "")};
     module.check_patch_pins = checkFile;
     module.make = [](EngineServices& engine, const std::string& name) -> std::unique_ptr<Instance> {
         return std::make_unique<MidiFileSource>(engine, name);
@@ -157,8 +157,8 @@ BuiltinModule describe() {
 }  // namespace
 
 const BuiltinModule& midiFileModule() {
-    static const BuiltinModule module = describe();
-    return module;
+    static const BuiltinModule kModule = describe();
+    return kModule;
 }
 
 }  // namespace vorlane::host

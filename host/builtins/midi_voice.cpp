@@ -164,12 +164,12 @@ BuiltinModule describe() {
     BuiltinModule module;
     module.info.name = module.info.id = "midi-voice";
     module.info.about = "built-in MIDI voice: pitch, gate and velocity of voice 0..7 of a MIDI stream";
-    module.info.pins = {builtinPin(kMidiIn, "MIDI In", Direction::In, PinKind::Midi, ""),
-                        builtinPin(kChannel, "Channel", Direction::In, PinKind::Integer, "-1", "range -1,15"),
-                        builtinPin(kVoice, "Voice", Direction::In, PinKind::Integer, "0", "range 0,7"),
-                        builtinPin(kPitch, "Pitch", Direction::Out, PinKind::Audio, "5"),
-                        builtinPin(kGate, "Gate", Direction::Out, PinKind::Audio, "0"),
-                        builtinPin(kVelocity, "Velocity", Direction::Out, PinKind::Audio, "0")};
+    module.info.pins = {builtinPin(kMidiIn, "MIDI In", Direction::kIn, PinKind::kMidi, ""),
+                        builtinPin(kChannel, "Channel", Direction::kIn, PinKind::kInteger, "-1", "range -1,15"),
+                        builtinPin(kVoice, "Voice", Direction::kIn, PinKind::kInteger, "0", "range 0,7"),
+                        builtinPin(kPitch, "Pitch", Direction::kOut, PinKind::kAudio, "5"),
+                        builtinPin(kGate, "Gate", Direction::kOut, PinKind::kAudio, "0"),
+                        builtinPin(kVelocity, "Velocity", Direction::kOut, PinKind::kAudio, "0")};
     module.check_patch_pins = checkPins;
     module.make = [](EngineServices& engine, const std::string& name) -> std::unique_ptr<Instance> {
         return std::make_unique<MidiVoice>(engine, name);
@@ -180,8 +180,8 @@ BuiltinModule describe() {
 }  // namespace
 
 const BuiltinModule& midiVoiceModule() {
-    static const BuiltinModule module = describe();
-    return module;
+    static const BuiltinModule kModule = describe();
+    return kModule;
 }
 
 }  // namespace vorlane::host

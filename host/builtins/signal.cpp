@@ -70,10 +70,11 @@ BuiltinModule describe() {
     BuiltinModule module;
     module.info.name = module.info.id = "signal";
     module.info.about = "built-in test signal";
-    module.info.pins = {builtinPin(0, "Shape", Direction::In, PinKind::Text, "sine", "sine,saw,square,noise,constant"),
-                        builtinPin(1, "Frequency", Direction::In, PinKind::Float, "440"),
-                        builtinPin(2, "Level", Direction::In, PinKind::Float, "1"),
-                        builtinPin(3, "Out", Direction::Out, PinKind::Audio, "0")};
+    module.info.pins = {
+        builtinPin(0, "Shape", Direction::kIn, PinKind::kText, "sine", "sine,saw,square,noise,constant"),
+        builtinPin(1, "Frequency", Direction::kIn, PinKind::kFloat, "440"),
+        builtinPin(2, "Level", Direction::kIn, PinKind::kFloat, "1"),
+        builtinPin(3, "Out", Direction::kOut, PinKind::kAudio, "0")};
     module.check_patch_pins = checkShape;
     module.make = [](EngineServices& engine, const std::string& name) -> std::unique_ptr<Instance> {
         return std::make_unique<SignalSource>(engine, name);
@@ -84,8 +85,8 @@ BuiltinModule describe() {
 }  // namespace
 
 const BuiltinModule& signalModule() {
-    static const BuiltinModule module = describe();
-    return module;
+    static const BuiltinModule kModule = describe();
+    return kModule;
 }
 
 }  // namespace vorlane::host

@@ -118,9 +118,9 @@ BuiltinModule describe() {
     BuiltinModule module;
     module.info.name = module.info.id = "wav-in";
     module.info.about = "built-in WAV file player";
-    module.info.pins = {builtinPin(0, "File", Direction::In, PinKind::Text, "", "wav", 16),
-                        builtinPin(1, "Channel", Direction::In, PinKind::Integer, "0"),
-                        builtinPin(2, "Out", Direction::Out, PinKind::Audio, "0")};
+    module.info.pins = {builtinPin(0, "File", Direction::kIn, PinKind::kText, "", "wav", 16),
+                        builtinPin(1, "Channel", Direction::kIn, PinKind::kInteger, "0"),
+                        builtinPin(2, "Out", Direction::kOut, PinKind::kAudio, "0")};
     module.check_patch_pins = checkFile;
     module.make = [](EngineServices& engine, const std::string& name) -> std::unique_ptr<Instance> {
         return std::make_unique<WavInSource>(engine, name);
@@ -131,8 +131,8 @@ BuiltinModule describe() {
 }  // namespace
 
 const BuiltinModule& wavInModule() {
-    static const BuiltinModule module = describe();
-    return module;
+    static const BuiltinModule kModule = describe();
+    return kModule;
 }
 
 }  // namespace vorlane::host

@@ -19,8 +19,8 @@ ModuleInfo sourceInfo(int outputs) {
         PinInfo pin;
         pin.index = i;
         pin.name = "Out " + std::to_string(i + 1);
-        pin.direction = Direction::Out;
-        pin.kind = PinKind::Audio;
+        pin.direction = Direction::kOut;
+        pin.kind = PinKind::kAudio;
         pin.datatype = 5;
         info.pins.push_back(pin);
     }
@@ -61,8 +61,8 @@ CheckSource::CheckSource(EngineServices& engine, int outputs, uint64_t seed)
 
 bool CheckSource::announces(const Stream& stream) {
     if (!stream.pending) return false;
-    if (stream.next_kind == StreamKind::Constant) return true;  // a new constant: one change
-    return stream.kind == StreamKind::Constant;                 // starts streaming
+    if (stream.next_kind == StreamKind::kConstant) return true;  // a new constant: one change
+    return stream.kind == StreamKind::kConstant;                 // starts streaming
 }
 
 void CheckSource::schedule(int out, int position, StreamKind kind, float value) {
@@ -81,7 +81,7 @@ void CheckSource::announce(int out, int64_t clock) {
     const Stream& stream = streams_[static_cast<std::size_t>(out)];
     PinEvent event;
     event.clock = clock;
-    event.status = stream.kind == StreamKind::Constant ? 1 : 2;
+    event.status = stream.kind == StreamKind::kConstant ? 1 : 2;
     event.carries_value = false;
     pins_[static_cast<std::size_t>(out)].status = event.status;
     engine_.route(*this, out, event);
@@ -96,9 +96,9 @@ void CheckSource::fill(int out, int from, int to) {
     float* buffer = pins_[static_cast<std::size_t>(out)].buffer;
     for (int i = from; i < to; ++i) {
         switch (stream.kind) {
-            case StreamKind::Constant: buffer[i] = stream.value; break;
-            case StreamKind::Noise: buffer[i] = static_cast<float>(random_.uniform(-1.0, 1.0)); break;
-            case StreamKind::Hostile: buffer[i] = hostileSample(random_); break;
+            case StreamKind::kConstant: buffer[i] = stream.value; break;
+            case StreamKind::kNoise: buffer[i] = static_cast<float>(random_.uniform(-1.0, 1.0)); break;
+            case StreamKind::kHostile: buffer[i] = hostileSample(random_); break;
         }
     }
 }
@@ -210,15 +210,15 @@ double integerValue(Random& random, bool hostile) {
 PinValue randomValue(const PinInfo& pin, Random& random, bool hostile) {
     PinValue value;
     switch (pin.kind) {
-        case PinKind::Audio: value.number = hostile ? hostileNumber(random) : ordinaryNumber(random) * 0.05; break;
-        case PinKind::Float:
+        case PinKind::kAudio: value.number = hostile ? hostileNumber(random) : ordinaryNumber(random) * 0.05; break;
+        case PinKind::kFloat:
             value.number = hostile && random.chance(0.5) ? hostileNumber(random) : ordinaryNumber(random);
             break;
-        case PinKind::Enum: value.number = enumValue(pin, random, hostile); break;
-        case PinKind::Integer: value.number = integerValue(random, hostile); break;
-        case PinKind::Text: value.text = randomText(random); break;
-        case PinKind::Midi: value.bytes = randomMidi(random); break;
-        case PinKind::Blob:
+        case PinKind::kEnum: value.number = enumValue(pin, random, hostile); break;
+        case PinKind::kInteger: value.number = integerValue(random, hostile); break;
+        case PinKind::kText: value.text = randomText(random); break;
+        case PinKind::kMidi: value.bytes = randomMidi(random); break;
+        case PinKind::kBlob:
             value.bytes =
                 randomBytes(random, random.chance(0.1) ? static_cast<std::size_t>(random.between(4096, 100000))
                                                        : static_cast<std::size_t>(random.between(0, 64)));

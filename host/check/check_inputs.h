@@ -15,7 +15,7 @@
 
 namespace vorlane::host::check {
 
-enum class StreamKind { Constant, Noise, Hostile };
+enum class StreamKind { kConstant, kNoise, kHostile };
 
 class CheckSource final : public Instance {
 public:
@@ -33,11 +33,11 @@ public:
 
 private:
     struct Stream {
-        StreamKind kind = StreamKind::Constant;
+        StreamKind kind = StreamKind::kConstant;
         float value = 0.0f;
         bool pending = false;
         int position = 0;
-        StreamKind next_kind = StreamKind::Constant;
+        StreamKind next_kind = StreamKind::kConstant;
         float next_value = 0.0f;
     };
     static bool announces(const Stream& stream);

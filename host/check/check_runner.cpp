@@ -136,13 +136,14 @@ IsolatedReport runIsolated(const std::filesystem::path& file, const CheckOptions
     board->module[sizeof board->module - 1] = '\0';
     if (result.module.empty()) result.module = board->module;
     if (hung)
-        result.findings.push_back({Aspect::Input, "no progress for " + std::to_string(hang_seconds) +
-                                                      " s, stopped (a hang) during: " + step});
+        result.findings.push_back({Aspect::kInput, "no progress for " + std::to_string(hang_seconds) +
+                                                       " s, stopped (a hang) during: " + step});
     else if (WIFSIGNALED(status))
-        result.findings.push_back({Aspect::Input, "crashed with " + signalName(WTERMSIG(status)) + " during: " + step});
+        result.findings.push_back(
+            {Aspect::kInput, "crashed with " + signalName(WTERMSIG(status)) + " during: " + step});
     else if (WIFEXITED(status) && WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 4)
-        result.findings.push_back({Aspect::Input, "the check process ended with status " +
-                                                      std::to_string(WEXITSTATUS(status)) + " during: " + step});
+        result.findings.push_back({Aspect::kInput, "the check process ended with status " +
+                                                       std::to_string(WEXITSTATUS(status)) + " during: " + step});
     board->~ProgressBoard();
     ::munmap(shared, sizeof(ProgressBoard));
     return result;

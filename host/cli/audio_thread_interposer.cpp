@@ -52,9 +52,9 @@ extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(con
 
 namespace {
 
-void onAllocation(const volatile void*, size_t) { report(Event::Allocation, "malloc"); }
+void onAllocation(const volatile void*, size_t) { report(Event::kAllocation, "malloc"); }
 void onFree(const volatile void* pointer) {
-    if (pointer != nullptr) report(Event::Free, "free");
+    if (pointer != nullptr) report(Event::kFree, "free");
 }
 
 __attribute__((constructor)) void installHooks() { __sanitizer_install_malloc_and_free_hooks(onAllocation, onFree); }
@@ -64,48 +64,49 @@ __attribute__((constructor)) void installHooks() { __sanitizer_install_malloc_an
 #else
 
 extern "C" {
-void* __libc_malloc(size_t size);
-void __libc_free(void* pointer);
-void* __libc_calloc(size_t count, size_t size);
-void* __libc_realloc(void* pointer, size_t size);
-void* __libc_memalign(size_t alignment, size_t size);
+// The C library's own entry points, by its names.
+void* __libc_malloc(size_t size);                      // NOLINT(readability-identifier-naming)
+void __libc_free(void* pointer);                       // NOLINT(readability-identifier-naming)
+void* __libc_calloc(size_t count, size_t size);        // NOLINT(readability-identifier-naming)
+void* __libc_realloc(void* pointer, size_t size);      // NOLINT(readability-identifier-naming)
+void* __libc_memalign(size_t alignment, size_t size);  // NOLINT(readability-identifier-naming)
 
 void* malloc(size_t size) noexcept {
-    report(Event::Allocation, "malloc");
+    report(Event::kAllocation, "malloc");
     return __libc_malloc(size);
 }
 void free(void* pointer) noexcept {
-    if (pointer != nullptr) report(Event::Free, "free");
+    if (pointer != nullptr) report(Event::kFree, "free");
     __libc_free(pointer);
 }
 void* calloc(size_t count, size_t size) noexcept {
-    report(Event::Allocation, "calloc");
+    report(Event::kAllocation, "calloc");
     return __libc_calloc(count, size);
 }
 void* realloc(void* pointer, size_t size) noexcept {
-    report(Event::Allocation, "realloc");
+    report(Event::kAllocation, "realloc");
     return __libc_realloc(pointer, size);
 }
 void* memalign(size_t alignment, size_t size) noexcept {
-    report(Event::Allocation, "memalign");
+    report(Event::kAllocation, "memalign");
     return __libc_memalign(alignment, size);
 }
 void* aligned_alloc(size_t alignment, size_t size) noexcept {
-    report(Event::Allocation, "aligned_alloc");
+    report(Event::kAllocation, "aligned_alloc");
     return __libc_memalign(alignment, size);
 }
 int posix_memalign(void** result, size_t alignment, size_t size) noexcept {
-    report(Event::Allocation, "posix_memalign");
+    report(Event::kAllocation, "posix_memalign");
     VORLANE_NEXT(posix_memalign);
     return real(result, alignment, size);
 }
 void* valloc(size_t size) noexcept {
-    report(Event::Allocation, "valloc");
+    report(Event::kAllocation, "valloc");
     VORLANE_NEXT(valloc);
     return real(size);
 }
 void* pvalloc(size_t size) noexcept {
-    report(Event::Allocation, "pvalloc");
+    report(Event::kAllocation, "pvalloc");
     VORLANE_NEXT(pvalloc);
     return real(size);
 }
@@ -117,42 +118,42 @@ extern "C" {
 
 // Locks.
 int pthread_mutex_lock(pthread_mutex_t* mutex) noexcept {
-    report(Event::Lock, "pthread_mutex_lock");
+    report(Event::kLock, "pthread_mutex_lock");
     VORLANE_NEXT(pthread_mutex_lock);
     return real(mutex);
 }
 int pthread_mutex_trylock(pthread_mutex_t* mutex) noexcept {
-    report(Event::Lock, "pthread_mutex_trylock");
+    report(Event::kLock, "pthread_mutex_trylock");
     VORLANE_NEXT(pthread_mutex_trylock);
     return real(mutex);
 }
 int pthread_mutex_timedlock(pthread_mutex_t* mutex, const struct timespec* until) noexcept {
-    report(Event::Lock, "pthread_mutex_timedlock");
+    report(Event::kLock, "pthread_mutex_timedlock");
     VORLANE_NEXT(pthread_mutex_timedlock);
     return real(mutex, until);
 }
 int pthread_rwlock_rdlock(pthread_rwlock_t* lock) noexcept {
-    report(Event::Lock, "pthread_rwlock_rdlock");
+    report(Event::kLock, "pthread_rwlock_rdlock");
     VORLANE_NEXT(pthread_rwlock_rdlock);
     return real(lock);
 }
 int pthread_rwlock_wrlock(pthread_rwlock_t* lock) noexcept {
-    report(Event::Lock, "pthread_rwlock_wrlock");
+    report(Event::kLock, "pthread_rwlock_wrlock");
     VORLANE_NEXT(pthread_rwlock_wrlock);
     return real(lock);
 }
 int pthread_spin_lock(pthread_spinlock_t* lock) noexcept {
-    report(Event::Lock, "pthread_spin_lock");
+    report(Event::kLock, "pthread_spin_lock");
     VORLANE_NEXT(pthread_spin_lock);
     return real(lock);
 }
 int pthread_cond_wait(pthread_cond_t* condition, pthread_mutex_t* mutex) {
-    report(Event::Lock, "pthread_cond_wait");
+    report(Event::kLock, "pthread_cond_wait");
     VORLANE_NEXT(pthread_cond_wait);
     return real(condition, mutex);
 }
 int sem_wait(sem_t* semaphore) {
-    report(Event::Lock, "sem_wait");
+    report(Event::kLock, "sem_wait");
     VORLANE_NEXT(sem_wait);
     return real(semaphore);
 }
@@ -166,7 +167,7 @@ int open(const char* path, int flags, ...) {
     va_start(arguments, flags);
     const mode_t mode = modeOf(flags, arguments);
     va_end(arguments);
-    report(Event::FileOpen, "open");
+    report(Event::kFileOpen, "open");
     VORLANE_NEXT(open);
     return real(path, flags, mode);
 }
@@ -175,7 +176,7 @@ int open64(const char* path, int flags, ...) {
     va_start(arguments, flags);
     const mode_t mode = modeOf(flags, arguments);
     va_end(arguments);
-    report(Event::FileOpen, "open64");
+    report(Event::kFileOpen, "open64");
     VORLANE_NEXT(open64);
     return real(path, flags, mode);
 }
@@ -184,27 +185,27 @@ int openat(int folder, const char* path, int flags, ...) {
     va_start(arguments, flags);
     const mode_t mode = modeOf(flags, arguments);
     va_end(arguments);
-    report(Event::FileOpen, "openat");
+    report(Event::kFileOpen, "openat");
     VORLANE_NEXT(openat);
     return real(folder, path, flags, mode);
 }
 int creat(const char* path, mode_t mode) {
-    report(Event::FileOpen, "creat");
+    report(Event::kFileOpen, "creat");
     VORLANE_NEXT(creat);
     return real(path, mode);
 }
 FILE* fopen(const char* path, const char* mode) {
-    report(Event::FileOpen, "fopen");
+    report(Event::kFileOpen, "fopen");
     VORLANE_NEXT(fopen);
     return real(path, mode);
 }
 FILE* fopen64(const char* path, const char* mode) {
-    report(Event::FileOpen, "fopen64");
+    report(Event::kFileOpen, "fopen64");
     VORLANE_NEXT(fopen64);
     return real(path, mode);
 }
 FILE* freopen(const char* path, const char* mode, FILE* stream) {
-    report(Event::FileOpen, "freopen");
+    report(Event::kFileOpen, "freopen");
     VORLANE_NEXT(freopen);
     return real(path, mode, stream);
 }

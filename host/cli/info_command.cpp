@@ -39,7 +39,7 @@ std::string datatypeText(const PinInfo& pin, int version) {
 // A pin's default as a user reads it: an audio default both as the sample value a patch
 // takes and in volts ("0.5 (5 V)"); any other default as its quoted text.
 std::string defaultText(const PinInfo& pin) {
-    if (pin.kind != PinKind::Audio) return quoted(pin.default_value);
+    if (pin.kind != PinKind::kAudio) return quoted(pin.default_value);
     const double volts = std::strtod(pin.default_value.c_str(), nullptr);
     return readableNumber(volts * kSamplePerVolt) + " (" + readableNumber(volts) + " V)";
 }
@@ -58,7 +58,7 @@ void printPins(std::ostream& out, const std::vector<PinInfo>& pins, bool gui, in
     line("  " + padded("index", 6) + padded("name", name_width + 1) + padded("dir", 5) + padded("datatype", 17) +
          padded("default", default_width + 2) + padded("flags", 7) + "extra");
     for (const PinInfo& pin : pins) {
-        const std::string direction = gui ? "gui" : pin.direction == Direction::In ? "in" : "out";
+        const std::string direction = gui ? "gui" : pin.direction == Direction::kIn ? "in" : "out";
         line("  " + padded(std::to_string(pin.index), 6) + padded(quoted(pin.name), name_width + 1) +
              padded(direction, 5) + padded(datatypeText(pin, version), 17) +
              padded(defaultText(pin), default_width + 2) + padded(std::to_string(pin.flags), 7) + pin.extra);
@@ -92,14 +92,14 @@ void printModuleInfo(std::ostream& out, const ModuleInfo& info) {
         out << "GUI pins (" << info.gui_pins.size() << "):\n";
         printPins(out, info.gui_pins, true, info.version);
     }
-    if (hasKind(info, PinKind::Audio))
+    if (hasKind(info, PinKind::kAudio))
         out << "audio: a sample value of 0.1 is 1 V (a patch takes 0.5 or \"5 V\"); pitch 1 V per octave, "
                "5 V = 440 Hz\n";
-    if (hasKind(info, PinKind::Integer)) out << "integer: a patch takes a whole number\n";
-    if (hasKind(info, PinKind::Midi))
+    if (hasKind(info, PinKind::kInteger)) out << "integer: a patch takes a whole number\n";
+    if (hasKind(info, PinKind::kMidi))
         out << "MIDI: a patch event carries one message, 1 to 3 bytes with the status byte first ([144, 60, 100]); "
                "the log shows it as hex bytes\n";
-    if (hasKind(info, PinKind::Blob))
+    if (hasKind(info, PinKind::kBlob))
         out << "blob: a patch takes a list of bytes ([1, 2, 3]); the log shows hex bytes\n";
 }
 

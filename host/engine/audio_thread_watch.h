@@ -15,7 +15,7 @@
 
 namespace vorlane::host::audio_thread {
 
-enum class Event : int { Allocation, Free, Lock, FileOpen };
+enum class Event : int { kAllocation, kFree, kLock, kFileOpen };
 inline constexpr int kEventKinds = 4;
 inline constexpr int kStackDepth = 24;
 

@@ -55,7 +55,7 @@ void Engine::connect(Instance& from, int out_pin, Instance& to, int in_pin) {
                         "\" -> \"" + to.name() + "." + to.info().pins[static_cast<std::size_t>(in_pin)].name +
                         "\" closes a cycle");
     wires_.push_back({&from, out_pin, &to, in_pin});
-    if (to.info().pins[static_cast<std::size_t>(in_pin)].kind == PinKind::Audio)
+    if (to.info().pins[static_cast<std::size_t>(in_pin)].kind == PinKind::kAudio)
         to.connectAudioInput(in_pin, from.audioBuffer(out_pin));
     else
         to.markConnected(in_pin);

@@ -10,7 +10,7 @@ Instance::Instance(EngineServices& engine, std::string name, ModuleInfo info)
     for (std::size_t i = 0; i < pins_.size(); ++i) {
         PinState& state = pins_[i];
         state.info = &info_.pins[i];
-        if (state.info->kind == PinKind::Audio) {
+        if (state.info->kind == PinKind::kAudio) {
             state.own_buffer = engine_.newAudioBuffer();
             state.buffer = state.own_buffer.data();
         }
@@ -25,7 +25,7 @@ int Instance::blockSize() const { return engine_.blockSize(); }
 void Instance::setInitialValue(int pin, const PinValue& value) {
     PinState& state = pins_.at(static_cast<std::size_t>(pin));
     state.value = value;
-    if (state.info->kind == PinKind::Audio && state.info->direction == Direction::In && !state.connected)
+    if (state.info->kind == PinKind::kAudio && state.info->direction == Direction::kIn && !state.connected)
         std::fill(state.own_buffer.begin(), state.own_buffer.end(), static_cast<float>(value.number));
 }
 
@@ -77,7 +77,7 @@ void Instance::fail(const std::string& what) {
     failed_ = true;
     failure_text_ = what;
     for (PinState& state : pins_)
-        if (state.info->kind == PinKind::Audio && state.info->direction == Direction::Out)
+        if (state.info->kind == PinKind::kAudio && state.info->direction == Direction::kOut)
             std::fill(state.own_buffer.begin(), state.own_buffer.end(), 0.0f);
     engine_.warn("instance \"" + name_ + "\" (" + info_.name + ") stopped: " + what);
 }

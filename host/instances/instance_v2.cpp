@@ -66,9 +66,9 @@ void InstanceV2::bindPins() {
         variables_[i] = description.variable_address;
         if (variables_[i] == nullptr) continue;
         const PinState& state = pins_[i];
-        if (state.info->kind == PinKind::Audio)
+        if (state.info->kind == PinKind::kAudio)
             *static_cast<float**>(variables_[i]) = state.buffer;
-        else if (state.info->direction == Direction::In)
+        else if (state.info->direction == Direction::kIn)
             writeVariable(static_cast<int>(i), state.value);
     }
 }
@@ -79,9 +79,9 @@ void InstanceV2::writeVariable(int pin, const PinValue& value) {
     void* variable = variables_[index];
     if (variable == nullptr) return;
     switch (pins_[index].info->kind) {
-        case PinKind::Enum: *static_cast<short*>(variable) = vorlane::truncateTo<short>(value.number); break;
-        case PinKind::Float: *static_cast<float*>(variable) = static_cast<float>(value.number); break;
-        case PinKind::Text:
+        case PinKind::kEnum: *static_cast<short*>(variable) = vorlane::truncateTo<short>(value.number); break;
+        case PinKind::kFloat: *static_cast<float*>(variable) = static_cast<float>(value.number); break;
+        case PinKind::kText:
             texts_[index] = value.text;
             *static_cast<char**>(variable) = texts_[index].data();
             break;
@@ -95,9 +95,9 @@ PinValue InstanceV2::readVariable(int pin) const {
     const void* variable = variables_[index];
     if (variable == nullptr) return value;
     switch (pins_[index].info->kind) {
-        case PinKind::Enum: value.number = *static_cast<const short*>(variable); break;
-        case PinKind::Float: value.number = static_cast<double>(*static_cast<const float*>(variable)); break;
-        case PinKind::Text: {
+        case PinKind::kEnum: value.number = *static_cast<const short*>(variable); break;
+        case PinKind::kFloat: value.number = static_cast<double>(*static_cast<const float*>(variable)); break;
+        case PinKind::kText: {
             const char* text = *static_cast<char* const*>(variable);
             value.text = text != nullptr ? text : "";
             break;
@@ -115,7 +115,7 @@ void InstanceV2::deliverFirstValues() {
     for (const PinEvent& event : due_) {
         PinState& state = pins_[static_cast<std::size_t>(event.pin)];
         if (event.carries_value) {
-            if (state.info->kind == PinKind::Audio) {
+            if (state.info->kind == PinKind::kAudio) {
                 if (!state.connected) applyConstant(state, event.value.number, 0);
             } else {
                 writeVariable(event.pin, event.value);
@@ -125,7 +125,7 @@ void InstanceV2::deliverFirstValues() {
     }
     for (std::size_t i = 0; i < pins_.size() && !failed_; ++i) {
         PinState& state = pins_[i];
-        if (state.info->direction != Direction::In || !state.info->has_variable) continue;
+        if (state.info->direction != Direction::kIn || !state.info->has_variable) continue;
         if (state.status != ST_RUN) state.status = ST_ONE_OFF;
         notify(static_cast<int>(i));
     }
@@ -166,8 +166,8 @@ void InstanceV2::processRange(int from, int to) {
 
 void InstanceV2::applyEvent(const PinEvent& event, int offset) {
     PinState& state = pins_[static_cast<std::size_t>(event.pin)];
-    if (state.info->direction != Direction::In) return;
-    if (state.info->kind == PinKind::Audio) {
+    if (state.info->direction != Direction::kIn) return;
+    if (state.info->kind == PinKind::kAudio) {
         if (event.carries_value && !state.connected) applyConstant(state, event.value.number, offset);
         const int old = state.status;
         state.status = event.status;
@@ -190,11 +190,11 @@ void InstanceV2::notify(int pin) {
 void InstanceV2::transmitPinStatus(int pin, int status, int64_t clock) {
     if (pin < 0 || static_cast<std::size_t>(pin) >= pins_.size()) return;
     PinState& state = pins_[static_cast<std::size_t>(pin)];
-    if (state.info->direction != Direction::Out) return;
+    if (state.info->direction != Direction::kOut) return;
     PinEvent event;
     event.clock = std::max(clock, current_clock_);  // never into the past of the receivers
     event.status = std::clamp(status, 0, 2);
-    event.carries_value = state.info->kind != PinKind::Audio;
+    event.carries_value = state.info->kind != PinKind::kAudio;
     if (event.carries_value) {
         state.value = readVariable(pin);
         event.value = state.value;
@@ -207,12 +207,12 @@ float InstanceV2::pinValueNow(int pin) const {
     if (pin < 0 || static_cast<std::size_t>(pin) >= pins_.size()) return 0.0f;
     const PinState& state = pins_[static_cast<std::size_t>(pin)];
     switch (state.info->kind) {
-        case PinKind::Audio: {
+        case PinKind::kAudio: {
             const int64_t at = std::clamp<int64_t>(current_clock_ - block_clock_, 0, blockSize() - 1);
             return state.buffer[at];
         }
-        case PinKind::Enum:
-        case PinKind::Float: return static_cast<float>(readVariable(pin).number);
+        case PinKind::kEnum:
+        case PinKind::kFloat: return static_cast<float>(readVariable(pin).number);
         default: return 0.0f;
     }
 }

@@ -60,13 +60,13 @@ void InstanceV3::stop() {
 std::vector<uint8_t> InstanceV3::rawOf(const PinInfo& pin, const PinValue& value) const {
     std::vector<uint8_t> raw;
     switch (pin.kind) {
-        case PinKind::Text: gmpi::codec::encodeText(utf8ToUtf16(value.text), raw); break;
-        case PinKind::Integer:
-        case PinKind::Enum:
-        case PinKind::Float: gmpi::codec::encodeInt(vorlane::truncateTo<int32_t>(value.number), raw); break;
-        case PinKind::Blob:
-        case PinKind::Midi: raw = value.bytes.toVector(); break;
-        case PinKind::Audio: break;
+        case PinKind::kText: gmpi::codec::encodeText(utf8ToUtf16(value.text), raw); break;
+        case PinKind::kInteger:
+        case PinKind::kEnum:
+        case PinKind::kFloat: gmpi::codec::encodeInt(vorlane::truncateTo<int32_t>(value.number), raw); break;
+        case PinKind::kBlob:
+        case PinKind::kMidi: raw = value.bytes.toVector(); break;
+        case PinKind::kAudio: break;
     }
     return raw;
 }
@@ -75,8 +75,8 @@ PinValue InstanceV3::valueOf(const PinInfo& pin, int32_t size, const void* data)
     PinValue value;
     if (size < 0 || (size > 0 && data == nullptr)) return value;
     switch (pin.kind) {
-        case PinKind::Text: value.text = utf16ToUtf8(gmpi::codec::decodeText(size, data)); break;
-        case PinKind::Integer: value.number = gmpi::codec::decodeInt(size, data); break;
+        case PinKind::kText: value.text = utf16ToUtf8(gmpi::codec::decodeText(size, data)); break;
+        case PinKind::kInteger: value.number = gmpi::codec::decodeInt(size, data); break;
         default:
             value.bytes.assign(std::span(static_cast<const uint8_t*>(data), static_cast<std::size_t>(size)));
             break;
@@ -102,7 +102,7 @@ void InstanceV3::start() {
     unknown->release();
     plugin_ = static_cast<gmpi::IMpPlugin*>(plugin);
     for (std::size_t i = 0; i < pins_.size(); ++i)
-        if (pins_[i].info->kind == PinKind::Audio) plugin_->setBuffer(static_cast<int32_t>(i), pins_[i].buffer);
+        if (pins_[i].info->kind == PinKind::kAudio) plugin_->setBuffer(static_cast<int32_t>(i), pins_[i].buffer);
     void* diagnostics = nullptr;
     if (plugin_->queryInterface(gmpi::MP_IID_KIT_DIAGNOSTICS, &diagnostics) == gmpi::MP_OK)
         diagnostics_ = static_cast<gmpi::IMpKitDiagnostics*>(diagnostics);
@@ -147,9 +147,9 @@ void InstanceV3::linkEvents() {
 // Turns one host event into module events, keeping the pin state the host shows.
 void InstanceV3::queueApplied(const PinEvent& event, int offset) {
     PinState& state = pins_[static_cast<std::size_t>(event.pin)];
-    if (state.info->direction != Direction::In) return;
+    if (state.info->direction != Direction::kIn) return;
     switch (state.info->kind) {
-        case PinKind::Audio: {
+        case PinKind::kAudio: {
             if (event.carries_value && !state.connected) applyConstant(state, event.value.number, offset);
             const bool streaming = event.status == 2;
             state.status = event.status == 2 ? 2 : 0;
@@ -157,7 +157,7 @@ void InstanceV3::queueApplied(const PinEvent& event, int offset) {
                      {});
             return;
         }
-        case PinKind::Midi: addEvent(offset, gmpi::EVENT_MIDI, event.pin, event.value.bytes); return;
+        case PinKind::kMidi: addEvent(offset, gmpi::EVENT_MIDI, event.pin, event.value.bytes); return;
         default:
             state.value = event.value;
             state.status = 0;
@@ -173,10 +173,10 @@ void InstanceV3::deliverFirstValues() {
     takeDueEvents(engine_.clock() + 1, due_);
     for (const PinEvent& event : due_) {
         PinState& state = pins_[static_cast<std::size_t>(event.pin)];
-        if (state.info->kind == PinKind::Audio) {
+        if (state.info->kind == PinKind::kAudio) {
             if (event.carries_value && !state.connected) applyConstant(state, event.value.number, 0);
             state.status = event.status == 2 ? 2 : 0;
-        } else if (state.info->kind != PinKind::Midi && event.carries_value) {
+        } else if (state.info->kind != PinKind::kMidi && event.carries_value) {
             state.value = event.value;
         }
     }
@@ -185,15 +185,15 @@ void InstanceV3::deliverFirstValues() {
     addEvent(0, gmpi::EVENT_GRAPH_START, -1, {});
     for (std::size_t i = 0; i < pins_.size(); ++i) {
         const PinState& state = pins_[i];
-        if (state.info->direction != Direction::In) continue;
+        if (state.info->direction != Direction::kIn) continue;
         const auto pin = static_cast<int32_t>(i);
-        if (state.info->kind == PinKind::Audio)
+        if (state.info->kind == PinKind::kAudio)
             addEvent(0, state.status == 2 ? gmpi::EVENT_PIN_STREAMING_START : gmpi::EVENT_PIN_STREAMING_STOP, pin, {});
-        else if (state.info->kind != PinKind::Midi)
+        else if (state.info->kind != PinKind::kMidi)
             addEvent(0, gmpi::EVENT_PIN_SET, pin, rawOf(*state.info, state.value));
     }
     for (const PinEvent& event : due_)
-        if (pins_[static_cast<std::size_t>(event.pin)].info->kind == PinKind::Midi)
+        if (pins_[static_cast<std::size_t>(event.pin)].info->kind == PinKind::kMidi)
             addEvent(0, gmpi::EVENT_MIDI, event.pin, event.value.bytes);
     linkEvents();
     block_clock_ = engine_.clock();
@@ -224,7 +224,7 @@ void InstanceV3::runBlock(int64_t clock, int count) {
 void InstanceV3::pinFromDsp(int32_t time, int32_t pin, int32_t size, const void* data) {
     if (pin < 0 || static_cast<std::size_t>(pin) >= pins_.size()) return;
     PinState& state = pins_[static_cast<std::size_t>(pin)];
-    if (state.info->direction != Direction::Out || state.info->kind == PinKind::Audio) return;
+    if (state.info->direction != Direction::kOut || state.info->kind == PinKind::kAudio) return;
     PinEvent event;
     event.clock = block_clock_ + std::max(time, 0);
     event.status = 1;
@@ -237,7 +237,7 @@ void InstanceV3::pinFromDsp(int32_t time, int32_t pin, int32_t size, const void*
 void InstanceV3::streamingFromDsp(int32_t time, int32_t pin, bool streaming) {
     if (pin < 0 || static_cast<std::size_t>(pin) >= pins_.size()) return;
     PinState& state = pins_[static_cast<std::size_t>(pin)];
-    if (state.info->direction != Direction::Out || state.info->kind != PinKind::Audio) return;
+    if (state.info->direction != Direction::kOut || state.info->kind != PinKind::kAudio) return;
     PinEvent event;
     event.clock = block_clock_ + std::max(time, 0);
     event.status = streaming ? 2 : 1;

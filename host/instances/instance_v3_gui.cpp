@@ -30,7 +30,7 @@ void InstanceV3::makeGui() {
     // First values: the DSP pins' present values for pins that follow them, else their own.
     for (std::size_t g = 0; g < gui_values_.size(); ++g) {
         const int dsp = gui_to_dsp_[g];
-        if (dsp >= 0 && info_.pins[static_cast<std::size_t>(dsp)].kind != PinKind::Audio)
+        if (dsp >= 0 && info_.pins[static_cast<std::size_t>(dsp)].kind != PinKind::kAudio)
             gui_values_[g] = pins_[static_cast<std::size_t>(dsp)].value;
         const std::vector<uint8_t> raw = rawOf(info_.gui_pins[g], gui_values_[g]);
         gui_->setPin(static_cast<int32_t>(g), 0, static_cast<int32_t>(raw.size()), raw.data());
@@ -59,7 +59,7 @@ void InstanceV3::transmitFromGui(int32_t gui_pin, int32_t size, const void* data
     const int dsp = gui_to_dsp_[static_cast<std::size_t>(gui_pin)];
     if (dsp < 0) return;
     const PinState& target = pins_[static_cast<std::size_t>(dsp)];
-    if (target.info->direction != Direction::In || target.connected || target.info->kind == PinKind::Audio) return;
+    if (target.info->direction != Direction::kIn || target.connected || target.info->kind == PinKind::kAudio) return;
     PinEvent event;
     event.clock = engine_.clock();
     event.pin = dsp;

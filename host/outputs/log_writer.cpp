@@ -14,8 +14,8 @@ namespace vorlane::host {
 
 std::string logValueText(PinKind kind, const PinValue& value) {
     switch (kind) {
-        case PinKind::Midi:
-        case PinKind::Blob: {
+        case PinKind::kMidi:
+        case PinKind::kBlob: {
             static constexpr char kDigits[] = "0123456789abcdef";
             std::string text;
             text.reserve(value.bytes.size() * 3);
@@ -26,19 +26,19 @@ std::string logValueText(PinKind kind, const PinValue& value) {
             }
             return text;
         }
-        case PinKind::Text:
+        case PinKind::kText:
             // Text a module sent may not be valid UTF-8: such bytes are replaced, never thrown on.
             return nlohmann::json(value.text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
-        case PinKind::Integer:
+        case PinKind::kInteger:
             // %.9g would round integers of ten digits; every 32-bit value is written whole.
             if (value.number >= std::numeric_limits<int32_t>::min() &&
                 value.number <= std::numeric_limits<int32_t>::max() &&
                 value.number == static_cast<int64_t>(value.number))
                 return std::to_string(static_cast<int64_t>(value.number));
             [[fallthrough]];
-        case PinKind::Audio:
-        case PinKind::Float:
-        case PinKind::Enum: {
+        case PinKind::kAudio:
+        case PinKind::kFloat:
+        case PinKind::kEnum: {
             char text[32];
             std::snprintf(text, sizeof text, "%.9g", value.number);
             return text;

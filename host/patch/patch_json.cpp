@@ -20,10 +20,12 @@ std::string shortened(const std::string& digits) {
 }
 
 // Builds the document as nlohmann's own reader does, with the depth and number checks on the way.
+// Its methods carry the names nlohmann's reader calls.
 class CheckedBuilder {
 public:
     explicit CheckedBuilder(json& document) : builder_(document) {}
 
+    // NOLINTBEGIN(readability-identifier-naming): nlohmann's names
     bool null() { return builder_.null(); }
     bool boolean(bool value) { return builder_.boolean(value); }
     bool number_integer(json::number_integer_t value) { return builder_.number_integer(value); }
@@ -60,6 +62,7 @@ public:
     bool parse_error(std::size_t position, const std::string& token, const nlohmann::detail::exception& problem) {
         return builder_.parse_error(position, token, problem);
     }
+    // NOLINTEND(readability-identifier-naming)
 
 private:
     void enter() {

@@ -112,9 +112,9 @@ PinValue floatValue(const json& value, const PinInfo& pin, const std::string& wh
 // number of its list or an entry's name, an integer pin a whole number, a float pin any number.
 PinValue numberValue(const json& value, const PinInfo& pin, const std::string& where,
                      const std::function<void(const std::string&)>& warn) {
-    if (pin.kind == PinKind::Audio) return audioValue(value, where, warn);
-    if (pin.kind == PinKind::Enum) return enumValue(value, pin, where);
-    if (pin.kind == PinKind::Integer) return integerValue(value, pin, where);
+    if (pin.kind == PinKind::kAudio) return audioValue(value, where, warn);
+    if (pin.kind == PinKind::kEnum) return enumValue(value, pin, where);
+    if (pin.kind == PinKind::kInteger) return integerValue(value, pin, where);
     return floatValue(value, pin, where);
 }
 
@@ -137,7 +137,7 @@ PinValue bytesValue(const json& value, const PinInfo& pin, const std::string& wh
             throw HostError(where + ": every byte must be a whole number 0..255");
         result.bytes.push_back(static_cast<uint8_t>(byte.get<int>()));
     }
-    if (pin.kind == PinKind::Midi) {
+    if (pin.kind == PinKind::kMidi) {
         if (const std::string problem = midiMessageProblem(result.bytes); !problem.empty())
             throw HostError(where + ": " + problem);
     }

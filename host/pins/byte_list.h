@@ -15,9 +15,11 @@ namespace vorlane::host {
 
 class ByteList {
 public:
-    using value_type = uint8_t;
-    using iterator = const uint8_t*;  // read-only: bytes change through assign and push_back
-    using const_iterator = const uint8_t*;
+    // The standard library's names, so that algorithms take a ByteList as they take a container.
+    // Its iterators are read-only: the bytes change through assign and push_back.
+    using value_type = uint8_t;             // NOLINT(readability-identifier-naming)
+    using iterator = const uint8_t*;        // NOLINT(readability-identifier-naming)
+    using const_iterator = const uint8_t*;  // NOLINT(readability-identifier-naming)
     static constexpr std::size_t kInlineBytes = 16;
 
     ByteList() = default;

@@ -4,19 +4,19 @@ namespace vorlane::host {
 
 const char* kindName(PinKind kind) {
     switch (kind) {
-        case PinKind::Audio: return "audio";
-        case PinKind::Float: return "float";
-        case PinKind::Enum: return "enumeration";
-        case PinKind::Text: return "text";
-        case PinKind::Midi: return "MIDI";
-        case PinKind::Integer: return "integer";
-        case PinKind::Blob: return "blob";
+        case PinKind::kAudio: return "audio";
+        case PinKind::kFloat: return "float";
+        case PinKind::kEnum: return "enumeration";
+        case PinKind::kText: return "text";
+        case PinKind::kMidi: return "MIDI";
+        case PinKind::kInteger: return "integer";
+        case PinKind::kBlob: return "blob";
     }
     return "?";
 }
 
 namespace {
-bool isNumber(PinKind kind) { return kind == PinKind::Float || kind == PinKind::Enum || kind == PinKind::Integer; }
+bool isNumber(PinKind kind) { return kind == PinKind::kFloat || kind == PinKind::kEnum || kind == PinKind::kInteger; }
 }  // namespace
 
 bool kindsCompatible(PinKind out, PinKind in) {

@@ -6,8 +6,8 @@
 
 namespace vorlane::host {
 
-enum class PinKind { Audio, Float, Enum, Text, Midi, Integer, Blob };
-enum class Direction { In, Out };
+enum class PinKind { kAudio, kFloat, kEnum, kText, kMidi, kInteger, kBlob };
+enum class Direction { kIn, kOut };
 
 const char* kindName(PinKind kind);
 
@@ -18,14 +18,14 @@ bool kindsCompatible(PinKind out, PinKind in);
 struct PinInfo {
     int index = 0;
     std::string name;
-    Direction direction = Direction::In;
-    PinKind kind = PinKind::Float;
+    Direction direction = Direction::kIn;
+    PinKind kind = PinKind::kFloat;
     int datatype = 0;  // the raw datatype code of the interface (v2 0/1/5/6, v3 1/2/5/8/10)
     std::string default_value;
     std::string extra;  // v2 extra text (enum list, range, file extension)
     int flags = 0;
     bool has_variable = true;  // v2 panel-only pins have none
-    bool isFileName() const { return kind == PinKind::Text && (flags & 16) != 0; }
+    bool isFileName() const { return kind == PinKind::kText && (flags & 16) != 0; }
 };
 
 struct ModuleInfo {

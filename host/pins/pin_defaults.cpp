@@ -7,10 +7,10 @@ namespace vorlane::host {
 PinValue defaultValue(const PinInfo& pin) {
     PinValue value;
     switch (pin.kind) {
-        case PinKind::Text: value.text = pin.default_value; break;
-        case PinKind::Midi:
-        case PinKind::Blob: break;
-        case PinKind::Audio: value.number = std::strtod(pin.default_value.c_str(), nullptr) * kSamplePerVolt; break;
+        case PinKind::kText: value.text = pin.default_value; break;
+        case PinKind::kMidi:
+        case PinKind::kBlob: break;
+        case PinKind::kAudio: value.number = std::strtod(pin.default_value.c_str(), nullptr) * kSamplePerVolt; break;
         default: value.number = std::strtod(pin.default_value.c_str(), nullptr); break;
     }
     return value;

@@ -6,13 +6,13 @@ namespace vorlane::host {
 
 ValueForm valueForm(PinKind kind) {
     switch (kind) {
-        case PinKind::Text: return ValueForm::kText;
-        case PinKind::Midi:
-        case PinKind::Blob: return ValueForm::kBytes;
-        case PinKind::Audio:
-        case PinKind::Float:
-        case PinKind::Enum:
-        case PinKind::Integer: return ValueForm::kNumber;
+        case PinKind::kText: return ValueForm::kText;
+        case PinKind::kMidi:
+        case PinKind::kBlob: return ValueForm::kBytes;
+        case PinKind::kAudio:
+        case PinKind::kFloat:
+        case PinKind::kEnum:
+        case PinKind::kInteger: return ValueForm::kNumber;
     }
     return ValueForm::kNumber;
 }

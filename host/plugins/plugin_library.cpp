@@ -13,10 +13,10 @@ intptr_t answerNothing(void*, int32_t, int32_t, intptr_t, void*, float) { return
 
 PinKind kindOfVersion2(int datatype, const std::string& where) {
     switch (datatype) {
-        case DT_ENUM: return PinKind::Enum;
-        case DT_TEXT: return PinKind::Text;
-        case DT_FSAMPLE: return PinKind::Audio;
-        case DT_FLOAT: return PinKind::Float;
+        case DT_ENUM: return PinKind::kEnum;
+        case DT_TEXT: return PinKind::kText;
+        case DT_FSAMPLE: return PinKind::kAudio;
+        case DT_FLOAT: return PinKind::kFloat;
         default: throw HostError(where + ": unknown pin datatype " + std::to_string(datatype));
     }
 }
@@ -82,7 +82,7 @@ void PluginLibrary::readVersion2(GetModulePropertiesFunction properties) {
         PinInfo info;
         info.index = index;
         info.name = textOr(pin.name);
-        info.direction = pin.direction == DR_OUT ? Direction::Out : Direction::In;
+        info.direction = pin.direction == DR_OUT ? Direction::kOut : Direction::kIn;
         info.datatype = pin.datatype;
         info.default_value = textOr(pin.default_value);
         info.extra = textOr(pin.datatype_extra);

@@ -13,11 +13,11 @@ namespace {
 
 PinKind kindOfVersion3(int32_t kind, const std::string& where) {
     switch (kind) {
-        case gmpi::MP_PIN_TEXT: return PinKind::Text;
-        case gmpi::MP_PIN_MIDI: return PinKind::Midi;
-        case gmpi::MP_PIN_AUDIO: return PinKind::Audio;
-        case gmpi::MP_PIN_INT: return PinKind::Integer;
-        case gmpi::MP_PIN_BLOB: return PinKind::Blob;
+        case gmpi::MP_PIN_TEXT: return PinKind::kText;
+        case gmpi::MP_PIN_MIDI: return PinKind::kMidi;
+        case gmpi::MP_PIN_AUDIO: return PinKind::kAudio;
+        case gmpi::MP_PIN_INT: return PinKind::kInteger;
+        case gmpi::MP_PIN_BLOB: return PinKind::kBlob;
         default: throw HostError(where + ": unknown pin kind " + std::to_string(kind));
     }
 }
@@ -31,7 +31,7 @@ std::vector<PinInfo> pinsOf(const gmpi::MpModuleDescription& description, const 
         pin.name = row.name != nullptr ? row.name : "";
         pin.kind = kindOfVersion3(row.kind, where + " pin " + std::to_string(i));
         pin.datatype = row.kind;
-        pin.direction = row.direction == gmpi::MP_OUT ? Direction::Out : Direction::In;
+        pin.direction = row.direction == gmpi::MP_OUT ? Direction::kOut : Direction::kIn;
         pin.default_value = row.default_value != nullptr ? row.default_value : "";
         pins.push_back(std::move(pin));
     }

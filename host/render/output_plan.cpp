@@ -11,7 +11,7 @@ std::vector<PinRef> wavPins(const PatchOutput& wav, const Patch& patch, Host& ho
     std::vector<PinRef> pins;
     for (const std::string& reference : wav.pins) {
         const PinRef pin = host.pin(reference);
-        if (pin.gui || pin.info->kind != PinKind::Audio)
+        if (pin.gui || pin.info->kind != PinKind::kAudio)
             throw HostError("outputs.wav pin \"" + reference + "\" is not an audio pin");
         pins.push_back(pin);
     }
@@ -26,9 +26,9 @@ std::vector<PinRef> logPins(const PatchOutput& log, Host& host) {
     for (const std::string& reference : log.pins) {
         const PinRef pin = host.pin(reference);
         const std::string where = "outputs.log pin \"" + reference + "\"";
-        if (pin.gui || pin.info->direction != Direction::Out)
+        if (pin.gui || pin.info->direction != Direction::kOut)
             throw HostError(where + " is not an output: the log keeps what output pins send");
-        if (pin.info->kind == PinKind::Audio) throw HostError(where + " is an audio pin: outputs.wav records audio");
+        if (pin.info->kind == PinKind::kAudio) throw HostError(where + " is an audio pin: outputs.wav records audio");
         pins.push_back(pin);
     }
     return pins;

@@ -122,7 +122,7 @@ std::vector<std::filesystem::path> renderPatch(const std::filesystem::path& patc
 
     const int64_t total = patch.durationSamples();
     std::size_t next_png = 0;
-    auto paintDue = [&](int64_t clock) {
+    auto paint_due = [&](int64_t clock) {
         while (next_png < pngs.size() && patch.sampleAt(pngs[next_png]->output->time) <= clock) {
             const PlannedOutput& png = *pngs[next_png];
             writePanelPng(host.instance(png.output->instance), png.output->width, png.output->height, png.temporary,
@@ -137,10 +137,10 @@ std::vector<std::filesystem::path> renderPatch(const std::filesystem::path& patc
         for (WavTarget& wav : wavs) wav.writer->write(wav.channels, count);
         done += count;
         for (LogTarget& log : logs) log.writer->writeBefore(host.clock());
-        paintDue(done - 1);
+        paint_due(done - 1);
         if (options.progress) options.progress(done, total);
     }
-    paintDue(total);  // a time at the very end
+    paint_due(total);  // a time at the very end
     // A module that failed (threw) makes the render fail: its outputs would be silently wrong.
     for (const auto& instance : host.engine().instances())
         if (instance->failed())

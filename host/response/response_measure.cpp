@@ -36,7 +36,7 @@ double pinNumber(const PinInfo& pin, const std::string& text, const std::string&
     const double number = std::strtod(text.c_str(), &end);
     if (!text.empty() && end == text.c_str() + text.size()) return number;
     double value = 0.0;
-    if (pin.kind == PinKind::Enum && enumEntryValue(pin.extra, text, value)) return value;
+    if (pin.kind == PinKind::kEnum && enumEntryValue(pin.extra, text, value)) return value;
     throw HostError("curve \"" + curve + "\": \"" + text + "\" is no value of pin \"" + pin.name + "\"");
 }
 

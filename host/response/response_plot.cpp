@@ -63,8 +63,8 @@ void drawPanel(cairo_t* cr, double x0, double y0, const ResponsePlan& plan, cons
     const double left = x0 + kLeft, right = x0 + kPanelWidth - kRight;
     const double top = y0 + kTop, bottom = y0 + kPanelHeight - kBottom;
     const double log_from = std::log10(plan.from_hz), log_span = std::log10(plan.to_hz) - log_from;
-    auto xAt = [&](double hz) { return left + (std::log10(hz) - log_from) / log_span * (right - left); };
-    auto yAt = [&](double db) { return top + (top_db - db) / (top_db - bottom_db) * (bottom - top); };
+    auto x_at = [&](double hz) { return left + (std::log10(hz) - log_from) / log_span * (right - left); };
+    auto y_at = [&](double db) { return top + (top_db - db) / (top_db - bottom_db) * (bottom - top); };
 
     cairo_set_source_rgb(cr, 0.1, 0.1, 0.1);
     text(cr, x0 + kLeft, y0 + 22, title, 15);
@@ -75,7 +75,7 @@ void drawPanel(cairo_t* cr, double x0, double y0, const ResponsePlan& plan, cons
         for (double step : {1.0, 2.0, 5.0}) {
             const double hz = decade * step;
             if (hz < plan.from_hz * 0.999 || hz > plan.to_hz * 1.001) continue;
-            const double x = std::round(xAt(hz)) + 0.5;
+            const double x = std::round(x_at(hz)) + 0.5;
             cairo_set_source_rgb(cr, step == 1.0 ? 0.75 : 0.88, step == 1.0 ? 0.75 : 0.88, step == 1.0 ? 0.75 : 0.88);
             cairo_move_to(cr, x, top);
             cairo_line_to(cr, x, bottom);
@@ -84,7 +84,7 @@ void drawPanel(cairo_t* cr, double x0, double y0, const ResponsePlan& plan, cons
             text(cr, x, bottom + 16, frequencyLabel(hz), 11, 0.5);
         }
     for (double db = bottom_db; db <= top_db + 1e-9; db += 10.0) {
-        const double y = std::round(yAt(db)) + 0.5;
+        const double y = std::round(y_at(db)) + 0.5;
         cairo_set_source_rgb(cr, db == 0.0 ? 0.55 : 0.85, db == 0.0 ? 0.55 : 0.85, db == 0.0 ? 0.55 : 0.85);
         cairo_move_to(cr, left, y);
         cairo_line_to(cr, right, y);
@@ -114,11 +114,11 @@ void drawPanel(cairo_t* cr, double x0, double y0, const ResponsePlan& plan, cons
         cairo_set_source_rgb(cr, colour.r, colour.g, colour.b);
         bool first = true;
         for (const ResponsePoint& p : curves[c]->points) {
-            const double y = yAt(std::max(p.gain_db, bottom_db - 20.0));
+            const double y = y_at(std::max(p.gain_db, bottom_db - 20.0));
             if (first)
-                cairo_move_to(cr, xAt(p.frequency_hz), y);
+                cairo_move_to(cr, x_at(p.frequency_hz), y);
             else
-                cairo_line_to(cr, xAt(p.frequency_hz), y);
+                cairo_line_to(cr, x_at(p.frequency_hz), y);
             first = false;
         }
         cairo_stroke(cr);
