@@ -8,31 +8,26 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <system_error>
+
+#include "host/outputs/temporary_folder.h"
 
 namespace vorlane::fuzz {
 
 class ScratchFolder {
 public:
-    explicit ScratchFolder(const char* name) {
-        std::string pattern =
-            (std::filesystem::temp_directory_path() / (std::string("vorlane-fuzz-") + name + "-XXXXXX")).string();
-        if (::mkdtemp(pattern.data()) == nullptr) {
-            std::perror("mkdtemp");
+    explicit ScratchFolder(const char* name) : folder_(std::string("vorlane-fuzz-") + name, error_) {
+        if (error_) {
+            std::fprintf(stderr, "mkdtemp: %s\n", error_.message().c_str());
             std::abort();
         }
-        path_ = pattern;
     }
-    ~ScratchFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path_, ignored);
-    }
-    ScratchFolder(const ScratchFolder&) = delete;
-    ScratchFolder& operator=(const ScratchFolder&) = delete;
 
-    const std::filesystem::path& path() const { return path_; }
+    const std::filesystem::path& path() const { return folder_.path(); }
 
 private:
-    std::filesystem::path path_;
+    std::error_code error_;  // declared before the folder, so that it is there when the folder is made
+    vorlane::host::TemporaryFolder folder_;
 };
 
 // Replaces the file at `path` with `size` bytes; aborts when the scratch folder fails us, since

@@ -6,8 +6,8 @@
 #include <cstdint>
 
 #include "fuzz/fuzz_folder.h"
-#include "host/host.h"
-#include "host/host_error.h"
+#include "host/api/host.h"
+#include "host/text/host_error.h"
 
 namespace {
 

@@ -1,17 +1,18 @@
 // The patch reader: the input is a patch file (JSON). What reads as a patch is built into a host
 // with the real plug-ins, as `vorlane validate` does: instances by module name, pin values
-// converted for each pin, wires, events and the outputs' pins and panels; nothing runs and no
-// output file is reserved. A HostError is the reader's way of refusing; anything else escaping,
-// a crash or a sanitizer report is a fault.
+// converted for each pin, wires, events and the outputs planned against the host; nothing runs
+// and no output file is reserved. A HostError is the reader's way of refusing; anything else
+// escaping, a crash or a sanitizer report is a fault.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
 #include "fuzz/fuzz_folder.h"
 #include "fuzz/resident_plugins.h"
-#include "host/host.h"
-#include "host/patch.h"
-#include "host/patch_build.h"
+#include "host/api/host.h"
+#include "host/patch/patch.h"
+#include "host/patch/patch_build.h"
+#include "host/render/output_plan.h"
 
 namespace {
 
@@ -34,9 +35,7 @@ void build(const Patch& patch) {
     options.data_root = patch.data_root;
     Host host(options);
     buildPatch(patch, host);
-    for (const WavOutput& wav : patch.wav_outputs)
-        for (const std::string& pin : wav.pins) host.pin(pin);
-    for (const PngOutput& png : patch.png_outputs) host.instance(png.instance);
+    planOutputs(patch, host, nullptr);
 }
 
 }  // namespace

@@ -29,7 +29,7 @@
 #include "fuzz/fuzz_folder.h"
 #include "fuzz/fuzz_input.h"
 #include "fuzz/resident_plugins.h"
-#include "host/host.h"
+#include "host/api/host.h"
 
 namespace {
 

@@ -5,10 +5,10 @@
 #include <sstream>
 #include <tuple>
 
-#include "host/enum_list.h"
-#include "host/host_error.h"
-#include "host/patch_build.h"
-#include "host/plugin_folder.h"
+#include "host/patch/patch_build.h"
+#include "host/plugins/plugin_folder.h"
+#include "host/text/enum_list_text.h"
+#include "host/text/host_error.h"
 #include "lv2/port_table.h"
 #include "lv2/synth_patch.h"
 #include "lv2/synth_plugin.h"
@@ -42,7 +42,7 @@ void expect(bool condition, const WrappedModule& module, const PortRow& row, con
 
 std::string describePort(const WrappedModule& module, const PortRow& row, const host::PinInfo* pin, uint32_t index) {
     expect(pin != nullptr, module, row, "is not a pin of the module");
-    const bool audio_in = pin->kind == host::PinKind::Audio && pin->direction == host::Direction::In;
+    const bool audio_in = pin->kind == host::PinKind::kAudio && pin->direction == host::Direction::kIn;
     std::ostringstream port;
     port << "[\n        lv2:index " << index << " ;\n        lv2:symbol " << turtleString(portSymbol(row.pin))
          << " ;\n        lv2:name " << turtleString(pin->name) << " ;\n";
@@ -52,7 +52,7 @@ std::string describePort(const WrappedModule& module, const PortRow& row, const 
             port << "        a lv2:AudioPort, lv2:InputPort\n";
             break;
         case PortRole::kAudioOut:
-            expect(pin->kind == host::PinKind::Audio && pin->direction == host::Direction::Out, module, row,
+            expect(pin->kind == host::PinKind::kAudio && pin->direction == host::Direction::kOut, module, row,
                    "is not an audio output");
             port << "        a lv2:AudioPort, lv2:OutputPort\n";
             break;
@@ -66,7 +66,7 @@ std::string describePort(const WrappedModule& module, const PortRow& row, const 
                  << (row.unit == PortUnit::kVolt ? kVoltUnit : "units:coef") << "\n";
             break;
         case PortRole::kChoice: {
-            expect(pin->kind == host::PinKind::Enum && pin->direction == host::Direction::In, module, row,
+            expect(pin->kind == host::PinKind::kEnum && pin->direction == host::Direction::kIn, module, row,
                    "is not an enumeration input");
             const std::optional<ChoiceRange> range = choiceRange(row, pin->extra);
             expect(range.has_value(), module, row, "has no list of choices naming its default entry");

@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/instance.h"
+#include "host/engine/instance.h"
 #include "lv2/port_table.h"
 
 namespace vorlane::lv2 {

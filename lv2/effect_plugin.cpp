@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "host/host_error.h"
+#include "host/text/enum_list_text.h"
+#include "host/text/host_error.h"
 
 namespace vorlane::lv2 {
 

@@ -9,7 +9,7 @@
 #include <memory>
 #include <vector>
 
-#include "host/host.h"
+#include "host/api/host.h"
 #include "lv2/control_port.h"
 #include "lv2/port_source.h"
 #include "lv2/port_table.h"

@@ -6,8 +6,8 @@
 #include <cctype>
 #include <cstring>
 
-#include "host/enum_list.h"
-#include "host/pin_defaults.h"
+#include "host/pins/pin_defaults.h"
+#include "host/text/enum_list_text.h"
 #include "lv2/port_table.h"
 
 namespace vorlane::lv2 {

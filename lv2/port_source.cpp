@@ -13,8 +13,8 @@ host::ModuleInfo describe(const std::vector<std::string>& outputs) {
         host::PinInfo pin;
         pin.index = static_cast<int>(info.pins.size());
         pin.name = name;
-        pin.direction = host::Direction::Out;
-        pin.kind = host::PinKind::Audio;
+        pin.direction = host::Direction::kOut;
+        pin.kind = host::PinKind::kAudio;
         pin.default_value = "0";
         info.pins.push_back(pin);
     }

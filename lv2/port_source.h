@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "host/engine.h"
-#include "host/instance.h"
+#include "host/engine/engine.h"
+#include "host/engine/instance.h"
 
 namespace vorlane::lv2 {
 

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <fstream>
 
-#include "host/enum_list.h"
-#include "host/host_error.h"
-#include "host/patch_build.h"
+#include "host/patch/patch_build.h"
+#include "host/text/enum_list_text.h"
+#include "host/text/host_error.h"
 
 namespace vorlane::lv2 {
 
@@ -93,12 +93,12 @@ std::pair<int, int> choiceRange(const host::PinInfo& pin) {
 
 void checkSynthPatch(SynthPatch& synth, host::Host& host) {
     const host::PinRef midi = host.pin(synth.midi_in);
-    if (midi.info->kind != host::PinKind::Midi || midi.info->direction != host::Direction::In)
+    if (midi.info->kind != host::PinKind::kMidi || midi.info->direction != host::Direction::kIn)
         throw host::HostError("lv2.midi_in \"" + synth.midi_in + "\" is not a MIDI input");
     for (const auto* side : {&synth.left, &synth.right})
         for (const std::string& output : *side) {
             const host::PinRef pin = host.pin(output);
-            if (pin.info->kind != host::PinKind::Audio || pin.info->direction != host::Direction::Out)
+            if (pin.info->kind != host::PinKind::kAudio || pin.info->direction != host::Direction::kOut)
                 throw host::HostError("lv2 output \"" + output + "\" is not an audio output");
         }
     for (SynthControl& control : synth.controls) {
@@ -106,11 +106,11 @@ void checkSynthPatch(SynthPatch& synth, host::Host& host) {
         for (const std::string& reference : control.pins) {
             const host::PinRef pin = host.pin(reference);
             const std::string where = "lv2 control \"" + control.symbol + "\": pin \"" + reference + "\"";
-            if (pin.info->direction != host::Direction::In || pin.instance->pin(pin.index).connected)
+            if (pin.info->direction != host::Direction::kIn || pin.instance->pin(pin.index).connected)
                 throw host::HostError(where + " is not an unwired input");
-            if (choice != (pin.info->kind == host::PinKind::Enum))
+            if (choice != (pin.info->kind == host::PinKind::kEnum))
                 throw host::HostError(where + (choice ? " is not an enumeration" : " is not an audio input"));
-            if (!choice && pin.info->kind != host::PinKind::Audio)
+            if (!choice && pin.info->kind != host::PinKind::kAudio)
                 throw host::HostError(where + " is not an audio input");
             if (choice && reference == control.pins.front()) {
                 const auto [low, high] = choiceRange(*pin.info);

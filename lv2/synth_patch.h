@@ -16,8 +16,8 @@
 #include <utility>
 #include <vector>
 
-#include "host/host.h"
-#include "host/patch.h"
+#include "host/api/host.h"
+#include "host/patch/patch.h"
 #include "lv2/port_table.h"
 
 namespace vorlane::lv2 {

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <set>
 
-#include "host/patch_build.h"
+#include "host/patch/patch_build.h"
 
 namespace vorlane::lv2 {
 
@@ -68,7 +68,7 @@ void SynthPlugin::reserveMidiRoom() {
     for (const auto& instance : engine.instances()) {
         const auto& pins = instance->info().pins;
         if (std::any_of(pins.begin(), pins.end(), [](const host::PinInfo& pin) {
-                return pin.kind == host::PinKind::Midi && pin.direction == host::Direction::In;
+                return pin.kind == host::PinKind::kMidi && pin.direction == host::Direction::kIn;
             }))
             takers.insert(instance.get());
     }

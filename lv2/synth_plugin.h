@@ -12,7 +12,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/host.h"
+#include "host/api/host.h"
 #include "lv2/control_port.h"
 #include "lv2/run_failure.h"
 #include "lv2/synth_patch.h"

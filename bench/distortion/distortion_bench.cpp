@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "host/host.h"
+#include "host/api/host.h"
 #include "tests/distortion/reference_distortion.h"
 
 namespace {

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/host.h"
+#include "host/api/host.h"
 #include "tests/oscillator/oscillator_wave_fixture.h"
 
 namespace {

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "host/denormals.h"
-#include "host/host.h"
+#include "host/api/host.h"
+#include "host/engine/denormals.h"
 #include "tests/filter/filter_rig.h"
 
 namespace {

@@ -4,10 +4,9 @@
 // ("work_ratio": the ratio of processor time summed over threads).
 #include <benchmark/benchmark.h>
 
-#include <stdlib.h>
-
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -16,6 +15,7 @@
 #include "common/settings_file.h"
 #include "generator/fast_synthesis.h"
 #include "generator/generator_run.h"
+#include "host/outputs/temporary_folder.h"
 #include "tests/generator/reference/default_settings.h"
 #include "tests/generator/reference/reference_synthesis.h"
 
@@ -26,28 +26,24 @@ namespace fs = std::filesystem;
 // A data folder with the default HI settings and the settings file beside a program path.
 class BenchFolder {
 public:
-    explicit BenchFolder(int quality) {
-        std::string pattern = (fs::temp_directory_path() / "qz-bench-XXXXXX").string();
-        if (mkdtemp(pattern.data()) == nullptr) std::abort();
-        root_ = pattern;
-        fs::create_directories(root_ / "data" / "osc-hi");
-        fs::create_directories(root_ / "data" / "osc-med");
+    explicit BenchFolder(int quality) : folder_("qz-bench", error_) {
+        if (error_) std::abort();
+        const fs::path& root = folder_.path();
+        fs::create_directories(root / "data" / "osc-hi");
+        fs::create_directories(root / "data" / "osc-med");
         const vorlane::SettingsBlock block = vorlane::generator::reference::designerDefaultBlock(quality);
-        std::ofstream(root_ / "data" / "data.qzw", std::ios::binary)
+        std::ofstream(root / "data" / "data.qzw", std::ios::binary)
             .write(reinterpret_cast<const char*>(block.data()), sizeof(float) * block.size());
-        const std::string data = (root_ / "data").string();
+        const std::string data = (root / "data").string();
         const std::string target = data + (quality == 3 ? "/osc-hi/osc-sine-255.qzw" : "/osc-med/osc-sine-255.qzw");
-        std::ofstream(root_ / "QzTonecaster.ini")
+        std::ofstream(root / "QzTonecaster.ini")
             << vorlane::settingsFileText({data + "/data.qzw", target, target, target});
     }
-    ~BenchFolder() {
-        std::error_code ignored;
-        fs::remove_all(root_, ignored);
-    }
-    std::string program() const { return (root_ / "QzTonecaster.exe").string(); }
+    std::string program() const { return (folder_.path() / "QzTonecaster.exe").string(); }
 
 private:
-    fs::path root_;
+    std::error_code error_;  // declared before the folder, so that it is there when the folder is made
+    vorlane::host::TemporaryFolder folder_;
 };
 
 // Wall-clock seconds and processor seconds of every thread of the process, per quality.

@@ -10,7 +10,7 @@
 
 #include <vector>
 
-#include "host/host.h"
+#include "host/api/host.h"
 
 namespace {
 

@@ -19,9 +19,9 @@
 #include <string>
 #include <vector>
 
-#include "host/host.h"
-#include "host/patch.h"
-#include "host/patch_build.h"
+#include "host/api/host.h"
+#include "host/patch/patch.h"
+#include "host/patch/patch_build.h"
 
 namespace {
 

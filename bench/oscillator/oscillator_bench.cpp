@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "host/host.h"
+#include "host/api/host.h"
 #include "tests/oscillator/oscillator_wave_fixture.h"
 
 namespace {

@@ -17,9 +17,8 @@
 
 #include "host/builtins/registry.h"
 #include "host/builtins/source_base.h"
-#include "host/engine.h"
-#include "host/host_error.h"
-#include "host/pin_defaults.h"
+#include "host/pins/pin_defaults.h"
+#include "host/text/host_error.h"
 
 namespace vorlane::host {
 
@@ -27,11 +26,11 @@ namespace {
 
 enum Pin { kGate, kAttack, kDecay, kSustain, kRelease, kOut };
 
-enum class Stage { Idle, Attack, Decay, Sustain, Release };
+enum class Stage { kIdle, kAttack, kDecay, kSustain, kRelease };
 
 class Envelope final : public Instance {
 public:
-    Envelope(Engine& engine, std::string name) : Instance(engine, std::move(name), envelopeModule().info) {
+    Envelope(EngineServices& engine, std::string name) : Instance(engine, std::move(name), envelopeModule().info) {
         for (const PinInfo& pin : info_.pins) setInitialValue(pin.index, defaultValue(pin));
     }
 
@@ -83,40 +82,40 @@ private:
     double samplesOf(Pin pin) const { return seconds(pin) * engine_.settings().sample_rate; }
 
     void step(bool gate) {
-        if (gate && !gate_) stage_ = Stage::Attack;
-        if (!gate && gate_ && stage_ != Stage::Idle) {
-            stage_ = Stage::Release;
+        if (gate && !gate_) stage_ = Stage::kAttack;
+        if (!gate && gate_ && stage_ != Stage::kIdle) {
+            stage_ = Stage::kRelease;
             const double samples = samplesOf(kRelease);
             release_step_ = samples > 1.0 ? level_ / samples : level_;
         }
         gate_ = gate;
         switch (stage_) {
-            case Stage::Idle: level_ = 0.0; break;
-            case Stage::Attack: {
+            case Stage::kIdle: level_ = 0.0; break;
+            case Stage::kAttack: {
                 const double samples = samplesOf(kAttack);
                 level_ = samples > 1.0 ? level_ + 1.0 / samples : 1.0;
                 if (level_ >= 1.0 - kArrived) {
                     level_ = 1.0;
-                    stage_ = Stage::Decay;
+                    stage_ = Stage::kDecay;
                 }
                 break;
             }
-            case Stage::Decay: {
+            case Stage::kDecay: {
                 const double samples = samplesOf(kDecay);
                 const double target = sustain();
                 level_ = samples > 1.0 ? level_ - (1.0 - target) / samples : target;
                 if (level_ <= target + kArrived) {
                     level_ = target;
-                    stage_ = Stage::Sustain;
+                    stage_ = Stage::kSustain;
                 }
                 break;
             }
-            case Stage::Sustain: level_ = sustain(); break;
-            case Stage::Release:
+            case Stage::kSustain: level_ = sustain(); break;
+            case Stage::kRelease:
                 level_ -= release_step_;
                 if (level_ <= kArrived) {
                     level_ = 0.0;
-                    stage_ = Stage::Idle;
+                    stage_ = Stage::kIdle;
                 }
                 break;
         }
@@ -133,7 +132,7 @@ private:
             step(gate[i] > 0.0f);
             const auto value = static_cast<float>(level_);
             // Moving while attacking or decaying, or releasing towards 0; settled otherwise.
-            const bool moving = stage_ == Stage::Attack || stage_ == Stage::Decay || stage_ == Stage::Release;
+            const bool moving = stage_ == Stage::kAttack || stage_ == Stage::kDecay || stage_ == Stage::kRelease;
             const int status = moving ? 2 : 1;
             const bool announced = status != status_ || (status == 1 && value != out_value_);
             status_ = status;
@@ -153,7 +152,7 @@ private:
         engine_.route(*this, kOut, event);
     }
 
-    Stage stage_ = Stage::Idle;
+    Stage stage_ = Stage::kIdle;
     bool gate_ = false;
     double level_ = 0.0;
     double release_step_ = 0.0;
@@ -176,14 +175,14 @@ BuiltinModule describe() {
     BuiltinModule module;
     module.info.name = module.info.id = "envelope";
     module.info.about = "built-in envelope: attack, decay, sustain and release on a gate";
-    module.info.pins = {builtinPin(kGate, "Gate", Direction::In, PinKind::Audio, "0"),
-                        builtinPin(kAttack, "Attack", Direction::In, PinKind::Float, "0.01"),
-                        builtinPin(kDecay, "Decay", Direction::In, PinKind::Float, "0.2"),
-                        builtinPin(kSustain, "Sustain", Direction::In, PinKind::Float, "0.7"),
-                        builtinPin(kRelease, "Release", Direction::In, PinKind::Float, "0.3"),
-                        builtinPin(kOut, "Out", Direction::Out, PinKind::Audio, "0")};
+    module.info.pins = {builtinPin(kGate, "Gate", Direction::kIn, PinKind::kAudio, "0"),
+                        builtinPin(kAttack, "Attack", Direction::kIn, PinKind::kFloat, "0.01"),
+                        builtinPin(kDecay, "Decay", Direction::kIn, PinKind::kFloat, "0.2"),
+                        builtinPin(kSustain, "Sustain", Direction::kIn, PinKind::kFloat, "0.7"),
+                        builtinPin(kRelease, "Release", Direction::kIn, PinKind::kFloat, "0.3"),
+                        builtinPin(kOut, "Out", Direction::kOut, PinKind::kAudio, "0")};
     module.check_patch_pins = checkPins;
-    module.make = [](Engine& engine, const std::string& name) -> std::unique_ptr<Instance> {
+    module.make = [](EngineServices& engine, const std::string& name) -> std::unique_ptr<Instance> {
         return std::make_unique<Envelope>(engine, name);
     };
     return module;
@@ -192,8 +191,8 @@ BuiltinModule describe() {
 }  // namespace
 
 const BuiltinModule& envelopeModule() {
-    static const BuiltinModule module = describe();
-    return module;
+    static const BuiltinModule kModule = describe();
+    return kModule;
 }
 
 }  // namespace vorlane::host

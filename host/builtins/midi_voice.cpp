@@ -15,10 +15,9 @@
 
 #include "host/builtins/registry.h"
 #include "host/builtins/source_base.h"
-#include "host/engine.h"
-#include "host/host_error.h"
-#include "host/midi_message.h"
-#include "host/pin_defaults.h"
+#include "host/pins/midi_message.h"
+#include "host/pins/pin_defaults.h"
+#include "host/text/host_error.h"
 
 namespace vorlane::host {
 
@@ -39,7 +38,7 @@ struct Voice {
 
 class MidiVoice final : public Instance {
 public:
-    MidiVoice(Engine& engine, std::string name) : Instance(engine, std::move(name), midiVoiceModule().info) {
+    MidiVoice(EngineServices& engine, std::string name) : Instance(engine, std::move(name), midiVoiceModule().info) {
         for (const PinInfo& pin : info_.pins) setInitialValue(pin.index, defaultValue(pin));
     }
 
@@ -165,14 +164,14 @@ BuiltinModule describe() {
     BuiltinModule module;
     module.info.name = module.info.id = "midi-voice";
     module.info.about = "built-in MIDI voice: pitch, gate and velocity of voice 0..7 of a MIDI stream";
-    module.info.pins = {builtinPin(kMidiIn, "MIDI In", Direction::In, PinKind::Midi, ""),
-                        builtinPin(kChannel, "Channel", Direction::In, PinKind::Integer, "-1", "range -1,15"),
-                        builtinPin(kVoice, "Voice", Direction::In, PinKind::Integer, "0", "range 0,7"),
-                        builtinPin(kPitch, "Pitch", Direction::Out, PinKind::Audio, "5"),
-                        builtinPin(kGate, "Gate", Direction::Out, PinKind::Audio, "0"),
-                        builtinPin(kVelocity, "Velocity", Direction::Out, PinKind::Audio, "0")};
+    module.info.pins = {builtinPin(kMidiIn, "MIDI In", Direction::kIn, PinKind::kMidi, ""),
+                        builtinPin(kChannel, "Channel", Direction::kIn, PinKind::kInteger, "-1", "range -1,15"),
+                        builtinPin(kVoice, "Voice", Direction::kIn, PinKind::kInteger, "0", "range 0,7"),
+                        builtinPin(kPitch, "Pitch", Direction::kOut, PinKind::kAudio, "5"),
+                        builtinPin(kGate, "Gate", Direction::kOut, PinKind::kAudio, "0"),
+                        builtinPin(kVelocity, "Velocity", Direction::kOut, PinKind::kAudio, "0")};
     module.check_patch_pins = checkPins;
-    module.make = [](Engine& engine, const std::string& name) -> std::unique_ptr<Instance> {
+    module.make = [](EngineServices& engine, const std::string& name) -> std::unique_ptr<Instance> {
         return std::make_unique<MidiVoice>(engine, name);
     };
     return module;
@@ -181,8 +180,8 @@ BuiltinModule describe() {
 }  // namespace
 
 const BuiltinModule& midiVoiceModule() {
-    static const BuiltinModule module = describe();
-    return module;
+    static const BuiltinModule kModule = describe();
+    return kModule;
 }
 
 }  // namespace vorlane::host

@@ -3,9 +3,9 @@
 namespace vorlane::host {
 
 const std::vector<const BuiltinModule*>& builtinModules() {
-    static const std::vector<const BuiltinModule*> all{&signalModule(), &wavInModule(), &midiFileModule(),
-                                                       &midiVoiceModule(), &envelopeModule()};
-    return all;
+    static const std::vector<const BuiltinModule*> kAll{&signalModule(), &wavInModule(), &midiFileModule(),
+                                                        &midiVoiceModule(), &envelopeModule()};
+    return kAll;
 }
 
 const BuiltinModule* findBuiltin(const std::string& module) {

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "host/instance.h"
-#include "host/pin_value.h"
+#include "host/engine/instance.h"
+#include "host/pins/pin_value.h"
 
 namespace vorlane::host {
 
@@ -18,7 +18,7 @@ struct BuiltinModule {
     // Checks the pin values a patch gives one instance (already converted for their pins);
     // throws HostError naming the instance and the pin.
     std::function<void(const std::string& instance, const std::map<std::string, PinValue>& pins)> check_patch_pins;
-    std::function<std::unique_ptr<Instance>(Engine& engine, const std::string& instance)> make;
+    std::function<std::unique_ptr<Instance>(EngineServices& engine, const std::string& instance)> make;
 };
 
 // Every built-in, in the order `vorlane list` shows them.

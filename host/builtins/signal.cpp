@@ -6,8 +6,8 @@
 
 #include "host/builtins/registry.h"
 #include "host/builtins/source_base.h"
-#include "host/host_error.h"
-#include "host/nearest_names.h"
+#include "host/text/host_error.h"
+#include "host/text/nearest_names.h"
 
 namespace vorlane::host {
 
@@ -17,7 +17,7 @@ const std::vector<std::string> kShapes = {"sine", "saw", "square", "noise", "con
 
 class SignalSource final : public SourceBase {
 public:
-    SignalSource(Engine& engine, std::string name) : SourceBase(engine, std::move(name), signalModule().info) {
+    SignalSource(EngineServices& engine, std::string name) : SourceBase(engine, std::move(name), signalModule().info) {
         pins_[0].value.text = "sine";
         pins_[1].value.number = 440.0;
         pins_[2].value.number = 1.0;
@@ -70,12 +70,13 @@ BuiltinModule describe() {
     BuiltinModule module;
     module.info.name = module.info.id = "signal";
     module.info.about = "built-in test signal";
-    module.info.pins = {builtinPin(0, "Shape", Direction::In, PinKind::Text, "sine", "sine,saw,square,noise,constant"),
-                        builtinPin(1, "Frequency", Direction::In, PinKind::Float, "440"),
-                        builtinPin(2, "Level", Direction::In, PinKind::Float, "1"),
-                        builtinPin(3, "Out", Direction::Out, PinKind::Audio, "0")};
+    module.info.pins = {
+        builtinPin(0, "Shape", Direction::kIn, PinKind::kText, "sine", "sine,saw,square,noise,constant"),
+        builtinPin(1, "Frequency", Direction::kIn, PinKind::kFloat, "440"),
+        builtinPin(2, "Level", Direction::kIn, PinKind::kFloat, "1"),
+        builtinPin(3, "Out", Direction::kOut, PinKind::kAudio, "0")};
     module.check_patch_pins = checkShape;
-    module.make = [](Engine& engine, const std::string& name) -> std::unique_ptr<Instance> {
+    module.make = [](EngineServices& engine, const std::string& name) -> std::unique_ptr<Instance> {
         return std::make_unique<SignalSource>(engine, name);
     };
     return module;
@@ -84,8 +85,8 @@ BuiltinModule describe() {
 }  // namespace
 
 const BuiltinModule& signalModule() {
-    static const BuiltinModule module = describe();
-    return module;
+    static const BuiltinModule kModule = describe();
+    return kModule;
 }
 
 }  // namespace vorlane::host

@@ -4,8 +4,7 @@
 #include <algorithm>
 #include <string>
 
-#include "host/engine.h"
-#include "host/instance.h"
+#include "host/engine/instance.h"
 
 namespace vorlane::host {
 

@@ -10,8 +10,8 @@
 #include "common/float_to_int.h"
 #include "host/builtins/registry.h"
 #include "host/builtins/source_base.h"
-#include "host/host_error.h"
-#include "host/patch_values.h"
+#include "host/text/host_error.h"
+#include "host/text/readable_number.h"
 
 namespace vorlane::host {
 
@@ -66,7 +66,7 @@ void checkChannel(const SoundFile& sound, double channel, const std::string& who
 
 class WavInSource final : public SourceBase {
 public:
-    WavInSource(Engine& engine, std::string name) : SourceBase(engine, std::move(name), wavInModule().info) {}
+    WavInSource(EngineServices& engine, std::string name) : SourceBase(engine, std::move(name), wavInModule().info) {}
 
     void start() override {
         const std::string& file = pins_[0].value.text;
@@ -118,11 +118,11 @@ BuiltinModule describe() {
     BuiltinModule module;
     module.info.name = module.info.id = "wav-in";
     module.info.about = "built-in WAV file player";
-    module.info.pins = {builtinPin(0, "File", Direction::In, PinKind::Text, "", "wav", 16),
-                        builtinPin(1, "Channel", Direction::In, PinKind::Integer, "0"),
-                        builtinPin(2, "Out", Direction::Out, PinKind::Audio, "0")};
+    module.info.pins = {builtinPin(0, "File", Direction::kIn, PinKind::kText, "", "wav", 16),
+                        builtinPin(1, "Channel", Direction::kIn, PinKind::kInteger, "0"),
+                        builtinPin(2, "Out", Direction::kOut, PinKind::kAudio, "0")};
     module.check_patch_pins = checkFile;
-    module.make = [](Engine& engine, const std::string& name) -> std::unique_ptr<Instance> {
+    module.make = [](EngineServices& engine, const std::string& name) -> std::unique_ptr<Instance> {
         return std::make_unique<WavInSource>(engine, name);
     };
     return module;
@@ -131,8 +131,8 @@ BuiltinModule describe() {
 }  // namespace
 
 const BuiltinModule& wavInModule() {
-    static const BuiltinModule module = describe();
-    return module;
+    static const BuiltinModule kModule = describe();
+    return kModule;
 }
 
 }  // namespace vorlane::host

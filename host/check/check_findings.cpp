@@ -4,13 +4,13 @@ namespace vorlane::host::check {
 
 const char* aspectName(Aspect aspect) {
     switch (aspect) {
-        case Aspect::Description: return "description";
-        case Aspect::Life: return "life";
-        case Aspect::Input: return "input";
-        case Aspect::Output: return "output";
-        case Aspect::AudioThread: return "audio thread";
-        case Aspect::Determinism: return "determinism";
-        case Aspect::Sleep: return "sleep";
+        case Aspect::kDescription: return "description";
+        case Aspect::kLife: return "life";
+        case Aspect::kInput: return "input";
+        case Aspect::kOutput: return "output";
+        case Aspect::kAudioThread: return "audio thread";
+        case Aspect::kDeterminism: return "determinism";
+        case Aspect::kSleep: return "sleep";
     }
     return "?";
 }

@@ -6,12 +6,12 @@
 
 namespace vorlane::host::check {
 
-enum class Aspect { Description, Life, Input, Output, AudioThread, Determinism, Sleep };
+enum class Aspect { kDescription, kLife, kInput, kOutput, kAudioThread, kDeterminism, kSleep };
 
 const char* aspectName(Aspect aspect);
 
 struct Finding {
-    Aspect aspect = Aspect::Description;
+    Aspect aspect = Aspect::kDescription;
     std::string text;
 };
 

@@ -9,18 +9,17 @@
 #include <memory>
 #include <set>
 
-#include "host/audio_thread_watch.h"
 #include "host/check/check_exceptions.h"
+#include "host/check/check_inputs.h"
 #include "host/check/check_progress.h"
 #include "host/check/check_random.h"
-#include "host/check/check_source.h"
-#include "host/check/check_values.h"
-#include "host/engine.h"
-#include "host/enum_list.h"
-#include "host/host_error.h"
-#include "host/instance_v2.h"
-#include "host/instance_v3.h"
-#include "host/plugin_library.h"
+#include "host/engine/audio_thread_watch.h"
+#include "host/engine/engine.h"
+#include "host/instances/instance_v2.h"
+#include "host/instances/instance_v3.h"
+#include "host/plugins/plugin_library.h"
+#include "host/text/enum_list_text.h"
+#include "host/text/host_error.h"
 #include "hostbind/v2/se_abi.h"
 
 namespace vorlane::host::check {
@@ -168,7 +167,7 @@ public:
         try {
             library_ = PluginLibrary::load(file_);
         } catch (const std::exception& problem) {
-            add(Aspect::Description, std::string("does not load: ") + problem.what());
+            add(Aspect::kDescription, std::string("does not load: ") + problem.what());
             return;
         }
         report_.module = library_->info().name;
@@ -188,35 +187,35 @@ private:
 
     void checkDescription() {
         progressStep("description");
-        if (info_.name.empty()) add(Aspect::Description, "the module has no name");
-        if (info_.id.empty()) add(Aspect::Description, "the module has no id");
+        if (info_.name.empty()) add(Aspect::kDescription, "the module has no name");
+        if (info_.id.empty()) add(Aspect::kDescription, "the module has no id");
         checkPinNames(info_.pins, "pin");
         checkPinNames(info_.gui_pins, "GUI pin");
         const std::set<int> datatypes = info_.version == 2 ? std::set<int>{0, 1, 5, 6} : std::set<int>{1, 2, 5, 8, 10};
         for (const PinInfo& pin : info_.pins) {
             const std::string name = "pin \"" + pin.name + "\"";
             if (datatypes.count(pin.datatype) == 0)
-                add(Aspect::Description, name + ": datatype " + std::to_string(pin.datatype) + " is not valid");
+                add(Aspect::kDescription, name + ": datatype " + std::to_string(pin.datatype) + " is not valid");
             switch (pin.kind) {
-                case PinKind::Audio:
-                case PinKind::Float:
+                case PinKind::kAudio:
+                case PinKind::kFloat:
                     if (!strictNumber(pin.default_value))
-                        add(Aspect::Description, name + ": default \"" + pin.default_value + "\" is not a number");
+                        add(Aspect::kDescription, name + ": default \"" + pin.default_value + "\" is not a number");
                     break;
-                case PinKind::Integer:
-                case PinKind::Enum: {
+                case PinKind::kInteger:
+                case PinKind::kEnum: {
                     int value = 0;
                     if (!pin.default_value.empty() && !strictInteger(pin.default_value, value)) {
-                        add(Aspect::Description,
+                        add(Aspect::kDescription,
                             name + ": default \"" + pin.default_value + "\" is not a whole number");
                         break;
                     }
-                    if (pin.kind != PinKind::Enum) break;
+                    if (pin.kind != PinKind::kEnum) break;
                     const std::string problem = enumListProblem(pin.extra);
                     if (!problem.empty())
-                        add(Aspect::Description, name + ": " + problem);
+                        add(Aspect::kDescription, name + ": " + problem);
                     else if (!EnumList::parse(pin.extra).allows(value))
-                        add(Aspect::Description,
+                        add(Aspect::kDescription,
                             name + ": default " + std::to_string(value) + " is not in its list \"" + pin.extra + "\"");
                     break;
                 }
@@ -230,9 +229,9 @@ private:
         std::set<std::string> seen;
         for (const PinInfo& pin : pins) {
             if (pin.name.empty())
-                add(Aspect::Description, what + " " + std::to_string(pin.index) + " has no name");
+                add(Aspect::kDescription, what + " " + std::to_string(pin.index) + " has no name");
             else if (!seen.insert(pin.name).second)
-                add(Aspect::Description, what + " name \"" + pin.name + "\" is used twice");
+                add(Aspect::kDescription, what + " name \"" + pin.name + "\" is used twice");
         }
     }
 
@@ -244,9 +243,9 @@ private:
             PinDescription pin{};
             if (calls->get_pin_properties(calls, index, &pin) != 1) continue;
             if (pin.direction != DR_IN && pin.direction != DR_OUT)
-                add(Aspect::Description, "pin \"" + info_.pins[static_cast<std::size_t>(index)].name +
-                                             "\": direction " + std::to_string(pin.direction) +
-                                             " is neither in nor out");
+                add(Aspect::kDescription, "pin \"" + info_.pins[static_cast<std::size_t>(index)].name +
+                                              "\": direction " + std::to_string(pin.direction) +
+                                              " is neither in nor out");
         }
         calls->destroy(calls);
     }
@@ -264,11 +263,11 @@ private:
             try {
                 library_ = PluginLibrary::load(file_);
             } catch (const std::exception& problem) {
-                add(Aspect::Life, "load " + std::to_string(load + 1) + " failed: " + problem.what());
+                add(Aspect::kLife, "load " + std::to_string(load + 1) + " failed: " + problem.what());
                 return false;
             }
             if (library_->info().name != info_.name || library_->info().pins.size() != info_.pins.size())
-                add(Aspect::Life, "load " + std::to_string(load + 1) + " describes the module differently", "reload");
+                add(Aspect::kLife, "load " + std::to_string(load + 1) + " describes the module differently", "reload");
             runOnce({"load " + std::to_string(load + 1), 44100.0, 64, 2, mixSeed(options_.seed, "load"), false, false});
             library_.reset();
         }
@@ -303,7 +302,7 @@ private:
             const RunOutcome first = runOnce(plan);
             const RunOutcome again = runOnce(plan);
             if (first.ran && again.ran && first.hash != again.hash)
-                add(Aspect::Determinism, "the same input gave different output (" + where(plan) + ")", "determinism");
+                add(Aspect::kDeterminism, "the same input gave different output (" + where(plan) + ")", "determinism");
             plan.label = "hostile run " + std::to_string(run + 1);
             plan.hostile = true;
             plan.seed = pick.next();
@@ -316,7 +315,7 @@ private:
         uint64_t hash = 0;
     };
 
-    std::unique_ptr<Instance> makeInstance(Engine& engine) const {
+    std::unique_ptr<Instance> makeInstance(EngineServices& engine) const {
         if (library_->info().version == 3) return std::make_unique<InstanceV3>(engine, "module", library_);
         return std::make_unique<InstanceV2>(engine, "module", library_);
     }
@@ -335,9 +334,9 @@ private:
         std::vector<Driven> driven;
         std::vector<int> wired;
         for (const PinInfo& pin : pins) {
-            if (pin.direction != Direction::In || (info_.version == 2 && !pin.has_variable)) continue;
+            if (pin.direction != Direction::kIn || (info_.version == 2 && !pin.has_variable)) continue;
             Driven input{pin.index, -1};
-            if (pin.kind == PinKind::Audio && random.chance(0.75)) {
+            if (pin.kind == PinKind::kAudio && random.chance(0.75)) {
                 input.source_out = static_cast<int>(wired.size());
                 wired.push_back(pin.index);
             }
@@ -352,7 +351,7 @@ private:
         }
         for (const Driven& input : driven) {
             const PinInfo& pin = pins[static_cast<std::size_t>(input.pin)];
-            if (input.source_out < 0 && pin.kind != PinKind::Midi && random.chance(0.5))
+            if (input.source_out < 0 && pin.kind != PinKind::kMidi && random.chance(0.5))
                 module.setInitialValue(input.pin, randomValue(pin, random, plan.hostile));
         }
 
@@ -360,7 +359,7 @@ private:
         int64_t block_clock = 0;
         Pending bad;  // the block's first non-finite output, judged once the block's inputs are known
         for (const PinInfo& pin : pins) {
-            if (pin.direction != Direction::Out || pin.kind != PinKind::Audio) continue;
+            if (pin.direction != Direction::kOut || pin.kind != PinKind::kAudio) continue;
             engine.record(module, pin.index, [&, index = pin.index](const float* samples, int count) {
                 for (int i = 0; i < count; ++i) {
                     uint32_t bits = 0;
@@ -375,14 +374,14 @@ private:
         try {
             engine.start();
         } catch (const std::exception& problem) {
-            add(first ? Aspect::Description : Aspect::Life,
+            add(first ? Aspect::kDescription : Aspect::kLife,
                 std::string(first ? "the module cannot be made: " : "open failed (" + where(plan) + "): ") +
                     problem.what(),
                 "open");
             return outcome;
         }
         if (module.failed()) {
-            add(Aspect::Life, "open failed (" + where(plan) + "): " + module.failure(), "open");
+            add(Aspect::kLife, "open failed (" + where(plan) + "): " + module.failure(), "open");
             return outcome;
         }
 
@@ -421,23 +420,23 @@ private:
             const audio_thread::Tally tally = audio_thread::take();
             if (tally.total() != 0 && !fileWorkDue(module, file_work, posted, size)) audioThread(tally, plan, block);
             if (asleep && !input_changes && module.processCalls() != calls)
-                add(Aspect::Sleep, "a process call while asleep with no input change (" + where(plan) + ")", "asleep");
+                add(Aspect::kSleep, "a process call while asleep with no input change (" + where(plan) + ")", "asleep");
             if (asleep && input_changes && module.processCalls() == calls && !module.failed())
-                add(Aspect::Sleep, "an input change did not wake the module (" + where(plan) + ")", "wake");
+                add(Aspect::kSleep, "an input change did not wake the module (" + where(plan) + ")", "wake");
 
             if (range_input != nullptr && !out_of_range)
                 out_of_range = leavesRange(module, *range_input, *output_exception, size);
             for (const PinInfo& pin : pins) {
-                if (pin.direction != Direction::Out || pin.kind == PinKind::Audio) continue;
+                if (pin.direction != Direction::kOut || pin.kind == PinKind::kAudio) continue;
                 const PinValue& value = module.pin(pin.index).value;
                 hash = hashValue(hash, value);
-                if (pin.kind == PinKind::Float && !std::isfinite(value.number) && bad.pin < 0)
+                if (pin.kind == PinKind::kFloat && !std::isfinite(value.number) && bad.pin < 0)
                     bad = {pin.index, static_cast<float>(value.number)};
             }
             if (bad.pin >= 0 && !plan.hostile && !out_of_range)
                 nonFinite(module, pins[static_cast<std::size_t>(bad.pin)], bad.value, plan, block_clock);
             if (module.failed()) {
-                add(plan.hostile ? Aspect::Input : Aspect::Life,
+                add(plan.hostile ? Aspect::kInput : Aspect::kLife,
                     "the module stopped (" + where(plan) + ", block " + std::to_string(block + 1) +
                         "): " + module.failure(),
                     "failed");
@@ -455,9 +454,9 @@ private:
         const PinInfo& pin = module.info().pins[static_cast<std::size_t>(input.pin)];
         if (input.source_out >= 0) {
             const int kind = random.below(plan.hostile ? 3 : 2);
-            const StreamKind stream = kind == 0   ? StreamKind::Constant
-                                      : kind == 1 ? StreamKind::Noise
-                                                  : StreamKind::Hostile;
+            const StreamKind stream = kind == 0   ? StreamKind::kConstant
+                                      : kind == 1 ? StreamKind::kNoise
+                                                  : StreamKind::kHostile;
             source->schedule(input.source_out, position, stream,
                              static_cast<float>(randomValue(pin, random, plan.hostile).number));
             return;
@@ -477,7 +476,7 @@ private:
         for (const char* name : exception->trigger_pins) {
             const PinInfo* pin = name != nullptr ? module.info().findPin(name) : nullptr;
             if (pin == nullptr) continue;
-            if (pin->kind != PinKind::Audio) {
+            if (pin->kind != PinKind::kAudio) {
                 if (posted.count(pin->index) != 0) return true;
                 continue;
             }
@@ -489,7 +488,7 @@ private:
 
     static bool leavesRange(const Instance& module, const PinInfo& pin, const OutputException& range, int count) {
         const auto outside = [&](double x) { return !(x >= range.low && x <= range.high); };
-        if (pin.kind != PinKind::Audio) return outside(module.pin(pin.index).value.number);
+        if (pin.kind != PinKind::kAudio) return outside(module.pin(pin.index).value.number);
         const float* samples = module.pin(pin.index).buffer;
         return samples != nullptr &&
                std::any_of(samples, samples + count, [&](float x) { return outside(static_cast<double>(x)); });
@@ -498,7 +497,7 @@ private:
     void nonFinite(const Instance& module, const PinInfo& pin, float value, const RunPlan& plan, int64_t clock) {
         char text[64];
         std::snprintf(text, sizeof text, "%g", static_cast<double>(value));
-        add(Aspect::Output,
+        add(Aspect::kOutput,
             "output \"" + pin.name + "\" is " + text + " from finite input (" + where(plan) + ", block at sample " +
                 std::to_string(clock) + "; inputs " + inputsText(module) + ")",
             "output " + pin.name);
@@ -508,11 +507,11 @@ private:
     static std::string inputsText(const Instance& module) {
         std::string text;
         for (const PinInfo& pin : module.info().pins) {
-            if (pin.direction != Direction::In) continue;
+            if (pin.direction != Direction::kIn) continue;
             double number = 0.0;
-            if (pin.kind == PinKind::Audio && module.pin(pin.index).buffer != nullptr)
+            if (pin.kind == PinKind::kAudio && module.pin(pin.index).buffer != nullptr)
                 number = static_cast<double>(module.pin(pin.index).buffer[0]);
-            else if (pin.kind == PinKind::Float || pin.kind == PinKind::Enum || pin.kind == PinKind::Integer)
+            else if (pin.kind == PinKind::kFloat || pin.kind == PinKind::kEnum || pin.kind == PinKind::kInteger)
                 number = module.pin(pin.index).value.number;
             else
                 continue;
@@ -536,7 +535,7 @@ private:
                     audio_thread::describeStack(tally.first_stack[kind], tally.first_depth[kind], file_.string());
                 for (const std::string& frame : frames) text += " < " + frame;
             }
-            add(Aspect::AudioThread, text, std::string("thread ") + audio_thread::eventName(event));
+            add(Aspect::kAudioThread, text, std::string("thread ") + audio_thread::eventName(event));
         }
     }
 

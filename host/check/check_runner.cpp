@@ -14,6 +14,7 @@
 #include <new>
 
 #include "host/check/check_progress.h"
+#include "host/outputs/temporary_folder.h"
 
 namespace vorlane::host::check {
 
@@ -35,15 +36,15 @@ void writeAll(int fd, const std::string& text) {
     }
 }
 
-[[noreturn]] void childMain(int fd, ProgressBoard* board, const std::filesystem::path& file, CheckOptions options) {
-    useProgressBoard(board);
-    char folder[] = "/tmp/vorlane-check-XXXXXX";
-    int status = 0;
-    if (::mkdtemp(folder) == nullptr) {
-        writeAll(fd, "F\t0\tno temporary folder for the check: " + std::string(strerror(errno)) + "\n");
-        ::_exit(3);
+// The check in the child, in a folder of its own that is gone when this returns; the exit status.
+int checkInChild(int fd, const std::filesystem::path& file, CheckOptions options) {
+    std::error_code error;
+    const TemporaryFolder folder("vorlane-check", error, "/tmp");
+    if (error) {
+        writeAll(fd, "F\t0\tno temporary folder for the check: " + error.message() + "\n");
+        return 3;
     }
-    options.data_root = folder;
+    options.data_root = folder.path();
     try {
         const PluginReport report = checkPlugin(file, options);
         writeAll(fd, "M\t" + oneLine(report.module) + "\n");
@@ -52,11 +53,15 @@ void writeAll(int fd, const std::string& text) {
                      "F\t" + std::to_string(static_cast<int>(finding.aspect)) + "\t" + oneLine(finding.text) + "\n");
     } catch (const std::exception& problem) {
         writeAll(fd, "F\t1\tthe check stopped: " + oneLine(problem.what()) + "\n");
-        status = 4;
+        return 4;
     }
-    std::error_code ignored;
-    std::filesystem::remove_all(folder, ignored);
-    ::_exit(status);
+    return 0;
+}
+
+[[noreturn]] void childMain(int fd, ProgressBoard* board, const std::filesystem::path& file,
+                            const CheckOptions& options) {
+    useProgressBoard(board);
+    ::_exit(checkInChild(fd, file, options));
 }
 
 std::string signalName(int signal) {
@@ -131,13 +136,14 @@ IsolatedReport runIsolated(const std::filesystem::path& file, const CheckOptions
     board->module[sizeof board->module - 1] = '\0';
     if (result.module.empty()) result.module = board->module;
     if (hung)
-        result.findings.push_back({Aspect::Input, "no progress for " + std::to_string(hang_seconds) +
-                                                      " s, stopped (a hang) during: " + step});
+        result.findings.push_back({Aspect::kInput, "no progress for " + std::to_string(hang_seconds) +
+                                                       " s, stopped (a hang) during: " + step});
     else if (WIFSIGNALED(status))
-        result.findings.push_back({Aspect::Input, "crashed with " + signalName(WTERMSIG(status)) + " during: " + step});
+        result.findings.push_back(
+            {Aspect::kInput, "crashed with " + signalName(WTERMSIG(status)) + " during: " + step});
     else if (WIFEXITED(status) && WEXITSTATUS(status) != 0 && WEXITSTATUS(status) != 4)
-        result.findings.push_back({Aspect::Input, "the check process ended with status " +
-                                                      std::to_string(WEXITSTATUS(status)) + " during: " + step});
+        result.findings.push_back({Aspect::kInput, "the check process ended with status " +
+                                                       std::to_string(WEXITSTATUS(status)) + " during: " + step});
     board->~ProgressBoard();
     ::munmap(shared, sizeof(ProgressBoard));
     return result;

@@ -8,14 +8,14 @@
 #include <random>
 #include <sstream>
 
-#include "host/audio_thread_watch.h"
 #include "host/builtins/registry.h"
 #include "host/check/check_plugin.h"
 #include "host/check/check_runner.h"
+#include "host/cli/command_paths.h"
 #include "host/cli/commands.h"
-#include "host/cli/display_path.h"
-#include "host/host_error.h"
-#include "host/plugin_folder.h"
+#include "host/engine/audio_thread_watch.h"
+#include "host/plugins/plugin_folder.h"
+#include "host/text/host_error.h"
 
 namespace vorlane::host::cli {
 

@@ -29,6 +29,8 @@ Subcommand addInfoCommand(CLI::App& app, const CommonOptions& common);
 Subcommand addRenderCommand(CLI::App& app, const CommonOptions& common);
 Subcommand addValidateCommand(CLI::App& app, const CommonOptions& common);
 Subcommand addCheckCommand(CLI::App& app, const CommonOptions& common);
+// A module's magnitude response measured with sine tones through the host, as CSV and a plot.
+Subcommand addResponseCommand(CLI::App& app, const CommonOptions& common);
 
 // "vorlane: warning: …" on standard error.
 void printWarning(const std::string& text);

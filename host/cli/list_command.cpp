@@ -5,9 +5,9 @@
 #include <iostream>
 
 #include "host/builtins/registry.h"
+#include "host/cli/command_paths.h"
 #include "host/cli/commands.h"
-#include "host/cli/display_path.h"
-#include "host/plugin_folder.h"
+#include "host/plugins/plugin_folder.h"
 
 namespace vorlane::host::cli {
 

@@ -3,11 +3,11 @@
 #include <iostream>
 #include <memory>
 
+#include "host/cli/command_paths.h"
 #include "host/cli/commands.h"
-#include "host/cli/display_path.h"
 #include "host/cli/progress_bar.h"
-#include "host/printable_text.h"
-#include "host/render.h"
+#include "host/render/render.h"
+#include "host/text/printable_text.h"
 
 namespace vorlane::host::cli {
 

@@ -1,11 +1,11 @@
-#include "host/cli/response_command.h"
-
+// `vorlane response`: a module's magnitude response measured with sine tones through the host,
+// written as CSV and as a plot (host/response/).
 #include <iostream>
 #include <memory>
 
 #include "host/cli/commands.h"
-#include "host/cli/response.h"
-#include "host/host_error.h"
+#include "host/response/response.h"
+#include "host/text/host_error.h"
 
 namespace vorlane::host::cli {
 

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <system_error>
 
+#include "common/utf16_text.h"
+
 namespace vorlane::folder_recall {
 
 std::optional<std::u16string> defaultFileName(int choice) {
@@ -15,38 +17,8 @@ std::optional<std::u16string> defaultFileName(int choice) {
     }
 }
 
-std::string toUtf8(std::u16string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        char32_t c = text[i];
-        if (c >= 0xD800 && c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) {
-            c = 0x10000 + ((c - 0xD800) << 10) + (text[i + 1] - 0xDC00);
-            ++i;
-        } else if (c >= 0xD800 && c <= 0xDFFF) {
-            c = 0xFFFD;  // a lone surrogate
-        }
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
-
 bool opensAsFile(std::u16string_view path) {
-    const std::string name = toUtf8(path);
+    const std::string name = utf16ToUtf8(path);  // the 8-bit (UTF-8) form the file functions take
     if (name.empty()) return false;
     std::error_code error;
     if (std::filesystem::is_directory(name, error)) return false;

@@ -15,9 +15,6 @@ std::optional<std::u16string> defaultFileName(int choice);
 // (a folder opens for reading on some systems, yet it is no file).
 bool opensAsFile(std::u16string_view path);
 
-// UTF-16 pin text to the 8-bit (UTF-8) form the file functions take.
-std::string toUtf8(std::u16string_view text);
-
 // A resolved name: the host's full path, or the name as given when resolution failed.
 inline std::u16string resolvedOrGiven(const std::u16string& resolved, const std::u16string& name) {
     return resolved.empty() ? name : resolved;

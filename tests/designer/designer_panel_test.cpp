@@ -4,7 +4,7 @@
 #include <string>
 
 #include "designer_rig.h"
-#include "host/instance_v2.h"
+#include "host/instances/instance_v2.h"
 #include "hostbind/gdi/gdi_surface.h"
 
 namespace vorlane::test::designer {

@@ -57,7 +57,7 @@ TEST(DesignerPins, TableAsReported) {
     for (const Row& row : rows) {
         const vorlane::host::PinInfo& pin = info.pins[static_cast<std::size_t>(row.index)];
         EXPECT_EQ(pin.name, row.name) << row.index;
-        EXPECT_EQ(pin.direction == vorlane::host::Direction::Out ? 1 : 0, row.direction) << row.index;
+        EXPECT_EQ(pin.direction == vorlane::host::Direction::kOut ? 1 : 0, row.direction) << row.index;
         EXPECT_EQ(pin.datatype, row.datatype) << row.index;
         EXPECT_EQ(pin.default_value, row.default_value) << row.index;
         EXPECT_EQ(pin.extra, row.extra) << row.index;

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "host/host.h"
+#include "host/api/host.h"
 #include "tests/support/wave_set.h"
 
 namespace vorlane::test::designer {

@@ -9,7 +9,7 @@
 #include <map>
 #include <sstream>
 
-#include "host/cli/response.h"
+#include "host/response/response.h"
 #include "tests/filter/filter_rig.h"
 
 namespace {

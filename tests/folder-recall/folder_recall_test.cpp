@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "host/host.h"
+#include "host/api/host.h"
 
 namespace {
 

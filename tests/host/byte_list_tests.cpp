@@ -6,7 +6,7 @@
 #include <numeric>
 #include <vector>
 
-#include "host/byte_list.h"
+#include "host/pins/byte_list.h"
 
 namespace vorlane::host {
 namespace {

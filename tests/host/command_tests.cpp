@@ -6,7 +6,7 @@
 #include <cstring>
 
 #include "command_fixture.h"
-#include "host/wav_writer.h"
+#include "host/outputs/wav_writer.h"
 
 namespace vorlane::host {
 namespace {

@@ -4,9 +4,9 @@
 
 #include <cstring>
 
-#include "host/host.h"
-#include "host/instance_v2.h"
-#include "host/plugin_library.h"
+#include "host/api/host.h"
+#include "host/instances/instance_v2.h"
+#include "host/plugins/plugin_library.h"
 
 namespace vorlane::host {
 namespace {

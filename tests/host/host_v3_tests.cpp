@@ -3,9 +3,9 @@
 // GUI pins following DSP pins, path resolution, and text and status crossing versions.
 #include <gtest/gtest.h>
 
-#include "host/host.h"
-#include "host/instance_v3.h"
-#include "host/plugin_library.h"
+#include "host/api/host.h"
+#include "host/instances/instance_v3.h"
+#include "host/plugins/plugin_library.h"
 #include "hostbind/v3/mp_api.h"
 
 namespace vorlane::host {

@@ -3,8 +3,8 @@
 
 #include <cmath>
 
-#include "host/enum_list.h"
-#include "host/patch_values.h"
+#include "host/patch/patch_values.h"
+#include "host/text/enum_list_text.h"
 
 namespace vorlane::host {
 namespace {

@@ -8,10 +8,10 @@
 #include <cstdio>
 #include <fstream>
 
-#include "host/host_error.h"
-#include "host/patch.h"
-#include "host/patch_build.h"
-#include "host/render.h"
+#include "host/patch/patch.h"
+#include "host/patch/patch_build.h"
+#include "host/render/render.h"
+#include "host/text/host_error.h"
 
 namespace vorlane::host {
 namespace {

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "host/wav_writer.h"
+#include "host/outputs/wav_writer.h"
 #include "tests/support/temp_folder.h"
 
 namespace vorlane::test::lv2 {

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "host/host.h"
+#include "host/api/host.h"
 #include "tests/midi/render_rig.h"
 
 namespace vorlane::test::midi {

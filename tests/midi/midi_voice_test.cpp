@@ -6,7 +6,7 @@
 #include <cmath>
 #include <string>
 
-#include "host/host.h"
+#include "host/api/host.h"
 #include "tests/midi/render_rig.h"
 #include "tests/midi/smf_bytes.h"
 

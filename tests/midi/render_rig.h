@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "host/host_error.h"
-#include "host/render.h"
+#include "host/render/render.h"
+#include "host/text/host_error.h"
 #include "tests/support/temp_folder.h"
 
 namespace vorlane::test::midi {

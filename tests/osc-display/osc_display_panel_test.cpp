@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "host/panel_font.h"
+#include "host/instances/panel_font.h"
 #include "hostbind/gdi/gdi_surface.h"
 #include "tests/osc-display/display_rig.h"
 #include "tests/osc-display/osc_display_wave_fixture.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/host.h"
+#include "host/api/host.h"
 #include "tests/router/recorder.h"
 
 namespace vorlane::router_test {

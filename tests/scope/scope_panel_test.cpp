@@ -7,8 +7,8 @@
 #include <string>
 #include <utility>
 
-#include "host/instance_v3.h"
-#include "host/panel_font.h"
+#include "host/instances/instance_v3.h"
+#include "host/instances/panel_font.h"
 #include "tests/gdi/surface_fixture.h"
 #include "tests/scope/scope_rig.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "host/host.h"
+#include "host/api/host.h"
 #include "tests/router/recorder.h"
 
 namespace vorlane::scope_test {

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "host/module_info.h"
+#include "host/pins/module_info.h"
 
 namespace vorlane::test {
 
@@ -12,7 +12,7 @@ inline std::vector<std::string> pinRows(const vorlane::host::ModuleInfo& info) {
     std::vector<std::string> rows;
     for (const auto& pin : info.pins)
         rows.push_back(std::to_string(pin.index) + "|" + pin.name + "|" +
-                       (pin.direction == vorlane::host::Direction::In ? "in" : "out") + "|" +
+                       (pin.direction == vorlane::host::Direction::kIn ? "in" : "out") + "|" +
                        std::to_string(pin.datatype) + "|" + pin.default_value + "|" + pin.extra + "|" +
                        std::to_string(pin.flags));
     return rows;
