@@ -65,7 +65,7 @@ public:
     void open() override {
         SEModule_base::open();
         for (int s = 0; s < kSlots; ++s)
-            allocateSharedTable(&slots_[s].block, vorlane::kSharedWaveBlockFloats, kLoaderBlocks[s], -1.0f);
+            allocateSharedTable(&slots_[s].block, vorlane::kSharedWaveBlockFloats, kLoaderNames.blocks[s], -1.0f);
         first_event_seen_ = false;
         setProcessRoutine(&Module::sleep);
         for (int pin : {kTest1, kTest2, kTest3, kReadSend}) transmitPinStatus(pin, ST_ONE_OFF, sampleClock());
@@ -172,4 +172,5 @@ static_assert(se_kit::pinNamed(Module::pins(), kTest1, "Test1") && se_kit::pinNa
 }  // namespace
 }  // namespace vorlane::wave_loader
 
-SE_DECLARE_MODULE(vorlane::wave_loader::Module, vorlane::wave_loader::kLoaderName, vorlane::wave_loader::kLoaderAbout)
+SE_DECLARE_MODULE(vorlane::wave_loader::Module, vorlane::wave_loader::kLoaderNames.module_name,
+                  vorlane::wave_loader::kLoaderNames.about)

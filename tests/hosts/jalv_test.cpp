@@ -104,8 +104,8 @@ TEST(JalvOnJack, ControlsSetOnItsCommandLineAndAtItsPromptChangeTheSound) {
     JalvSynth synth({"level=0.0625"});
     MidiSequence note;
     note.note({57, 0.10, 0.90, 100});
-    const auto rmsWhileHeld = [&](const Recording& r) { return noteLevelsDb(r, note.notes()).front(); };
-    const auto brightnessWhileHeld = [&](const Recording& r) { return brightness(r.seconds(0, 0.2, 0.98)); };
+    const auto rms_while_held = [&](const Recording& r) { return noteLevelsDb(r, note.notes()).front(); };
+    const auto brightness_while_held = [&](const Recording& r) { return brightness(r.seconds(0, 0.2, 0.98)); };
 
     const Recording half = synth.play(note, 1.3);
     synth.command("level = 0.125", "level = 0.125000");
@@ -120,12 +120,12 @@ TEST(JalvOnJack, ControlsSetOnItsCommandLineAndAtItsPromptChangeTheSound) {
         expectNotesAtTheirPitches(*r, note.notes());
     }
     // The level is the amplifiers' gain: half of it is 6 dB less.
-    EXPECT_NEAR(rmsWhileHeld(full) - rmsWhileHeld(half), 20.0 * std::log10(2.0), 0.2);
+    EXPECT_NEAR(rms_while_held(full) - rms_while_held(half), 20.0 * std::log10(2.0), 0.2);
     // With the filter open the note is rich in upper partials; closed on its pitch, only the
     // fundamental is left: a sine's brightness.
     const double sine = 2.0 * std::sin(std::numbers::pi * keyFrequency(57) / 48000.0);
-    EXPECT_GT(brightnessWhileHeld(full), 1.5 * sine);
-    EXPECT_NEAR(brightnessWhileHeld(dark), sine, 0.1 * sine);
+    EXPECT_GT(brightness_while_held(full), 1.5 * sine);
+    EXPECT_NEAR(brightness_while_held(dark), sine, 0.1 * sine);
     keepOnFailure(half, "jalv-level-half.wav");
     keepOnFailure(full, "jalv-level-full.wav");
     keepOnFailure(dark, "jalv-cutoff-4.wav");
