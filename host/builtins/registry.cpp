@@ -3,8 +3,8 @@
 namespace vorlane::host {
 
 const std::vector<const BuiltinModule*>& builtinModules() {
-    static const std::vector<const BuiltinModule*> kAll{&signalModule(), &wavInModule(), &midiFileModule(),
-                                                        &midiVoiceModule(), &envelopeModule()};
+    static const std::vector<const BuiltinModule*> kAll{&signalModule(),    &wavInModule(),        &midiFileModule(),
+                                                        &midiVoiceModule(), &midiControlsModule(), &envelopeModule()};
     return kAll;
 }
 

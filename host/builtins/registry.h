@@ -32,6 +32,7 @@ const BuiltinModule& signalModule();
 const BuiltinModule& wavInModule();
 const BuiltinModule& midiFileModule();
 const BuiltinModule& midiVoiceModule();
+const BuiltinModule& midiControlsModule();
 const BuiltinModule& envelopeModule();
 
 }  // namespace vorlane::host
