@@ -4,22 +4,27 @@
 #include <cmath>
 
 #include "common/float_to_int.h"
+#include "host/pins/pin_defaults.h"
 
 namespace vorlane::lv2 {
 
 ControlPort::ControlPort(std::vector<Target> targets, PortUnit unit, bool choice, float minimum, float maximum,
-                         float default_value)
+                         float default_value, std::optional<Volts> volts)
     : targets_(std::move(targets)),
       unit_(unit),
       choice_(choice),
       minimum_(minimum),
       maximum_(maximum),
       default_value_(default_value),
+      volts_(volts.value_or(
+          Volts{voltsOfHertz(static_cast<double>(minimum)), voltsOfHertz(static_cast<double>(maximum))})),
       last_(default_value) {}
 
 double ControlPort::pinValue(float port_value) const {
     const float held = std::clamp(port_value, minimum_, maximum_);
     if (choice_) return static_cast<double>(vorlane::truncateTo<int>(std::round(held)));
+    if (unit_ == PortUnit::kHertz)
+        return std::clamp(voltsOfHertz(static_cast<double>(held)), volts_.low, volts_.high) * host::kSamplePerVolt;
     return sampleValue(unit_, held);
 }
 
