@@ -84,6 +84,7 @@ std::string unitLines(PortUnit unit) {
     switch (unit) {
         case PortUnit::kVolt: return std::string("        units:unit ") + kVoltUnit + "\n";
         case PortUnit::kHertz: return "        lv2:portProperty pprops:logarithmic ;\n        units:unit units:hz\n";
+        case PortUnit::kDecibel: return "        units:unit units:db\n";
         case PortUnit::kCoefficient: return "        units:unit units:coef\n";
         case PortUnit::kNone: break;
     }

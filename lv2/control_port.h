@@ -3,7 +3,8 @@
 // filter of every voice). The port's value is read at the start of
 // each run call; a new value reaches the pin as an event at that sample, exactly as an event of
 // a patch does. Values beyond the port's range are held at its ends; a NaN is ignored. A
-// frequency's volts are held within the pin's range of volts as well.
+// frequency's volts and a level's factor are held within the pin's own range as well, and a
+// level at the port's minimum is the pin's minimum.
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -17,14 +18,15 @@ namespace vorlane::lv2 {
 class ControlPort {
 public:
     // `minimum`/`maximum` bound the port's value; a choice rounds it to a whole number. For a
-    // frequency, `volts` bounds the pin's volts (by default the volts of the port's range).
+    // frequency or a level, `pin_range` bounds the pin's volts or factor (by default those of
+    // the port's range).
     using Target = std::pair<host::Instance*, int>;  // instance, pin index
-    struct Volts {
+    struct PinRange {
         double low;
         double high;
     };
     ControlPort(std::vector<Target> targets, PortUnit unit, bool choice, float minimum, float maximum,
-                float default_value, std::optional<Volts> volts = std::nullopt);
+                float default_value, std::optional<PinRange> pin_range = std::nullopt);
 
     void connect(const float* data) { data_ = data; }
     // Before the engine starts: the default as the pins' first value.
@@ -41,7 +43,7 @@ private:
     float minimum_;
     float maximum_;
     float default_value_;
-    Volts volts_;
+    PinRange pin_range_;
     float last_;
     const float* data_ = nullptr;
 };

@@ -79,7 +79,7 @@ void EffectPlugin::build() {
                 const PortRange range = portRange(row);
                 controls_.emplace_back(
                     std::move(targets), row.unit, false, range.minimum, range.maximum, range.default_value,
-                    ControlPort::Volts{static_cast<double>(row.minimum), static_cast<double>(row.maximum)});
+                    ControlPort::PinRange{static_cast<double>(row.minimum), static_cast<double>(row.maximum)});
                 control_ports_.push_back(port);
                 break;
             }

@@ -40,7 +40,8 @@ constexpr std::array kFilterPorts{
     PortRow{"SVF Poles", kSignal, kCoefficient, 0.0f, 1.0f, 0.0f},
 };
 
-// Gain and Level default to unity (the module's own 0 would be silent), "Boost in" to 1 so
+// Gain and Level, the output's two factors, are levels in dB (-80 dB is silence, the module's
+// 0); they default to unity (the module's own 0 would be silent), "Boost in" to 1 so
 // that the input reaches the curve as it comes, and the distortion is switched on.
 constexpr std::array kDistortionPorts{
     PortRow{"In", kAudioIn},
@@ -50,8 +51,8 @@ constexpr std::array kDistortionPorts{
     choicePort("over", "x1 A"),
     PortRow{"Boost in", kSignal, kCoefficient, 0.0f, 8.0f, 1.0f},
     PortRow{"Soft", kSignal, kCoefficient, 0.0f, 1.0f, 0.0f},
-    PortRow{"Gain", kSignal, kCoefficient, 0.0f, 4.0f, 1.0f},
-    PortRow{"Level", kSignal, kCoefficient, 0.0f, 1.0f, 1.0f},
+    PortRow{"Gain", kSignal, kDecibel, 0.0f, 4.0f, 1.0f},
+    PortRow{"Level", kSignal, kDecibel, 0.0f, 1.0f, 1.0f},
 };
 
 // Each effect in mono and in stereo (one module per channel, one set of controls).
@@ -89,21 +90,38 @@ std::string effectPortName(const WrappedModule& module, const EffectPort& port, 
     return pin_name + (port.channel == 0 ? " Left" : " Right");
 }
 
-// The ends in Hz are rounded outwards to floats, so that the port's ends reach the ends of the
-// module's volts (where the volts are held).
+// The ends in Hz or dB are rounded outwards to floats, so that the port's ends reach the ends of
+// the pin's range (where the value is held).
 PortRange portRange(const PortRow& row) {
-    if (row.unit != kHertz) return {row.minimum, row.maximum, row.default_value};
+    if (row.unit != kHertz && row.unit != kDecibel) return {row.minimum, row.maximum, row.default_value};
+    const auto shown = [&row](float value) {
+        if (row.unit == kHertz) return hertzOfVolts(static_cast<double>(value));
+        return value > 0.0f ? decibelsOfFactor(static_cast<double>(value)) : static_cast<double>(kSilenceDb);
+    };
     const float up = std::numeric_limits<float>::infinity();
-    const auto hertz = [](float volts) { return hertzOfVolts(static_cast<double>(volts)); };
-    auto low = static_cast<float>(hertz(row.minimum));
-    if (static_cast<double>(low) > hertz(row.minimum)) low = std::nextafter(low, -up);
-    auto high = static_cast<float>(hertz(row.maximum));
-    if (static_cast<double>(high) < hertz(row.maximum)) high = std::nextafter(high, up);
-    return {low, high, static_cast<float>(hertz(row.default_value))};
+    auto low = static_cast<float>(shown(row.minimum));
+    if (static_cast<double>(low) > shown(row.minimum)) low = std::nextafter(low, -up);
+    auto high = static_cast<float>(shown(row.maximum));
+    if (static_cast<double>(high) < shown(row.maximum)) high = std::nextafter(high, up);
+    return {low, high, static_cast<float>(shown(row.default_value))};
 }
 
 double voltsOfHertz(double hertz) { return 5.0 + std::log2(hertz / 440.0); }
 double hertzOfVolts(double volts) { return 440.0 * std::exp2(volts - 5.0); }
+double factorOfDecibels(double decibels) { return std::pow(10.0, decibels / 20.0); }
+double decibelsOfFactor(double factor) { return 20.0 * std::log10(factor); }
+
+double moduleValue(PortUnit unit, float port_value) {
+    const auto value = static_cast<double>(port_value);
+    switch (unit) {
+        case kHertz: return voltsOfHertz(value);
+        case kDecibel: return factorOfDecibels(value);
+        case kNone:
+        case kVolt:
+        case kCoefficient: return value;
+    }
+    return value;
+}
 
 std::span<const WrappedModule> wrappedModules() { return kModules; }
 
@@ -126,14 +144,8 @@ std::optional<ChoiceRange> choiceRange(const PortRow& row, const std::string& li
 }
 
 double sampleValue(PortUnit unit, float port_value) {
-    const auto value = static_cast<double>(port_value);
-    switch (unit) {
-        case kVolt: return value * host::kSamplePerVolt;
-        case kHertz: return voltsOfHertz(value) * host::kSamplePerVolt;
-        case kNone:
-        case kCoefficient: return value;
-    }
-    return value;
+    const double value = moduleValue(unit, port_value);
+    return unit == kVolt || unit == kHertz ? value * host::kSamplePerVolt : value;
 }
 
 std::string portSymbol(const std::string& pin_name) {

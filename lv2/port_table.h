@@ -24,14 +24,16 @@ enum class PortUnit {
     kVolt,         // volts; the pin gets a tenth of it (0.1 is 1 V)
     kCoefficient,  // a plain factor, passed as it is
     kHertz,        // a frequency; the pin gets its volts (5 V = 440 Hz, 1 V per octave)
+    kDecibel,      // a level in dB; the pin gets its factor 10^(dB/20), and the port's minimum is
+                   // the pin's minimum (silence where that is 0)
 };
 
 struct PortRow {
     const char* pin;
     PortRole role;
     PortUnit unit = PortUnit::kNone;
-    // Signal only, in the pin's own scale (volts for Hertz too: the host sees them in Hz, see
-    // portRange); a Choice takes its bounds from the pin's list.
+    // Signal only, in the pin's own scale (volts for Hertz, factors for Decibel: the host sees
+    // them in Hz and dB, see portRange); a Choice takes its bounds from the pin's list.
     float minimum = 0.0f;
     float maximum = 0.0f;
     float default_value = 0.0f;
@@ -39,13 +41,15 @@ struct PortRow {
     bool toggle = false;                   // Choice only: a two-entry off/on list shown as a switch
 };
 
-// A Signal port's range and default as the host sees them (in Hz for a Hertz row).
+// A Signal port's range and default as the host sees them (in Hz for a Hertz row, in dB for a
+// Decibel row, a factor of 0 as kSilenceDb).
 struct PortRange {
     float minimum;
     float maximum;
     float default_value;
 };
 PortRange portRange(const PortRow& row);
+inline constexpr float kSilenceDb = -80.0f;
 
 // A Choice port's bounds (the lowest and highest value of the pin's list) and its default (the
 // value of the row's default entry).
@@ -96,6 +100,12 @@ double sampleValue(PortUnit unit, float port_value);
 // Volts for a frequency and back, in double precision: 440 Hz is exactly 5 V.
 double voltsOfHertz(double hertz);
 double hertzOfVolts(double volts);
+// A factor for a level in dB and back, in double precision: 0 dB is exactly 1.
+double factorOfDecibels(double decibels);
+double decibelsOfFactor(double factor);
+// The value in the pin's own scale before the tenth of volts is taken: volts for V and Hz, a
+// factor for dB, the value itself otherwise.
+double moduleValue(PortUnit unit, float port_value);
 
 // An LV2 symbol from a pin name: lower case, anything but letters and digits as '_'.
 std::string portSymbol(const std::string& pin_name);

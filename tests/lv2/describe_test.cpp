@@ -196,8 +196,9 @@ TEST_F(Description, ControlsCarryTheModulesNamesRangesAndUnits) {
         {kFilterUri, "mode", "Mode", 0.0f, 31.0f, 12.0f, ""},
         {kDistortionUri, "distortion", "Distortion", 0.0f, 1.0f, 1.0f, "coef"},
         {kDistortionUri, "boost_in", "Boost in", 0.0f, 8.0f, 1.0f, "coef"},
-        {kDistortionUri, "level", "Level", 0.0f, 1.0f, 1.0f, "coef"},
-        {kDistortionStereoUri, "gain", "Gain", 0.0f, 4.0f, 1.0f, "coef"},
+        // Factors 0 … 1 and 0 … 4 in dB, 0 as -80 dB.
+        {kDistortionUri, "level", "Level", -80.0f, 0.0f, 0.0f, "db"},
+        {kDistortionStereoUri, "gain", "Gain", -80.0f, 12.0412006f, 0.0f, "db"},
         {kDistortionUri, "dist_on", "Dist On", 0.0f, 1.0f, 1.0f, ""},
         {kDistortionUri, "over", "over", 0.0f, 5.0f, 0.0f, ""},
     };

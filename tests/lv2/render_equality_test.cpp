@@ -57,10 +57,18 @@ const std::vector<EqualityCase>& cases() {
          64,
          64 * 100,
          10,
-         {{"over", 2.0f}, {"distortion", 0.7f}, {"soft", 0.3f}, {"boost_in", 2.0f}, {"gain", 0.8f}}},
+         {{"over", 2.0f}, {"distortion", 0.7f}, {"soft", 0.3f}, {"boost_in", 2.0f}, {"gain", -2.0f}}},
         {"DistortionX2B88k", kDistortionUri, 88200.0, 512, 512 * 20, 4, {{"over", 4.0f}, {"boost_in", 3.0f}}},
-        {"DistortionSwitchedOff", kDistortionUri, 44100.0, 128, 128 * 30, 6, {{"dist_on", 0.0f}, {"gain", 2.0f}}},
-        {"DistortionLevelToZero", kDistortionUri, 32000.0, 100, 100 * 40, 7, {{"level", 0.0f}}},
+        {"DistortionSwitchedOff", kDistortionUri, 44100.0, 128, 128 * 30, 6, {{"dist_on", 0.0f}, {"gain", 6.0f}}},
+        {"DistortionLevelToSilence", kDistortionUri, 32000.0, 100, 100 * 40, 7, {{"level", -200.0f}}},
+        {"DistortionLevelsBeyondTheirRanges",
+         kDistortionUri,
+         44100.0,
+         64,
+         64 * 40,
+         3,
+         {{"gain", 30.0f}, {"level", 5.0f}}},
+        {"DistortionLevelsInside", kDistortionUri, 44100.0, 64, 64 * 40, 3, {{"gain", 9.5f}, {"level", -13.25f}}},
     };
     return kAll;
 }
@@ -82,7 +90,7 @@ TEST_P(RenderEquality, OutputEqualsVorlaneRender) {
     LilvNode* control = lilv_new_uri(world.get(), LV2_CORE__ControlPort);
     LilvNode* unit = lilv_new_uri(world.get(), LV2_UNITS__unit);
     LilvNode* symbol_of_unit = lilv_new_uri(world.get(), LV2_UNITS__symbol);
-    enum class Scale { kPlain, kVolts, kHertz };
+    enum class Scale { kPlain, kVolts, kHertz, kDecibels };
     std::map<std::string, std::pair<std::string, Scale>> pin_of;  // symbol -> pin name, scale
     for (uint32_t i = 0; i < lilv_plugin_get_num_ports(description); ++i) {
         const LilvPort* port = lilv_plugin_get_port_by_index(description, i);
@@ -93,6 +101,8 @@ TEST_P(RenderEquality, OutputEqualsVorlaneRender) {
         if (LilvNode* unit_node = lilv_port_get(description, port, unit)) {
             if (lilv_node_is_uri(unit_node) && std::string(lilv_node_as_uri(unit_node)) == LV2_UNITS__hz)
                 scale = Scale::kHertz;
+            if (lilv_node_is_uri(unit_node) && std::string(lilv_node_as_uri(unit_node)) == LV2_UNITS__db)
+                scale = Scale::kDecibels;
             if (LilvNode* unit_symbol = lilv_world_get(world.get(), unit_node, symbol_of_unit, nullptr)) {
                 if (std::string(lilv_node_as_string(unit_symbol)) == "V") scale = Scale::kVolts;
                 lilv_node_free(unit_symbol);
@@ -103,7 +113,8 @@ TEST_P(RenderEquality, OutputEqualsVorlaneRender) {
         lilv_node_free(name);
     }
     const auto value_of = [&](const std::string& symbol, float value) {
-        const Scale scale = pin_of.at(symbol).second;
+        const auto& [pin, scale] = pin_of.at(symbol);
+        if (scale == Scale::kDecibels) return nlohmann::json(levelFactor(value, pin == "Gain" ? 4.0 : 1.0));
         return scale == Scale::kHertz ? cutoffVolts(value) : patchValue(value, scale == Scale::kVolts);
     };
     for (const auto& [symbol, pin] : pin_of) run.pins[pin.first] = value_of(symbol, plugin.control(symbol));
@@ -132,7 +143,7 @@ TEST_P(RenderEquality, OutputEqualsVorlaneRender) {
     double energy = 0.0;
     for (std::size_t i = change_sample > 0 ? static_cast<std::size_t>(change_sample) : 0; i < rendered.size(); ++i)
         energy += static_cast<double>(rendered[i]) * static_cast<double>(rendered[i]);
-    if (std::string(c.name) != "DistortionLevelToZero") {
+    if (std::string(c.name) != "DistortionLevelToSilence") {
         EXPECT_GT(energy, 1.0);
     }
 }

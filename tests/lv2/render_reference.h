@@ -55,6 +55,13 @@ inline nlohmann::json cutoffVolts(float hertz) {
     return text;
 }
 
+// The distortion's level ports in dB as the module's factors: 10^(dB/20), held within the pin's
+// 0 … `top`, and -80 dB (the port's minimum) as 0.
+inline double levelFactor(float decibels, double top) {
+    if (decibels <= -80.0f) return 0.0;
+    return std::clamp(std::pow(10.0, static_cast<double>(decibels) / 20.0), 0.0, top);
+}
+
 // The module inside each effect plug-in.
 inline std::string moduleOf(const std::string& plugin_uri) {
     return plugin_uri.find("filter") != std::string::npos ? "QZ-LPF over Vorlane" : "QZ-DIST5";
