@@ -18,6 +18,9 @@ namespace vorlane::lv2 {
 
 namespace {
 
+// The volt has no LV2 unit of its own: it is described where it is used.
+constexpr const char* kVoltUnit = "[ a units:Unit ; rdfs:label \"volt\" ; units:symbol \"V\" ; units:render \"%f V\" ]";
+
 constexpr const char* kPrefixes =
     "@prefix doap: <http://usefulinc.com/ns/doap#> .\n"
     "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
@@ -28,50 +31,113 @@ constexpr const char* kPrefixes =
     "@prefix opts: <http://lv2plug.in/ns/ext/options#> .\n"
     "@prefix bufsz: <http://lv2plug.in/ns/ext/buf-size#> .\n"
     "@prefix atom: <http://lv2plug.in/ns/ext/atom#> .\n"
-    "@prefix midi: <http://lv2plug.in/ns/ext/midi#> .\n\n";
+    "@prefix midi: <http://lv2plug.in/ns/ext/midi#> .\n"
+    "@prefix pg: <http://lv2plug.in/ns/ext/port-groups#> .\n"
+    "@prefix pprops: <http://lv2plug.in/ns/ext/port-props#> .\n"
+    "@prefix foaf: <http://xmlns.com/foaf/0.1/> .\n\n";
 
-// The volt has no LV2 unit of its own: it is described where it is used.
-constexpr const char* kVoltUnit = "[ a units:Unit ; rdfs:label \"volt\" ; units:symbol \"V\" ; units:render \"%f V\" ]";
+// Who makes the plug-ins, under which licence, in which version. The maintainer is the
+// project's (doap:maintainer belongs to a project; hosts look there for a plug-in's author);
+// the version is the build's (minor and micro of the project's).
+constexpr const char* kProjectUri = "urn:vorlane:project";
+constexpr const char* kLicense = "<http://opensource.org/licenses/MIT>";
+constexpr const char* kMaintainer = "[ a foaf:Organization ; foaf:name \"Vorlane developers\" ]";
 
-std::string pluginUri(const WrappedModule& module) { return std::string("<") + kUriBase + module.key + ">"; }
+std::string projectDescription() {
+    std::ostringstream project;
+    project << "<" << kProjectUri << ">\n    a doap:Project ;\n    doap:name \"Vorlane\" ;\n    doap:license "
+            << kLicense << " ;\n    doap:maintainer " << kMaintainer << " .\n\n";
+    return project.str();
+}
+
+// The lines every plug-in carries after its classes, each ending in " ;".
+std::string pluginCredits(const std::string& name) {
+    std::ostringstream credits;
+    credits << "    doap:name " << turtleString(name) << " ;\n    doap:license " << kLicense << " ;\n    lv2:project <"
+            << kProjectUri << "> ;\n    lv2:minorVersion " << VORLANE_VERSION_MINOR << " ;\n    lv2:microVersion "
+            << VORLANE_VERSION_MICRO << " ;\n";
+    return credits.str();
+}
+
+// A port group of audio ports: "in" or "out", stereo or mono; an output of an effect has the
+// input as its source.
+std::string portGroup(const std::string& plugin_uri, bool input, int channels, bool from_input) {
+    std::ostringstream group;
+    group << "<" << plugin_uri << (input ? "#in" : "#out") << ">\n    a "
+          << (channels == 2 ? "pg:StereoGroup" : "pg:MonoGroup") << ", " << (input ? "pg:InputGroup" : "pg:OutputGroup")
+          << " ;\n    lv2:symbol " << (input ? "\"in\"" : "\"out\"") << " ;\n    rdfs:label "
+          << (input ? "\"Input\"" : "\"Output\"");
+    if (from_input) group << " ;\n    pg:source <" << plugin_uri << "#in>";
+    group << " .\n\n";
+    return group.str();
+}
+
+// An audio port's place in its group.
+std::string groupMembership(const std::string& plugin_uri, bool input, int channels, int channel) {
+    const char* designation = channels == 1 ? "pg:center" : channel == 0 ? "pg:left" : "pg:right";
+    return std::string("        pg:group <") + plugin_uri + (input ? "#in" : "#out") + "> ;\n        lv2:designation " +
+           designation + " ;\n";
+}
+
+// The unit of a control port, and the properties that come with it.
+std::string unitLines(PortUnit unit) {
+    switch (unit) {
+        case PortUnit::kVolt: return std::string("        units:unit ") + kVoltUnit + "\n";
+        case PortUnit::kHertz: return "        lv2:portProperty pprops:logarithmic ;\n        units:unit units:hz\n";
+        case PortUnit::kDecibel: return "        units:unit units:db\n";
+        case PortUnit::kCoefficient: return "        units:unit units:coef\n";
+        case PortUnit::kNone: break;
+    }
+    return "";
+}
+
+std::string pluginUri(const WrappedModule& module) { return std::string(kUriBase) + module.key; }
 
 void expect(bool condition, const WrappedModule& module, const PortRow& row, const char* what) {
     if (!condition)
         throw host::HostError(std::string("plug-in \"") + module.key + "\": pin \"" + row.pin + "\" " + what);
 }
 
-std::string describePort(const WrappedModule& module, const PortRow& row, const host::PinInfo* pin, uint32_t index) {
+std::string describePort(const WrappedModule& module, const EffectPort& effect_port, const host::PinInfo* pin,
+                         uint32_t index) {
+    const PortRow& row = *effect_port.row;
     expect(pin != nullptr, module, row, "is not a pin of the module");
     const bool audio_in = pin->kind == host::PinKind::kAudio && pin->direction == host::Direction::kIn;
     std::ostringstream port;
-    port << "[\n        lv2:index " << index << " ;\n        lv2:symbol " << turtleString(portSymbol(row.pin))
-         << " ;\n        lv2:name " << turtleString(pin->name) << " ;\n";
+    port << "[\n        lv2:index " << index << " ;\n        lv2:symbol "
+         << turtleString(effectPortSymbol(module, effect_port)) << " ;\n        lv2:name "
+         << turtleString(effectPortName(module, effect_port, pin->name)) << " ;\n";
     switch (row.role) {
         case PortRole::kAudioIn:
             expect(audio_in, module, row, "is not an audio input");
-            port << "        a lv2:AudioPort, lv2:InputPort\n";
+            port << groupMembership(pluginUri(module), true, module.channels, effect_port.channel)
+                 << "        a lv2:AudioPort, lv2:InputPort\n";
             break;
         case PortRole::kAudioOut:
             expect(pin->kind == host::PinKind::kAudio && pin->direction == host::Direction::kOut, module, row,
                    "is not an audio output");
-            port << "        a lv2:AudioPort, lv2:OutputPort\n";
+            port << groupMembership(pluginUri(module), false, module.channels, effect_port.channel)
+                 << "        a lv2:AudioPort, lv2:OutputPort\n";
             break;
-        case PortRole::kSignal:
+        case PortRole::kSignal: {
             expect(audio_in, module, row, "is not an audio input");
             expect(row.minimum <= row.default_value && row.default_value <= row.maximum, module, row,
                    "has its default outside its range");
+            const PortRange range = portRange(row);
             port << "        a lv2:ControlPort, lv2:InputPort ;\n        lv2:default "
-                 << turtleNumber(row.default_value) << " ;\n        lv2:minimum " << turtleNumber(row.minimum)
-                 << " ;\n        lv2:maximum " << turtleNumber(row.maximum) << " ;\n        units:unit "
-                 << (row.unit == PortUnit::kVolt ? kVoltUnit : "units:coef") << "\n";
+                 << turtleNumber(range.default_value) << " ;\n        lv2:minimum " << turtleNumber(range.minimum)
+                 << " ;\n        lv2:maximum " << turtleNumber(range.maximum) << " ;\n"
+                 << unitLines(row.unit);
             break;
+        }
         case PortRole::kChoice: {
             expect(pin->kind == host::PinKind::kEnum && pin->direction == host::Direction::kIn, module, row,
                    "is not an enumeration input");
             const std::optional<ChoiceRange> range = choiceRange(row, pin->extra);
             expect(range.has_value(), module, row, "has no list of choices naming its default entry");
+            expect(!row.toggle || (range->minimum == 0 && range->maximum == 1), module, row, "is not an off/on list");
             port << "        a lv2:ControlPort, lv2:InputPort ;\n        lv2:portProperty lv2:integer, "
-                    "lv2:enumeration ;\n        lv2:default "
+                 << (row.toggle ? "lv2:toggled" : "lv2:enumeration") << " ;\n        lv2:default "
                  << turtleNumber(static_cast<float>(range->default_value)) << " ;\n        lv2:minimum "
                  << range->minimum << " ;\n        lv2:maximum " << range->maximum << " ;\n        lv2:scalePoint";
             const host::EnumList list = host::EnumList::parse(pin->extra);
@@ -100,10 +166,15 @@ std::string describeSynth(const std::filesystem::path& bundle) {
     host::buildPatch(synth.patch, host);
     checkSynthPatch(synth, host);
 
+    const std::string uri = std::string(kUriBase) + kSynthKey;
     std::ostringstream plugin;
-    plugin << kPrefixes << "<" << kUriBase << kSynthKey
-           << ">\n    a lv2:Plugin, lv2:InstrumentPlugin ;\n    doap:name \"Vorlane Synth\" ;\n"
-              "    rdfs:comment \"The bundled Vorlane patch: MIDI through the note router into its voices\" ;\n"
+    plugin << kPrefixes << projectDescription() << portGroup(uri, false, 2, false) << "<" << uri
+           << ">\n    a lv2:Plugin, lv2:InstrumentPlugin ;\n"
+           << pluginCredits("Vorlane Synth")
+           << "    rdfs:comment \"The bundled Vorlane patch: MIDI through the note router into its voices\" ;\n"
+              "    pg:mainOutput <"
+           << uri
+           << "#out> ;\n"
               "    lv2:requiredFeature urid:map ;\n"
               "    lv2:optionalFeature lv2:hardRTCapable, opts:options ;\n"
               "    opts:supportedOption bufsz:maxBlockLength ;\n    lv2:port [\n        lv2:index "
@@ -111,10 +182,11 @@ std::string describeSynth(const std::filesystem::path& bundle) {
            << " ;\n        lv2:symbol \"midi_in\" ;\n        lv2:name \"MIDI In\" ;\n"
               "        a atom:AtomPort, lv2:InputPort ;\n        atom:bufferType atom:Sequence ;\n"
               "        atom:supports midi:MidiEvent ;\n        lv2:designation lv2:control\n    ]";
-    for (const auto& [index, symbol, name] :
-         {std::tuple{kSynthLeftPort, "out_left", "Left"}, std::tuple{kSynthRightPort, "out_right", "Right"}})
+    for (const auto& [index, symbol, name, channel] :
+         {std::tuple{kSynthLeftPort, "out_left", "Left", 0}, std::tuple{kSynthRightPort, "out_right", "Right", 1}})
         plugin << ", [\n        lv2:index " << index << " ;\n        lv2:symbol \"" << symbol
-               << "\" ;\n        lv2:name \"" << name << "\" ;\n        a lv2:AudioPort, lv2:OutputPort\n    ]";
+               << "\" ;\n        lv2:name \"" << name << "\" ;\n"
+               << groupMembership(uri, false, 2, channel) << "        a lv2:AudioPort, lv2:OutputPort\n    ]";
     uint32_t index = kSynthFirstControl;
     for (const SynthControl& control : synth.controls) {
         plugin << ", [\n        lv2:index " << index++ << " ;\n        lv2:symbol " << turtleString(control.symbol)
@@ -134,8 +206,7 @@ std::string describeSynth(const std::filesystem::path& bundle) {
             }
             plugin << "\n    ]";
         } else {
-            plugin << "        units:unit " << (control.unit == PortUnit::kVolt ? kVoltUnit : "units:coef")
-                   << "\n    ]";
+            plugin << unitLines(control.unit) << "    ]";
         }
     }
     plugin << " .\n";
@@ -164,18 +235,22 @@ void writeBundleDescription(const std::filesystem::path& bundle) {
             throw host::HostError(std::string("plug-in \"") + module.key + "\": \"" + module.file + "\" holds \"" +
                                   info.name + "\", not \"" + module.module + "\"");
         const std::string ttl = std::string(module.key) + ".ttl";
-        manifest << pluginUri(module) << "\n    a lv2:Plugin ;\n    lv2:binary <" << kBinary
+        manifest << "<" << pluginUri(module) << ">\n    a lv2:Plugin ;\n    lv2:binary <" << kBinary
                  << "> ;\n    rdfs:seeAlso <" << ttl << "> .\n\n";
 
+        const std::string uri = pluginUri(module);
         std::ostringstream plugin;
-        plugin << kPrefixes << pluginUri(module) << "\n    a lv2:Plugin, lv2:" << module.lv2_class
-               << " ;\n    doap:name " << turtleString(info.name) << " ;\n    rdfs:comment " << turtleString(info.about)
-               << " ;\n    lv2:optionalFeature lv2:hardRTCapable, urid:map, opts:options ;\n"
+        plugin << kPrefixes << projectDescription() << portGroup(uri, true, module.channels, false)
+               << portGroup(uri, false, module.channels, true) << "<" << uri
+               << ">\n    a lv2:Plugin, lv2:" << module.lv2_class << " ;\n"
+               << pluginCredits(module.name) << "    rdfs:comment " << turtleString(info.about)
+               << " ;\n    pg:mainInput <" << uri << "#in> ;\n    pg:mainOutput <" << uri
+               << "#out> ;\n    lv2:optionalFeature lv2:hardRTCapable, urid:map, opts:options ;\n"
                   "    opts:supportedOption bufsz:maxBlockLength ;\n    lv2:port ";
-        for (uint32_t index = 0; index < module.ports.size(); ++index) {
-            const PortRow& row = module.ports[index];
-            plugin << (index == 0 ? "" : ", ") << describePort(module, row, info.findPin(row.pin), index);
-        }
+        const std::vector<EffectPort> ports = effectPorts(module);
+        for (uint32_t index = 0; index < ports.size(); ++index)
+            plugin << (index == 0 ? "" : ", ")
+                   << describePort(module, ports[index], info.findPin(ports[index].row->pin), index);
         plugin << " .\n";
         writeFile(bundle / ttl, plugin.str());
     }

@@ -67,12 +67,15 @@ SynthPatch readSynthPatch(const std::filesystem::path& file) {
         control.default_value = number(need(entry, "default", where), where + ".default");
         if (entry.contains("unit")) {
             const std::string unit = text(entry["unit"], where + ".unit");
-            if (unit != "V" && unit != "coef") throw host::HostError(where + ".unit must be \"V\" or \"coef\"");
-            control.unit = unit == "V" ? PortUnit::kVolt : PortUnit::kCoefficient;
+            if (unit != "V" && unit != "Hz" && unit != "coef")
+                throw host::HostError(where + ".unit must be \"V\", \"Hz\" or \"coef\"");
+            control.unit = unit == "V" ? PortUnit::kVolt : unit == "Hz" ? PortUnit::kHertz : PortUnit::kCoefficient;
             control.minimum = number(need(entry, "minimum", where), where + ".minimum");
             control.maximum = number(need(entry, "maximum", where), where + ".maximum");
             if (!(control.minimum <= control.default_value && control.default_value <= control.maximum))
                 throw host::HostError(where + ": the default must lie between the minimum and the maximum");
+            if (control.unit == PortUnit::kHertz && !(control.minimum > 0.0f))
+                throw host::HostError(where + ": a frequency's minimum must be above 0 Hz");
         }
         synth.controls.push_back(std::move(control));
     }

@@ -7,7 +7,8 @@
 //                            "unit": "V", "minimum": 0, "maximum": 10.5, "default": 6.5 },
 //                          { "symbol": "filter_mode", "name": "Filter Mode", "pins": [...], "default": 12 } ] }
 //
-// A control with a unit ("V": volts, "coef": a plain factor) drives audio pins; one without is
+// A control with a unit ("V": volts, "Hz": a frequency turned into volts, "coef": a plain
+// factor) drives audio pins; one without is
 // a choice over enumeration pins, with the first pin's list as its scale points. Each default
 // must be what the patch itself gives those pins, so the patch run alone and the plug-in at its
 // defaults are the same instrument.

@@ -1,8 +1,11 @@
-// What a host learns of the bundle through lilv: the effects (the instrument in synth_test.cpp), every port named and typed,
-// control ranges with their defaults inside and a unit, and enumerations as integer ports
-// whose scale points are the module's own list.
+// What a host learns of the bundle through lilv: who made the plug-ins and in which version, the
+// effects (the instrument in synth_test.cpp) by name and class, every port named and typed and
+// in its group, control ranges with their defaults inside and a unit, enumerations as integer
+// ports whose scale points are the module's own list, switches as toggles.
 #include <gtest/gtest.h>
 
+#include <lv2/port-groups/port-groups.h>
+#include <lv2/port-props/port-props.h>
 #include <lv2/units/units.h>
 
 #include <map>
@@ -21,7 +24,7 @@ protected:
     bool has(const LilvPlugin* plugin, const LilvPort* port, const char* property) {
         return lilv_port_has_property(plugin, port, world_.uri(property));
     }
-    // The symbol of the port's unit ("V"), or "coef" for the LV2 coefficient unit, or "".
+    // The symbol of the port's unit ("V"), or the name of an LV2 unit ("coef", "hz"), or "".
     std::string unitOf(const LilvPlugin* plugin, const LilvPort* port) {
         LilvNode* unit = lilv_port_get(plugin, port, world_.uri(LV2_UNITS__unit));
         if (unit == nullptr) return "";
@@ -58,26 +61,75 @@ protected:
     World world_;
 };
 
-TEST_F(Description, BothEffectsAreListedWithTheirModuleNamesAndClasses) {
-    const std::map<std::string, std::pair<std::string, std::string>> expected{
-        {kFilterUri, {"QZ-LPF over Vorlane", LV2_CORE__FilterPlugin}},
-        {kDistortionUri, {"QZ-DIST5", LV2_CORE__DistortionPlugin}}};
-    for (const auto& [uri, name_and_class] : expected) {
-        SCOPED_TRACE(uri);
-        const LilvPlugin* plugin = world_.plugin(uri);
+// Every plug-in as hosts list it: a name starting with "Vorlane", its class, the project's
+// author, licence and version, the audio ports in a mono or stereo group.
+TEST_F(Description, EveryPluginIsNamedCreditedAndVersioned) {
+    struct Expected {
+        const char* uri;
+        const char* name;
+        const char* lv2_class;
+        int channels;  // audio inputs (none for the instrument) and outputs
+    };
+    const Expected table[] = {
+        {kFilterUri, "Vorlane Filter (QZ-LPF)", LV2_CORE__FilterPlugin, 1},
+        {kDistortionUri, "Vorlane Distortion (QZ-DIST5)", LV2_CORE__DistortionPlugin, 1},
+        {kFilterStereoUri, "Vorlane Filter Stereo (QZ-LPF)", LV2_CORE__FilterPlugin, 2},
+        {kDistortionStereoUri, "Vorlane Distortion Stereo (QZ-DIST5)", LV2_CORE__DistortionPlugin, 2},
+        {"urn:vorlane:lv2:synth", "Vorlane Synth", LV2_CORE__InstrumentPlugin, 2},
+    };
+    EXPECT_EQ(lilv_plugins_size(lilv_world_get_all_plugins(world_.get())), std::size(table));
+    const auto text = [](LilvNode* node) {
+        std::string value = node != nullptr ? lilv_node_as_string(node) : "";
+        lilv_node_free(node);
+        return value;
+    };
+    for (const Expected& row : table) {
+        SCOPED_TRACE(row.uri);
+        const LilvPlugin* plugin = world_.plugin(row.uri);
         ASSERT_TRUE(lilv_plugin_verify(plugin));
-        LilvNode* name = lilv_plugin_get_name(plugin);
-        EXPECT_STREQ(lilv_node_as_string(name), name_and_class.first.c_str());
-        lilv_node_free(name);
+        EXPECT_EQ(text(lilv_plugin_get_name(plugin)), row.name);
         EXPECT_TRUE(lilv_world_ask(world_.get(), lilv_plugin_get_uri(plugin), world_.uri(LILV_NS_RDF "type"),
-                                   world_.uri(name_and_class.second)));
+                                   world_.uri(row.lv2_class)));
         EXPECT_TRUE(lilv_plugin_has_feature(plugin, world_.uri(LV2_CORE__hardRTCapable)));
-        EXPECT_EQ(lilv_plugin_get_num_ports_of_class(plugin, world_.uri(LV2_CORE__AudioPort),
-                                                     world_.uri(LV2_CORE__InputPort), nullptr),
-                  1u);
-        EXPECT_EQ(lilv_plugin_get_num_ports_of_class(plugin, world_.uri(LV2_CORE__AudioPort),
-                                                     world_.uri(LV2_CORE__OutputPort), nullptr),
-                  1u);
+        EXPECT_EQ(text(lilv_plugin_get_author_name(plugin)), "Vorlane developers");
+        const LilvNode* uri = lilv_plugin_get_uri(plugin);
+        const auto value = [&](const char* predicate) {
+            return text(lilv_world_get(world_.get(), uri, world_.uri(predicate), nullptr));
+        };
+        EXPECT_EQ(value(LV2_CORE__minorVersion), std::to_string(VORLANE_VERSION_MINOR));
+        EXPECT_EQ(value(LV2_CORE__microVersion), std::to_string(VORLANE_VERSION_MICRO));
+        EXPECT_EQ(value("http://usefulinc.com/ns/doap#license"), "http://opensource.org/licenses/MIT");
+        LilvNode* project = lilv_plugin_get_project(plugin);
+        ASSERT_NE(project, nullptr);
+        EXPECT_EQ(text(lilv_world_get(world_.get(), project, world_.uri("http://usefulinc.com/ns/doap#name"), nullptr)),
+                  "Vorlane");
+        lilv_node_free(project);
+
+        // The audio ports: left then right (or the centre of a mono group), in the main groups.
+        for (const auto& [direction, group_property] : {std::pair{LV2_CORE__InputPort, LV2_PORT_GROUPS__mainInput},
+                                                        std::pair{LV2_CORE__OutputPort, LV2_PORT_GROUPS__mainOutput}}) {
+            const bool instrument_input = row.lv2_class == std::string(LV2_CORE__InstrumentPlugin) &&
+                                          direction == std::string(LV2_CORE__InputPort);
+            const int expected = instrument_input ? 0 : row.channels;
+            EXPECT_EQ(lilv_plugin_get_num_ports_of_class(plugin, world_.uri(LV2_CORE__AudioPort), world_.uri(direction),
+                                                         nullptr),
+                      static_cast<uint32_t>(expected));
+            if (expected == 0) continue;
+            const std::string group = value(group_property);
+            EXPECT_TRUE(lilv_world_ask(
+                world_.get(), world_.uri(group), world_.uri(LILV_NS_RDF "type"),
+                world_.uri(row.channels == 2 ? LV2_PORT_GROUPS__StereoGroup : LV2_PORT_GROUPS__MonoGroup)))
+                << group;
+            const char* designations[] = {LV2_PORT_GROUPS__left, LV2_PORT_GROUPS__right};
+            for (int channel = 0; channel < expected; ++channel) {
+                const LilvPort* port = lilv_plugin_get_port_by_designation(
+                    plugin, world_.uri(direction),
+                    world_.uri(row.channels == 2 ? designations[channel] : LV2_PORT_GROUPS__center));
+                ASSERT_NE(port, nullptr) << direction << " " << channel;
+                EXPECT_TRUE(is(plugin, port, LV2_CORE__AudioPort));
+                EXPECT_EQ(text(lilv_port_get(plugin, port, world_.uri(LV2_PORT_GROUPS__group))), group);
+            }
+        }
     }
 }
 
@@ -85,7 +137,7 @@ TEST_F(Description, BothEffectsAreListedWithTheirModuleNamesAndClasses) {
 // its default, and either a unit or an integer enumeration whose scale points cover the range.
 TEST_F(Description, EveryPortIsDescribed) {
     const LilvPlugins* plugins = lilv_world_get_all_plugins(world_.get());
-    ASSERT_EQ(lilv_plugins_size(plugins), 3u);  // the instrument and the two effects
+    ASSERT_EQ(lilv_plugins_size(plugins), 5u);  // the instrument and the effects, mono and stereo
     LILV_FOREACH(plugins, i, plugins) {
         const LilvPlugin* plugin = lilv_plugins_get(plugins, i);
         SCOPED_TRACE(lilv_node_as_uri(lilv_plugin_get_uri(plugin)));
@@ -108,7 +160,11 @@ TEST_F(Description, EveryPortIsDescribed) {
             EXPECT_LT(low[index], high[index]);
             EXPECT_LE(low[index], fallback[index]);
             EXPECT_LE(fallback[index], high[index]);
-            if (has(plugin, port, LV2_CORE__enumeration)) {
+            if (has(plugin, port, LV2_CORE__toggled)) {
+                EXPECT_TRUE(has(plugin, port, LV2_CORE__integer));
+                EXPECT_EQ(low[index], 0.0f);
+                EXPECT_EQ(high[index], 1.0f);
+            } else if (has(plugin, port, LV2_CORE__enumeration)) {
                 EXPECT_TRUE(has(plugin, port, LV2_CORE__integer));
                 const auto points = scalePoints(plugin, port);
                 ASSERT_FALSE(points.empty());
@@ -132,13 +188,17 @@ TEST_F(Description, ControlsCarryTheModulesNamesRangesAndUnits) {
         const char* unit;
     };
     const Expected table[] = {
-        {kFilterUri, "cutoff", "Cutoff", 0.0f, 10.5f, 5.0f, "V"},
+        // 0 … 10.5 V in Hz, 5 V = 440 Hz.
+        {kFilterUri, "cutoff", "Cutoff", 13.75f, 19912.1289f, 440.0f, "hz"},
+        {kFilterStereoUri, "cutoff", "Cutoff", 13.75f, 19912.1289f, 440.0f, "hz"},
         {kFilterUri, "res", "Res", 0.0f, 1.0f, 0.0f, "coef"},
         {kFilterUri, "svf_poles", "SVF Poles", 0.0f, 1.0f, 0.0f, "coef"},
         {kFilterUri, "mode", "Mode", 0.0f, 31.0f, 12.0f, ""},
         {kDistortionUri, "distortion", "Distortion", 0.0f, 1.0f, 1.0f, "coef"},
         {kDistortionUri, "boost_in", "Boost in", 0.0f, 8.0f, 1.0f, "coef"},
-        {kDistortionUri, "level", "Level", 0.0f, 1.0f, 1.0f, "coef"},
+        // Factors 0 … 1 and 0 … 4 in dB, 0 as -80 dB.
+        {kDistortionUri, "level", "Level", -80.0f, 0.0f, 0.0f, "db"},
+        {kDistortionStereoUri, "gain", "Gain", -80.0f, 12.0412006f, 0.0f, "db"},
         {kDistortionUri, "dist_on", "Dist On", 0.0f, 1.0f, 1.0f, ""},
         {kDistortionUri, "over", "over", 0.0f, 5.0f, 0.0f, ""},
     };
@@ -160,6 +220,11 @@ TEST_F(Description, ControlsCarryTheModulesNamesRangesAndUnits) {
         lilv_node_free(high);
         EXPECT_EQ(unitOf(plugin, found), row.unit);
     }
+    const LilvPlugin* filter = world_.plugin(kFilterUri);
+    EXPECT_TRUE(has(filter, port(filter, "cutoff"), LV2_PORT_PROPS__logarithmic));
+    const LilvPlugin* distortion = world_.plugin(kDistortionUri);
+    EXPECT_TRUE(has(distortion, port(distortion, "dist_on"), LV2_CORE__toggled));
+    EXPECT_FALSE(has(distortion, port(distortion, "dist_on"), LV2_CORE__enumeration));
     // Not every pin is a port: the voice reset and the two pins no routine reads stay inside.
     for (const char* hidden : {"voice", "limiter", "boost_out"}) {
         LilvNode* node = lilv_new_string(world_.get(), hidden);

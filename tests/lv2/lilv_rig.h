@@ -1,6 +1,6 @@
 #pragma once
 // The bundle seen through lilv, the reference LV2 host library: a world that loaded the bundle
-// from the build folder, and a plug-in instance run block by block as an LV2 host runs it
+// (the build folder's, or a copy of it), and a plug-in instance run block by block as an LV2 host runs it
 // (URID map and the maximum block length given as features, controls read at each run).
 #include <lilv/lilv.h>
 #include <lv2/atom/atom.h>
@@ -18,6 +18,8 @@ namespace vorlane::test::lv2 {
 
 inline constexpr const char* kFilterUri = "urn:vorlane:lv2:filter";
 inline constexpr const char* kDistortionUri = "urn:vorlane:lv2:distortion";
+inline constexpr const char* kFilterStereoUri = "urn:vorlane:lv2:filter-stereo";
+inline constexpr const char* kDistortionStereoUri = "urn:vorlane:lv2:distortion-stereo";
 
 // URIs to numbers, as a host's map does.
 class UridMap {
@@ -42,8 +44,11 @@ private:
 
 class World {
 public:
-    World() : world_(lilv_world_new()) {
-        LilvNode* bundle = lilv_new_file_uri(world_, nullptr, (std::string(VORLANE_LV2_BUNDLE) + "/").c_str());
+#ifdef VORLANE_LV2_BUNDLE
+    World() : World(VORLANE_LV2_BUNDLE) {}
+#endif
+    explicit World(const std::string& bundle_folder) : world_(lilv_world_new()) {
+        LilvNode* bundle = lilv_new_file_uri(world_, nullptr, (bundle_folder + "/").c_str());
         lilv_world_load_bundle(world_, bundle);
         lilv_node_free(bundle);
     }
@@ -123,22 +128,32 @@ public:
         lilv_instance_activate(instance_);
     }
 
-    // Feeds `input` through "in" in blocks of `block`, calling `before(block_index)` ahead of
-    // each run, and returns what "out" gave.
+    // Feeds each input through the audio port of the same place in `in_symbols`, in blocks of
+    // `block`, calling `before(block_index)` ahead of each run, and returns what the ports
+    // `out_symbols` gave.
+    template <typename BeforeBlock>
+    std::vector<std::vector<float>> process(const std::vector<std::vector<float>>& inputs,
+                                            const std::vector<std::string>& in_symbols,
+                                            const std::vector<std::string>& out_symbols, int block,
+                                            BeforeBlock before) {
+        const std::size_t length = inputs.front().size();
+        std::vector<std::vector<float>> outputs(out_symbols.size());
+        for (std::size_t start = 0, index = 0; start < length; start += static_cast<std::size_t>(block), ++index) {
+            const std::size_t count = std::min(length - start, static_cast<std::size_t>(block));
+            before(index);
+            for (std::size_t i = 0; i < inputs.size(); ++i)
+                std::copy(inputs[i].begin() + static_cast<std::ptrdiff_t>(start),
+                          inputs[i].begin() + static_cast<std::ptrdiff_t>(start + count), audio(in_symbols[i]));
+            run(static_cast<uint32_t>(count));
+            for (std::size_t i = 0; i < out_symbols.size(); ++i)
+                outputs[i].insert(outputs[i].end(), audio(out_symbols[i]), audio(out_symbols[i]) + count);
+        }
+        return outputs;
+    }
+    // A mono effect: "in" to "out".
     template <typename BeforeBlock>
     std::vector<float> process(const std::vector<float>& input, int block, BeforeBlock before) {
-        std::vector<float> output;
-        output.reserve(input.size());
-        for (std::size_t start = 0, index = 0; start < input.size();
-             start += static_cast<std::size_t>(block), ++index) {
-            const std::size_t count = std::min(input.size() - start, static_cast<std::size_t>(block));
-            before(index);
-            std::copy(input.begin() + static_cast<std::ptrdiff_t>(start),
-                      input.begin() + static_cast<std::ptrdiff_t>(start + count), audio("in"));
-            run(static_cast<uint32_t>(count));
-            output.insert(output.end(), audio("out"), audio("out") + count);
-        }
-        return output;
+        return process({input}, {"in"}, {"out"}, block, before).front();
     }
 
 private:

@@ -1,6 +1,7 @@
 // A user's command line: lv2apply (lilv's own tool) filters a WAV file through the Vorlane
-// filter found on LV2_PATH, with controls set by symbol; the file equals `vorlane render` of
-// the filter with the same pin values, run one sample per block as lv2apply runs it.
+// filter found on LV2_PATH, with controls set by symbol (the cutoff in Hz); the file equals
+// `vorlane render` of the filter with the same pin values (the cutoff's volts), run one sample
+// per block as lv2apply runs it.
 #include <gtest/gtest.h>
 
 #include "tests/lv2/lilv_rig.h"
@@ -18,15 +19,15 @@ TEST(Lv2apply, FiltersAFileAsVorlaneRenderDoes) {
     const std::filesystem::path bundle_parent = std::filesystem::path(VORLANE_LV2_BUNDLE).parent_path();
     const std::string command = std::string(LV2APPLY_ENVIRONMENT) + "LV2_PATH='" + bundle_parent.string() +
                                 "' lv2apply -i '" + (folder / "in.wav").string() + "' -o '" +
-                                (folder / "out.wav").string() + "' -c mode 26 -c cutoff 6.25 -c res 0.75 " + kFilterUri;
+                                (folder / "out.wav").string() + "' -c mode 26 -c cutoff 1000 -c res 0.75 " + kFilterUri;
     ASSERT_EQ(runCommand(command), 0) << command;
     const std::vector<float> applied = readWav(folder / "out.wav");
 
     RenderRun run;
-    run.module = "QZ-LPF over Vorlane";
+    run.module = moduleOf(kFilterUri);
     run.rate = kRate;
     run.block = 1;
-    run.pins = {{"Mode", 26}, {"Cutoff", patchValue(6.25f, true)}, {"Res", 0.75}, {"SVF Poles", 0.0}};
+    run.pins = {{"Mode", 26}, {"Cutoff", cutoffVolts(1000.0f)}, {"Res", 0.75}, {"SVF Poles", 0.0}};
     const std::vector<float> rendered = renderThroughVorlane(run, input);
 
     ASSERT_EQ(applied.size(), rendered.size());

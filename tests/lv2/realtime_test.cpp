@@ -47,8 +47,8 @@ TEST(Realtime, RunAllocatesNothingWhileControlsChange) {
         std::vector<std::pair<const char*, std::pair<float, float>>> controls;  // two values each
     };
     const Wiggle wiggles[] = {
-        {kFilterUri, {{"cutoff", {3.0f, 7.5f}}, {"res", {0.2f, 0.9f}}, {"mode", {12.0f, 31.0f}}}},
-        {kDistortionUri, {{"over", {2.0f, 5.0f}}, {"gain", {0.5f, 1.5f}}, {"dist_on", {0.0f, 1.0f}}}},
+        {kFilterUri, {{"cutoff", {200.0f, 2000.0f}}, {"res", {0.2f, 0.9f}}, {"mode", {12.0f, 31.0f}}}},
+        {kDistortionUri, {{"over", {2.0f, 5.0f}}, {"gain", {-6.0f, 3.5f}}, {"dist_on", {0.0f, 1.0f}}}},
     };
     World world;
     for (const Wiggle& wiggle : wiggles) {

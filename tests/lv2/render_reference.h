@@ -4,6 +4,8 @@
 // port changed at a run boundary. Returns the module's "Out".
 #include <sndfile.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -42,6 +44,27 @@ inline nlohmann::json patchValue(float value, bool volts) {
     char text[48];
     std::snprintf(text, sizeof text, "%.17g V", static_cast<double>(value));
     return text;
+}
+
+// The filter's cutoff port in Hz as the module's volts: 5 + log2(f / 440), held within the
+// module's 0 … 10.5 V, in double precision; written as a patch's volts like patchValue.
+inline nlohmann::json cutoffVolts(float hertz) {
+    const double volts = std::clamp(5.0 + std::log2(static_cast<double>(hertz) / 440.0), 0.0, 10.5);
+    char text[48];
+    std::snprintf(text, sizeof text, "%.17g V", volts);
+    return text;
+}
+
+// The distortion's level ports in dB as the module's factors: 10^(dB/20), held within the pin's
+// 0 … `top`, and -80 dB (the port's minimum) as 0.
+inline double levelFactor(float decibels, double top) {
+    if (decibels <= -80.0f) return 0.0;
+    return std::clamp(std::pow(10.0, static_cast<double>(decibels) / 20.0), 0.0, top);
+}
+
+// The module inside each effect plug-in.
+inline std::string moduleOf(const std::string& plugin_uri) {
+    return plugin_uri.find("filter") != std::string::npos ? "QZ-LPF over Vorlane" : "QZ-DIST5";
 }
 
 struct RenderRun {
