@@ -9,6 +9,8 @@
 #include "host/plugins/plugin_folder.h"
 #include "host/text/enum_list_text.h"
 #include "host/text/host_error.h"
+#include "lv2/patch_player.h"
+#include "lv2/player_description.h"
 #include "lv2/port_table.h"
 #include "lv2/synth_patch.h"
 #include "lv2/synth_plugin.h"
@@ -157,6 +159,11 @@ void writeBundleDescription(const std::filesystem::path& bundle) {
     manifest << kPrefixes << "<" << kUriBase << kSynthKey << ">\n    a lv2:Plugin ;\n    lv2:binary <" << kBinary
              << "> ;\n    rdfs:seeAlso <" << kSynthKey << ".ttl> .\n\n";
     writeFile(bundle / (std::string(kSynthKey) + ".ttl"), describeSynth(bundle));
+    for (const char* key : {kPlayerKey, kPlayerFxKey}) {
+        manifest << "<" << kUriBase << key << ">\n    a lv2:Plugin ;\n    lv2:binary <" << kBinary
+                 << "> ;\n    rdfs:seeAlso <" << key << ".ttl> .\n\n";
+        writeFile(bundle / (std::string(key) + ".ttl"), describePlayer(std::string(key) == kPlayerFxKey));
+    }
     for (const WrappedModule& module : wrappedModules()) {
         const auto library = modules.find((bundle / kModuleFolder / module.file).string());
         const host::ModuleInfo& info = library->info();

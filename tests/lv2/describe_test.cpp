@@ -85,7 +85,7 @@ TEST_F(Description, BothEffectsAreListedWithTheirModuleNamesAndClasses) {
 // its default, and either a unit or an integer enumeration whose scale points cover the range.
 TEST_F(Description, EveryPortIsDescribed) {
     const LilvPlugins* plugins = lilv_world_get_all_plugins(world_.get());
-    ASSERT_EQ(lilv_plugins_size(plugins), 3u);  // the instrument and the two effects
+    ASSERT_EQ(lilv_plugins_size(plugins), 5u);  // the instrument, the two effects and the patch players
     LILV_FOREACH(plugins, i, plugins) {
         const LilvPlugin* plugin = lilv_plugins_get(plugins, i);
         SCOPED_TRACE(lilv_node_as_uri(lilv_plugin_get_uri(plugin)));
