@@ -21,6 +21,7 @@ constexpr const char* kPrefixes =
     "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
     "@prefix rsz: <http://lv2plug.in/ns/ext/resize-port#> .\n"
     "@prefix state: <http://lv2plug.in/ns/ext/state#> .\n"
+    "@prefix units: <http://lv2plug.in/ns/extensions/units#> .\n"
     "@prefix urid: <http://lv2plug.in/ns/ext/urid#> .\n"
     "@prefix work: <http://lv2plug.in/ns/ext/worker#> .\n\n";
 
@@ -70,7 +71,8 @@ std::string describePlayer(bool effect) {
         out << ", [\n        a lv2:ControlPort, lv2:InputPort ;\n        lv2:index "
             << kPlayerFirstMacro + static_cast<uint32_t>(m - 1) << " ;\n        lv2:symbol \"macro_" << m
             << "\" ;\n        lv2:name \"Macro " << m
-            << "\" ;\n        lv2:default 0.0 ;\n        lv2:minimum 0.0 ;\n        lv2:maximum 1.0\n    ]";
+            << "\" ;\n        lv2:default 0.0 ;\n        lv2:minimum 0.0 ;\n        lv2:maximum 1.0 ;\n        "
+               "units:unit units:coef\n    ]";
     if (effect) {
         audioPort(out, kPlayerLeftInPort, "in_left", "Left In", "InputPort");
         audioPort(out, kPlayerRightInPort, "in_right", "Right In", "InputPort");
