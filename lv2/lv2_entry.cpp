@@ -1,7 +1,8 @@
 // The bundle's binary: the one exported entry point, lv2_descriptor, and the trampolines from
 // the LV2 calls to the plug-in objects. No exception crosses into the LV2 host: instantiate
-// answers null (with the reason on standard error) when the plug-in cannot be made, activate
-// reports its failure the same way, and run catches inside the plug-in objects (run_failure.h).
+// answers null (with the reason through the host's log, lv2_log.h) when the plug-in cannot be
+// made, activate reports its failure on standard error, and run catches inside the plug-in
+// objects (run_failure.h).
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/core/lv2.h>
 #include <lv2/options/options.h>
