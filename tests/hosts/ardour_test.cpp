@@ -139,6 +139,19 @@ void expectExportOf(const Recording& exported, const std::vector<Note>& notes) {
     EXPECT_LT(peakDb(exported.seconds(0, 0.0, notes.front().start - 0.01)), -90.0);
 }
 
+// The first three notes of `notes` at the same level and timbre in both exports.
+void expectSameSingleNotes(const Recording& before, const Recording& after, const std::vector<Note>& notes) {
+    const std::vector<double> levels_before = noteLevelsDb(before, notes);
+    const std::vector<double> levels_after = noteLevelsDb(after, notes);
+    const std::vector<NoteWindow> windows = noteWindows(notes);
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE("note " + std::to_string(i));
+        EXPECT_NEAR(levels_after[i], levels_before[i], 0.5);
+        const double b = brightness(before.seconds(0, windows[i].from, windows[i].to));
+        EXPECT_NEAR(brightness(after.seconds(0, windows[i].from, windows[i].to)), b, 0.05 * b);
+    }
+}
+
 // A session with a MIDI track on the synth and a region of `notes`, the synth's Level set to
 // `level` (or left at its default), exported.
 std::string exportScript(const std::filesystem::path& folder, const std::vector<Note>& notes, double level = -1.0) {
@@ -199,15 +212,7 @@ TEST(ArdourHeadless, ReopensASavedSessionAndExportsTheSameNotes) {
     // The same notes, and each single note at the same level and timbre; not the same samples:
     // the oscillators run freely, so their phases at each note depend on everything the
     // instance played before (and with them how the chord's partials beat).
-    const std::vector<double> levels_before = noteLevelsDb(before, notes);
-    const std::vector<double> levels_after = noteLevelsDb(after, notes);
-    const std::vector<NoteWindow> windows = noteWindows(notes);
-    for (std::size_t i = 0; i < 3; ++i) {
-        SCOPED_TRACE("note " + std::to_string(i));
-        EXPECT_NEAR(levels_after[i], levels_before[i], 0.5);
-        const double b = brightness(before.seconds(0, windows[i].from, windows[i].to));
-        EXPECT_NEAR(brightness(after.seconds(0, windows[i].from, windows[i].to)), b, 0.05 * b);
-    }
+    expectSameSingleNotes(before, after, notes);
     keepOnFailure(before, "ardour-before-saving.wav");
     keepOnFailure(after, "ardour-reopened.wav");
 }
@@ -389,15 +394,7 @@ TEST(ArdourHeadless, PlaysAPatchFileSavesItWithTheSessionAndReopensItElsewhere) 
     const Recording after = readWav(reopened / "after.wav");
     expectExportOf(before, notes);
     expectExportOf(after, notes);
-    const std::vector<double> levels_before = noteLevelsDb(before, notes);
-    const std::vector<double> levels_after = noteLevelsDb(after, notes);
-    const std::vector<NoteWindow> windows = noteWindows(notes);
-    for (std::size_t i = 0; i < 3; ++i) {
-        SCOPED_TRACE("note " + std::to_string(i));
-        EXPECT_NEAR(levels_after[i], levels_before[i], 0.5);
-        const double b = brightness(before.seconds(0, windows[i].from, windows[i].to));
-        EXPECT_NEAR(brightness(after.seconds(0, windows[i].from, windows[i].to)), b, 0.05 * b);
-    }
+    expectSameSingleNotes(before, after, notes);
     keepOnFailure(before, "ardour-patch-before-saving.wav");
     keepOnFailure(after, "ardour-patch-reopened.wav");
 }

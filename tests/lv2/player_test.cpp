@@ -5,7 +5,6 @@
 // elsewhere plays the same; the macros reach their pins; and a synth whose waves are missing or
 // broken refuses to instantiate, naming the file.
 #include <gtest/gtest.h>
-#include <sndfile.h>
 
 #include <cmath>
 #include <fstream>
@@ -108,20 +107,6 @@ protected:
     std::unique_ptr<Player> first_;
 };
 
-std::vector<std::vector<float>> readChannels(const fs::path& file) {
-    SF_INFO format{};
-    SNDFILE* sound = sf_open(file.c_str(), SFM_READ, &format);
-    if (sound == nullptr) throw std::runtime_error("cannot read " + file.string());
-    std::vector<float> frames(static_cast<std::size_t>(format.frames * format.channels));
-    sf_readf_float(sound, frames.data(), format.frames);
-    sf_close(sound);
-    const auto channels = static_cast<std::size_t>(format.channels);
-    std::vector<std::vector<float>> all(channels, std::vector<float>(static_cast<std::size_t>(format.frames)));
-    for (std::size_t i = 0; i < all.front().size(); ++i)
-        for (std::size_t c = 0; c < channels; ++c) all[c][i] = frames[i * channels + c];
-    return all;
-}
-
 TEST_F(PlayerTest, PlaysAPatchAsVorlaneRenderDoes) {
     const fs::path patch = writePatch(folder_ / "a");
     const int64_t samples = 9600;
@@ -140,7 +125,7 @@ TEST_F(PlayerTest, PlaysAPatchAsVorlaneRenderDoes) {
     ASSERT_EQ(runCommand(std::string("'") + VORLANE_BINARY + "' --plugin-dir '" + VORLANE_LV2_BUNDLE +
                          "/modules' render -q '" + (folder_ / "a" / "render.json").string() + "'"),
               0);
-    const auto voices = readChannels(folder_ / "a" / "voices.wav");
+    const auto voices = readWavChannels(folder_ / "a" / "voices.wav");
     std::vector<float> expected = voices.front();
     for (std::size_t v = 1; v < voices.size(); ++v)
         for (std::size_t i = 0; i < expected.size(); ++i) expected[i] += voices[v][i];
