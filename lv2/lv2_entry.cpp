@@ -1,7 +1,8 @@
 // The bundle's binary: the one exported entry point, lv2_descriptor, and the trampolines from
 // the LV2 calls to the plug-in objects. No exception crosses into the LV2 host: instantiate
-// answers null (with the reason on standard error) when the plug-in cannot be made, activate
-// reports its failure the same way, and run catches inside the plug-in objects (run_failure.h).
+// answers null (with the reason through the host's log, lv2_log.h) when the plug-in cannot be
+// made, activate reports its failure on standard error, and run catches inside the plug-in
+// objects (run_failure.h).
 #include <lv2/buf-size/buf-size.h>
 #include <lv2/core/lv2.h>
 #include <lv2/options/options.h>
@@ -14,6 +15,8 @@
 #include <vector>
 
 #include "lv2/effect_plugin.h"
+#include "lv2/lv2_log.h"
+#include "lv2/patch_player.h"
 #include "lv2/port_table.h"
 #include "lv2/synth_plugin.h"
 
@@ -24,15 +27,9 @@ namespace {
 // Engine blocks are as long as the host's longest run call, or this when it does not say.
 constexpr int kDefaultMaxBlock = 8192;
 
-const void* feature(const LV2_Feature* const* features, const char* uri) {
-    for (const LV2_Feature* const* at = features; at != nullptr && *at != nullptr; ++at)
-        if (std::strcmp((*at)->URI, uri) == 0) return (*at)->data;
-    return nullptr;
-}
-
 int maxBlockLength(const LV2_Feature* const* features) {
-    const auto* map = static_cast<const LV2_URID_Map*>(feature(features, LV2_URID__map));
-    const auto* options = static_cast<const LV2_Options_Option*>(feature(features, LV2_OPTIONS__options));
+    const auto* map = static_cast<const LV2_URID_Map*>(findFeature(features, LV2_URID__map));
+    const auto* options = static_cast<const LV2_Options_Option*>(findFeature(features, LV2_OPTIONS__options));
     if (map == nullptr || options == nullptr) return kDefaultMaxBlock;
     const LV2_URID max_block = map->map(map->handle, LV2_BUF_SIZE__maxBlockLength);
     const LV2_URID atom_int = map->map(map->handle, "http://lv2plug.in/ns/ext/atom#Int");
@@ -55,12 +52,13 @@ LV2_Handle instantiateEffect(const LV2_Descriptor* descriptor, double rate, cons
     const std::string uri = descriptor->URI;
     const WrappedModule* module = findWrappedModule(uri.substr(std::strlen(kUriBase)));
     if (module == nullptr) return nullptr;
+    const Lv2Log log(module->key, features);
     try {
         return new EffectPlugin(*module, rate, bundleFolder(bundle_path), maxBlockLength(features));
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "vorlane.lv2: %s: %s\n", module->key, error.what());
+        log.error(error.what());
     } catch (...) {
-        std::fprintf(stderr, "vorlane.lv2: %s: cannot be made\n", module->key);
+        log.error("cannot be made");
     }
     return nullptr;
 }
@@ -83,17 +81,18 @@ void cleanupEffect(LV2_Handle handle) { delete static_cast<EffectPlugin*>(handle
 
 LV2_Handle instantiateSynth(const LV2_Descriptor*, double rate, const char* bundle_path,
                             const LV2_Feature* const* features) {
-    const auto* map = static_cast<const LV2_URID_Map*>(feature(features, LV2_URID__map));
+    const Lv2Log log(kSynthKey, features);
+    const auto* map = static_cast<const LV2_URID_Map*>(findFeature(features, LV2_URID__map));
     if (map == nullptr) {
-        std::fprintf(stderr, "vorlane.lv2: synth: the host offers no URID map\n");
+        log.error("the host offers no URID map");
         return nullptr;
     }
     try {
         return new SynthPlugin(rate, bundleFolder(bundle_path), maxBlockLength(features), *map);
     } catch (const std::exception& error) {
-        std::fprintf(stderr, "vorlane.lv2: synth: %s\n", error.what());
+        log.error(error.what());
     } catch (...) {
-        std::fprintf(stderr, "vorlane.lv2: synth: cannot be made\n");
+        log.error("cannot be made");
     }
     return nullptr;
 }
@@ -110,9 +109,54 @@ void activateSynth(LV2_Handle handle) {
 void runSynth(LV2_Handle handle, uint32_t samples) { synth(handle).run(samples); }
 void cleanupSynth(LV2_Handle handle) { delete static_cast<SynthPlugin*>(handle); }
 
+LV2_Handle instantiatePlayer(const LV2_Descriptor* descriptor, double rate, const char* bundle_path,
+                             const LV2_Feature* const* features) {
+    const bool effect = std::strcmp(descriptor->URI + std::strlen(kUriBase), kPlayerFxKey) == 0;
+    const Lv2Log log(effect ? kPlayerFxKey : kPlayerKey, features);
+    try {
+        return new PatchPlayer(effect, rate, bundleFolder(bundle_path), maxBlockLength(features), features);
+    } catch (const std::exception& error) {
+        log.error(error.what());
+    } catch (...) {
+        log.error("cannot be made");
+    }
+    return nullptr;
+}
+
+PatchPlayer& player(LV2_Handle handle) { return *static_cast<PatchPlayer*>(handle); }
+void connectPlayer(LV2_Handle handle, uint32_t port, void* data) { player(handle).connectPort(port, data); }
+void activatePlayer(LV2_Handle) {}
+void runPlayer(LV2_Handle handle, uint32_t samples) { player(handle).run(samples); }
+void cleanupPlayer(LV2_Handle handle) { delete static_cast<PatchPlayer*>(handle); }
+
+LV2_Worker_Status workPlayer(LV2_Handle handle, LV2_Worker_Respond_Function respond, LV2_Worker_Respond_Handle to,
+                             uint32_t size, const void* data) {
+    return player(handle).work(respond, to, size, data);
+}
+LV2_Worker_Status workResponsePlayer(LV2_Handle handle, uint32_t size, const void* data) {
+    return player(handle).workResponse(size, data);
+}
+LV2_State_Status savePlayer(LV2_Handle handle, LV2_State_Store_Function store, LV2_State_Handle state, uint32_t flags,
+                            const LV2_Feature* const* features) {
+    return player(handle).save(store, state, flags, features);
+}
+LV2_State_Status restorePlayer(LV2_Handle handle, LV2_State_Retrieve_Function retrieve, LV2_State_Handle state,
+                               uint32_t flags, const LV2_Feature* const* features) {
+    return player(handle).restore(retrieve, state, flags, features);
+}
+
+const void* playerExtension(const char* uri) {
+    static const LV2_Worker_Interface kWorker{workPlayer, workResponsePlayer, nullptr};
+    static const LV2_State_Interface kState{savePlayer, restorePlayer};
+    if (std::strcmp(uri, LV2_WORKER__interface) == 0) return &kWorker;
+    if (std::strcmp(uri, LV2_STATE__interface) == 0) return &kState;
+    return nullptr;
+}
+
 // One descriptor per plug-in, their URIs kept alive with them.
 struct Descriptors {
     std::vector<std::string> uris;
+    std::vector<std::string> players;
     std::vector<LV2_Descriptor> all;
     Descriptors() {
         uris.push_back(std::string(kUriBase) + kSynthKey);
@@ -122,6 +166,10 @@ struct Descriptors {
         for (std::size_t i = 1; i < uris.size(); ++i)
             all.push_back({uris[i].c_str(), instantiateEffect, connectEffect, activateEffect, runEffect, nullptr,
                            cleanupEffect, nullptr});
+        for (const char* key : {kPlayerKey, kPlayerFxKey}) players.push_back(std::string(kUriBase) + key);
+        for (const std::string& uri : players)
+            all.push_back({uri.c_str(), instantiatePlayer, connectPlayer, activatePlayer, runPlayer, nullptr,
+                           cleanupPlayer, playerExtension});
     }
 };
 

@@ -5,9 +5,9 @@
 
 #include <algorithm>
 #include <cstring>
-#include <set>
 
 #include "host/patch/patch_build.h"
+#include "lv2/wave_set_check.h"
 
 namespace vorlane::lv2 {
 
@@ -38,7 +38,8 @@ void SynthPlugin::build() {
     host_ = std::make_unique<host::Host>(options);
     host::buildPatch(synth_.patch, *host_);
     checkSynthPatch(synth_, *host_);
-    reserveMidiRoom();
+    checkWaveSets(*host_);
+    reserveMidiRoom(host_->engine(), kMidiRoom);
 
     const host::PinRef midi = host_->pin(synth_.midi_in);
     midi_in_ = {midi.instance, midi.index};
@@ -57,26 +58,6 @@ void SynthPlugin::build() {
                                control.maximum, control.default_value);
         controls_.back().connect(control_ports_[i]);
     }
-}
-
-// Every instance a MIDI message reaches, and every instance its notes reach (the voices'
-// gates and pitches), gets room for a run's worth of events, so that queueing them in `run`
-// allocates nothing. A run carrying more still plays every message: the queues grow then.
-void SynthPlugin::reserveMidiRoom() {
-    const host::Engine& engine = host_->engine();
-    std::set<const host::Instance*> takers;
-    for (const auto& instance : engine.instances()) {
-        const auto& pins = instance->info().pins;
-        if (std::any_of(pins.begin(), pins.end(), [](const host::PinInfo& pin) {
-                return pin.kind == host::PinKind::kMidi && pin.direction == host::Direction::kIn;
-            }))
-            takers.insert(instance.get());
-    }
-    std::set<const host::Instance*> reached = takers;
-    for (const host::Wire& wire : engine.wires())
-        if (takers.contains(wire.from)) reached.insert(wire.to);
-    for (const auto& instance : engine.instances())
-        if (reached.contains(instance.get())) instance->reserveEvents(kMidiRoom);
 }
 
 void SynthPlugin::connectPort(uint32_t port, void* data) {
@@ -113,14 +94,6 @@ void SynthPlugin::deliverMidi(uint32_t samples) {
     }
 }
 
-void SynthPlugin::sum(const std::vector<PinAt>& pins, float* out, uint32_t count) {
-    std::memcpy(out, pins.front().first->audioBuffer(pins.front().second), count * sizeof(float));
-    for (std::size_t p = 1; p < pins.size(); ++p) {
-        const float* voice = pins[p].first->audioBuffer(pins[p].second);
-        for (uint32_t i = 0; i < count; ++i) out[i] += voice[i];
-    }
-}
-
 // Silence where the engine wrote nothing: all of a run without a successful activate or without
 // both outputs connected (host faults) or after a failure, and the rest of the run in which the
 // engine threw.
@@ -146,8 +119,8 @@ void SynthPlugin::runEngine(uint32_t samples, uint32_t& done) {
     while (done < samples) {
         const uint32_t count = std::min(block, samples - done);
         engine.run(count);
-        sum(left_, left_port_ + done, count);
-        sum(right_, right_port_ + done, count);
+        sumPins(left_, left_port_ + done, count);
+        sumPins(right_, right_port_ + done, count);
         done += count;
     }
 }

@@ -14,6 +14,7 @@
 
 #include "host/api/host.h"
 #include "lv2/control_port.h"
+#include "lv2/engine_io.h"
 #include "lv2/run_failure.h"
 #include "lv2/synth_patch.h"
 
@@ -26,7 +27,8 @@ inline constexpr uint32_t kSynthFirstControl = 3;
 
 class SynthPlugin {
 public:
-    // Reads the patch and loads its modules and wave set. Throws HostError when it cannot.
+    // Reads the patch and loads its modules and wave set. Throws HostError when it cannot,
+    // naming the file at fault when the wave set is missing or broken.
     SynthPlugin(double sample_rate, std::filesystem::path bundle, int max_block, const LV2_URID_Map& map);
 
     void connectPort(uint32_t port, void* data);
@@ -35,15 +37,10 @@ public:
     void run(uint32_t samples) noexcept;
 
 private:
-    using PinAt = std::pair<host::Instance*, int>;
-    // Messages one run may carry before the queues on their way have to grow.
-    static constexpr std::size_t kMidiRoom = 512;
     void build();
-    void reserveMidiRoom();
     void deliverMidi(uint32_t samples);
     // Runs the engine over the run's samples; `done` counts the samples written to the outputs.
     void runEngine(uint32_t samples, uint32_t& done);
-    static void sum(const std::vector<PinAt>& pins, float* out, uint32_t count);
 
     double sample_rate_;
     std::filesystem::path bundle_;

@@ -139,6 +139,19 @@ void expectExportOf(const Recording& exported, const std::vector<Note>& notes) {
     EXPECT_LT(peakDb(exported.seconds(0, 0.0, notes.front().start - 0.01)), -90.0);
 }
 
+// The first three notes of `notes` at the same level and timbre in both exports.
+void expectSameSingleNotes(const Recording& before, const Recording& after, const std::vector<Note>& notes) {
+    const std::vector<double> levels_before = noteLevelsDb(before, notes);
+    const std::vector<double> levels_after = noteLevelsDb(after, notes);
+    const std::vector<NoteWindow> windows = noteWindows(notes);
+    for (std::size_t i = 0; i < 3; ++i) {
+        SCOPED_TRACE("note " + std::to_string(i));
+        EXPECT_NEAR(levels_after[i], levels_before[i], 0.5);
+        const double b = brightness(before.seconds(0, windows[i].from, windows[i].to));
+        EXPECT_NEAR(brightness(after.seconds(0, windows[i].from, windows[i].to)), b, 0.05 * b);
+    }
+}
+
 // A session with a MIDI track on the synth and a region of `notes`, the synth's Level set to
 // `level` (or left at its default), exported.
 std::string exportScript(const std::filesystem::path& folder, const std::vector<Note>& notes, double level = -1.0) {
@@ -199,15 +212,7 @@ TEST(ArdourHeadless, ReopensASavedSessionAndExportsTheSameNotes) {
     // The same notes, and each single note at the same level and timbre; not the same samples:
     // the oscillators run freely, so their phases at each note depend on everything the
     // instance played before (and with them how the chord's partials beat).
-    const std::vector<double> levels_before = noteLevelsDb(before, notes);
-    const std::vector<double> levels_after = noteLevelsDb(after, notes);
-    const std::vector<NoteWindow> windows = noteWindows(notes);
-    for (std::size_t i = 0; i < 3; ++i) {
-        SCOPED_TRACE("note " + std::to_string(i));
-        EXPECT_NEAR(levels_after[i], levels_before[i], 0.5);
-        const double b = brightness(before.seconds(0, windows[i].from, windows[i].to));
-        EXPECT_NEAR(brightness(after.seconds(0, windows[i].from, windows[i].to)), b, 0.05 * b);
-    }
+    expectSameSingleNotes(before, after, notes);
     keepOnFailure(before, "ardour-before-saving.wav");
     keepOnFailure(after, "ardour-reopened.wav");
 }
@@ -335,6 +340,63 @@ TEST(ArdourHeadless, PlaysWithAPresetOfTheBundle) {
         GTEST_SKIP() << "no preset URI given: configure with -DVORLANE_LV2_PRESET=<URI of a preset of "
                         "Vorlane Synth> (or run with that environment variable) to play through one";
     expectPresetApplied(uri);
+}
+
+// Vorlane Patch on a MIDI track, its patch file set through a preset's state (Ardour's Lua sets
+// no LV2 property itself): the bundled instrument's patch with its waves in a folder of the
+// test. The session is saved (the state copies the patch and its waves into the session),
+// closed, the patch's own folder removed, and the session copied elsewhere and opened again:
+// it exports the same notes at the same levels and timbre.
+TEST(ArdourHeadless, PlaysAPatchFileSavesItWithTheSessionAndReopensItElsewhere) {
+    ArdourHeadless ardour;
+    TempFolder files("vorlane-patch");
+    const std::filesystem::path bundle = std::filesystem::path(VORLANE_LV2_PATH) / "vorlane.lv2";
+    const std::filesystem::path patch = files / "mine" / "vorlane-synth.json";
+    std::filesystem::create_directories(files / "mine");
+    std::filesystem::copy(bundle / "waves", files / "mine" / "waves", std::filesystem::copy_options::recursive);
+    std::filesystem::copy_file(bundle / "vorlane-synth.json", patch);
+    const std::filesystem::path presets = files / "presets" / "vorlane-test-patch.lv2";
+    std::filesystem::create_directories(presets);
+    const std::string prefixes =
+        "@prefix atom: <http://lv2plug.in/ns/ext/atom#> .\n"
+        "@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
+        "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n"
+        "@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
+        "@prefix state: <http://lv2plug.in/ns/ext/state#> .\n";
+    std::ofstream(presets / "manifest.ttl") << prefixes
+                                            << "<urn:vorlane:test:preset:mine> a pset:Preset ;\n"
+                                               "  lv2:appliesTo <urn:vorlane:lv2:patch> ;\n"
+                                               "  rdfs:seeAlso <mine.ttl> .\n";
+    std::ofstream(presets / "mine.ttl") << prefixes << "<urn:vorlane:test:preset:mine> a pset:Preset ;\n"
+                                        << "  lv2:appliesTo <urn:vorlane:lv2:patch> ;\n"
+                                        << "  rdfs:label \"My patch\" ;\n"
+                                        << "  state:state [ <urn:vorlane:lv2:patch#file> \"" << patch.string()
+                                        << "\"^^atom:Path ] .\n";
+    const std::vector<Note> notes = melodyAndChord();
+    const ArdourRun saved = ardour.run(
+        [&](const std::filesystem::path& folder) {
+            return "session.create(" + lua((folder / "player").string()) + ", 'player', 48000)\n" +
+                   "local track = session.add_instrument_track('Patch', 'urn:vorlane:lv2:patch')\n" +
+                   "session.load_preset(track, 'urn:vorlane:test:preset:mine')\n" +
+                   "session.add_region_with_notes(track, " + seconds() + ", " + lua(notes) + ")\n" +
+                   "session.export_wav(" + lua((folder / "before.wav").string()) + ", 0, " + seconds() + ")\n" +
+                   "session.save()\n" + "session.close()";
+        },
+        (files / "presets").string());
+    std::filesystem::remove_all(files / "mine");
+    const ArdourRun reopened = ardour.run([&](const std::filesystem::path& folder) {
+        return "session.open(" + copied(saved, folder, "player") + ", 'player')\n" + "session.export_wav(" +
+               lua((folder / "after.wav").string()) + ", 0, " + seconds() + ")\n" + "session.close()";
+    });
+    EXPECT_EQ(reopened.output.find("vorlane.lv2:"), std::string::npos) << reopened.output;
+
+    const Recording before = readWav(saved / "before.wav");
+    const Recording after = readWav(reopened / "after.wav");
+    expectExportOf(before, notes);
+    expectExportOf(after, notes);
+    expectSameSingleNotes(before, after, notes);
+    keepOnFailure(before, "ardour-patch-before-saving.wav");
+    keepOnFailure(after, "ardour-patch-reopened.wav");
 }
 
 }  // namespace

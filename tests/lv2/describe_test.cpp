@@ -76,6 +76,8 @@ TEST_F(Description, EveryPluginIsNamedCreditedAndVersioned) {
         {kFilterStereoUri, "Vorlane Filter Stereo (QZ-LPF)", LV2_CORE__FilterPlugin, 2},
         {kDistortionStereoUri, "Vorlane Distortion Stereo (QZ-DIST5)", LV2_CORE__DistortionPlugin, 2},
         {"urn:vorlane:lv2:synth", "Vorlane Synth", LV2_CORE__InstrumentPlugin, 2},
+        {"urn:vorlane:lv2:patch", "Vorlane Patch", LV2_CORE__InstrumentPlugin, 2},
+        {"urn:vorlane:lv2:patch-fx", "Vorlane Patch FX", LV2_CORE__Plugin, 2},
     };
     EXPECT_EQ(lilv_plugins_size(lilv_world_get_all_plugins(world_.get())), std::size(table));
     const auto text = [](LilvNode* node) {
@@ -137,7 +139,7 @@ TEST_F(Description, EveryPluginIsNamedCreditedAndVersioned) {
 // its default, and either a unit or an integer enumeration whose scale points cover the range.
 TEST_F(Description, EveryPortIsDescribed) {
     const LilvPlugins* plugins = lilv_world_get_all_plugins(world_.get());
-    ASSERT_EQ(lilv_plugins_size(plugins), 5u);  // the instrument and the effects, mono and stereo
+    ASSERT_EQ(lilv_plugins_size(plugins), 7u);  // the instrument, the effects mono and stereo, the patch players
     LILV_FOREACH(plugins, i, plugins) {
         const LilvPlugin* plugin = lilv_plugins_get(plugins, i);
         SCOPED_TRACE(lilv_node_as_uri(lilv_plugin_get_uri(plugin)));

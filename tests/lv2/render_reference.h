@@ -25,17 +25,23 @@ inline void writeWav(const std::filesystem::path& file, const std::vector<float>
     writer.close();
 }
 
-inline std::vector<float> readWav(const std::filesystem::path& file) {
+// Every channel of a WAV file.
+inline std::vector<std::vector<float>> readWavChannels(const std::filesystem::path& file) {
     SF_INFO format{};
     SNDFILE* sound = sf_open(file.c_str(), SFM_READ, &format);
     if (sound == nullptr) throw std::runtime_error("cannot read " + file.string());
     std::vector<float> frames(static_cast<std::size_t>(format.frames * format.channels));
     sf_readf_float(sound, frames.data(), format.frames);
     sf_close(sound);
-    std::vector<float> first(static_cast<std::size_t>(format.frames));
-    for (std::size_t i = 0; i < first.size(); ++i) first[i] = frames[i * static_cast<std::size_t>(format.channels)];
-    return first;
+    const auto channels = static_cast<std::size_t>(format.channels);
+    std::vector<std::vector<float>> all(channels, std::vector<float>(static_cast<std::size_t>(format.frames)));
+    for (std::size_t i = 0; i < all.front().size(); ++i)
+        for (std::size_t c = 0; c < channels; ++c) all[c][i] = frames[i * channels + c];
+    return all;
 }
+
+// The first channel of a WAV file.
+inline std::vector<float> readWav(const std::filesystem::path& file) { return readWavChannels(file).front(); }
 
 // A control port's value as a patch writes it: volts as "x V", anything else as a number; both
 // read back as exactly the double the wrapper computes from the float.

@@ -1,0 +1,34 @@
+#include "lv2/engine_io.h"
+
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+
+namespace vorlane::lv2 {
+
+void reserveMidiRoom(const host::Engine& engine, std::size_t room) {
+    std::set<const host::Instance*> takers;
+    for (const auto& instance : engine.instances()) {
+        const auto& pins = instance->info().pins;
+        if (std::any_of(pins.begin(), pins.end(), [](const host::PinInfo& pin) {
+                return pin.kind == host::PinKind::kMidi && pin.direction == host::Direction::kIn;
+            }))
+            takers.insert(instance.get());
+    }
+    std::set<const host::Instance*> reached = takers;
+    for (const host::Wire& wire : engine.wires())
+        if (takers.contains(wire.from)) reached.insert(wire.to);
+    for (const auto& instance : engine.instances())
+        if (reached.contains(instance.get())) instance->reserveEvents(room);
+}
+
+void sumPins(const std::vector<PinAt>& pins, float* out, uint32_t count) {
+    std::memcpy(out, pins.front().first->audioBuffer(pins.front().second), count * sizeof(float));
+    for (std::size_t p = 1; p < pins.size(); ++p) {
+        const float* voice = pins[p].first->audioBuffer(pins[p].second);
+        for (uint32_t i = 0; i < count; ++i) out[i] += voice[i];
+    }
+}
+
+}  // namespace vorlane::lv2

@@ -1,0 +1,26 @@
+#pragma once
+// What the LV2 plug-ins that run a patch share: room for a run's MIDI in the queues it passes
+// through, and the patch's output pins summed into a port buffer.
+#include <cstddef>
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+#include "host/engine/engine.h"
+
+namespace vorlane::lv2 {
+
+using PinAt = std::pair<host::Instance*, int>;  // instance, pin index
+
+// Messages one run may carry before the queues on their way have to grow.
+inline constexpr std::size_t kMidiRoom = 512;
+
+// Every instance a MIDI message reaches, and every instance its notes reach (the voices'
+// gates and pitches), gets room for `room` events, so that queueing them in `run` allocates
+// nothing. A run carrying more still plays every message: the queues grow then.
+void reserveMidiRoom(const host::Engine& engine, std::size_t room);
+
+// `out` = the sum of the pins' last blocks, in the order given (at least one pin).
+void sumPins(const std::vector<PinAt>& pins, float* out, uint32_t count);
+
+}  // namespace vorlane::lv2
