@@ -9,8 +9,8 @@ voices.json plays it: the built-in midi-file feeds "QZ-MOD VORLANE" (four voices
 note released when all are busy), which feeds a voice section of four voices written once: the
 voice's note Pitch drives a "QZ Oscillator 2 nosync" fed by one shared loader, through
 "QZ-LPF over Vorlane" (LP12) into "QZ MM" as the amplifier, its "Val" the built-in envelope on
-the note's Gate. The section sums the voices; "QZ-4-ALLMOD" scales the sum into
-out/midi-voices.wav, a
+the note's Gate, and a "QZ-4-ALLMOD" scaling the voice by 0.28. The section sums the voices
+into out/midi-voices.wav, a
 "TALVERNA SCOPE INFO" watches the sum and its panel is drawn into out/midi-scope.png; the
 router's output is logged into out/midi-router.txt. Run this script again after changing it.
 """
@@ -91,7 +91,6 @@ def patch(duration):
         {"name": "ld", "module": "INIT QZ Oscillator 2 ns",
          "pins": {"Wave Quality": 2, "Waveform 1": 3, "Wave Number 1": 42, "Waveform 2": 3, "Wave Number 2": 42,
                   "Sub": 3, "Sub Number": 42}},
-        {"name": "mix", "module": "QZ-4-ALLMOD", "pins": {"1": 0.28}},
         {"name": "scope", "module": "TALVERNA SCOPE INFO", "pins": {"Time": 1.0, "Active": 1, "Show Info": 1}},
     ]
     voice = {
@@ -104,6 +103,7 @@ def patch(duration):
             {"name": "env", "module": "envelope",
              "pins": {"Attack": 0.005, "Decay": 0.25, "Sustain": 0.6, "Release": 0.25}},
             {"name": "amp", "module": "QZ MM", "pins": {"Mod On": 0}},
+            {"name": "gain", "module": "QZ-4-ALLMOD", "pins": {"1": 0.28}},
         ],
         "connections": [
             ["note.Pitch", "osc.Volt in"],
@@ -112,12 +112,12 @@ def patch(duration):
             ["flt.Out", "amp.In"],
             ["note.Gate", "env.Gate"],
             ["env.Out", "amp.Val"],
+            ["amp.Output", "gain.In 1"],
         ],
-        "sums": {"Out": "amp.Output"},
+        "sums": {"Out": "gain.Out"},
     }
     connections = [["song.Out", "router.MIDI In"], ["paths.Full Path", "ld.Datas Path"],
-                   ["router.MIDI Out", "voice.MIDI In"], ["voice.Out", "mix.In 1"]]
-    connections.append(["mix.Out", "scope.Signal"])
+                   ["router.MIDI Out", "voice.MIDI In"], ["voice.Out", "scope.Signal"]]
     return {
         "comment": "song.mid through the note router into a section of four voices (oscillator, filter, "
                    "amplifier on an envelope), summed; the scope's panel of the sum; written by make_song.py",
@@ -128,7 +128,7 @@ def patch(duration):
         "voice": voice,
         "connections": connections,
         "outputs": {
-            "wav": [{"file": "../../out/midi-voices.wav", "pins": ["mix.Out"]}],
+            "wav": [{"file": "../../out/midi-voices.wav", "pins": ["voice.Out"]}],
             "png": [{"file": "../../out/midi-scope.png", "instance": "scope", "time": 1.2, "width": 100,
                      "height": 100}],
             "log": [{"file": "../../out/midi-router.txt", "pins": ["router.MIDI Out"]}],

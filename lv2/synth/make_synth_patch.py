@@ -6,7 +6,8 @@ wave set that one loader puts into the shared wave blocks (wave 1 the designer's
 wave 2 the main job's square design; the Wave control balances them), the filter, the
 distortion and "QZ MM" as the amplifier with an envelope on the voice's gate. The section sums
 the voices into "voice.Out", which feeds both outputs; a voice whose release has ended sleeps
-until its next note.
+until its next note, which restarts the oscillator's phase and clears the filter's and the
+distortion's state (their "Voice" pins follow the note's "Active").
 
 The "lv2" object names the MIDI input, the outputs and the control ports; each control's default
 is the value the patch gives its pins (the bundle's build checks it). The bundle holds the patch
@@ -49,6 +50,7 @@ voice = {
     ],
     "connections": [
         ["note.Pitch", "osc.Volt in"],
+        ["note.Active", "osc.Voice"], ["note.Active", "flt.Voice"], ["note.Active", "dist.Voice"],
         ["ld.Test1", "osc.Test1"], ["ld.Test2", "osc.Test2"], ["ld.Test3", "osc.Test3"],
         ["osc.Mix out", "flt.In"],
         ["flt.Out", "dist.In"],
