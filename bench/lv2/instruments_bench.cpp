@@ -29,6 +29,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "bench/lv2/urid_map.h"
 #include "host/api/host.h"
 #include "host/patch/patch.h"
 #include "host/patch/patch_build.h"
@@ -38,18 +39,7 @@ namespace {
 constexpr double kRate = 48000.0;
 constexpr uint8_t kChord[8] = {48, 52, 55, 60, 64, 67, 72, 76};
 
-class Map {
-public:
-    LV2_URID map(const char* uri) {
-        return ids_.try_emplace(uri, static_cast<LV2_URID>(ids_.size() + 1)).first->second;
-    }
-    static LV2_URID callback(LV2_URID_Map_Handle handle, const char* uri) {
-        return static_cast<Map*>(handle)->map(uri);
-    }
-
-private:
-    std::map<std::string, LV2_URID> ids_;
-};
+using Map = vorlane::bench::UridMap;
 
 void perSample(benchmark::State& state, int block) {
     state.counters["ns_sample"] = benchmark::Counter(

@@ -3,23 +3,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/pins/pin_row.h"
 #include "host/text/host_error.h"
 
 namespace vorlane::host {
 
 namespace {
-
-PinInfo pinRow(int index, const std::string& name, Direction direction, PinKind kind, const char* default_value,
-               const char* extra = "") {
-    PinInfo info;
-    info.index = index;
-    info.name = name;
-    info.direction = direction;
-    info.kind = kind;
-    info.default_value = default_value;
-    info.extra = extra;
-    return info;
-}
 
 ModuleInfo noteModule() {
     ModuleInfo info;
@@ -28,7 +17,7 @@ ModuleInfo noteModule() {
     const char* names[] = {"Pitch", "Gate", "Velocity", "Active"};
     const char* defaults[] = {"5", "0", "0", "0"};
     for (int i = 0; i < VoiceNote::kOutputs; ++i)
-        info.pins.push_back(pinRow(i, names[i], Direction::kOut, PinKind::kAudio, defaults[i]));
+        info.pins.push_back(builtinPin(i, names[i], Direction::kOut, PinKind::kAudio, defaults[i]));
     return info;
 }
 
@@ -36,11 +25,11 @@ ModuleInfo sectionModule(const std::vector<std::string>& sums) {
     ModuleInfo info;
     info.name = info.id = "voice section";
     info.about = "a voice written once, played as copies: notes in, the voices' outputs summed";
-    info.pins.push_back(pinRow(VoiceSection::kMidiIn, "MIDI In", Direction::kIn, PinKind::kMidi, ""));
+    info.pins.push_back(builtinPin(VoiceSection::kMidiIn, "MIDI In", Direction::kIn, PinKind::kMidi, ""));
     info.pins.push_back(
-        pinRow(VoiceSection::kChannel, "Channel", Direction::kIn, PinKind::kInteger, "-1", "range -1,15"));
+        builtinPin(VoiceSection::kChannel, "Channel", Direction::kIn, PinKind::kInteger, "-1", "range -1,15"));
     for (const std::string& sum : sums)
-        info.pins.push_back(pinRow(static_cast<int>(info.pins.size()), sum, Direction::kOut, PinKind::kAudio, "0"));
+        info.pins.push_back(builtinPin(static_cast<int>(info.pins.size()), sum, Direction::kOut, PinKind::kAudio, "0"));
     return info;
 }
 

@@ -217,6 +217,28 @@ TEST(VoiceSection, SleepingVoiceIsNotCalledAndWakesAtItsNote) {
         ASSERT_EQ(section.out()[i], fresh.out()[i]) << "sample " << i;
 }
 
+// Values sent to a sleeping voice's instances wait, one per pin (the latest), and arrive when it
+// wakes; an awake voice takes each at its sample.
+TEST(VoiceSection, EventsWaitMergedWhileAsleep) {
+    Section section(2, {{10, on(60)}});
+    section.host.run(256);
+    ASSERT_FALSE(section.section().awake(1));
+    host::Instance& sleeper = section.host.instance("voice.env[2]");
+    for (int i = 1; i <= 20; ++i) {
+        section.host.set("voice.env.Release", 0.01 * i);
+        section.host.run(kBlock);
+    }
+    EXPECT_EQ(sleeper.queuedEvents(), 1u);
+    EXPECT_EQ(section.host.instance("voice.env[1]").queuedEvents(), 0u);
+    EXPECT_EQ(section.host.value("voice.env[1].Release").number, 0.2);
+    EXPECT_NE(section.host.value("voice.env[2].Release").number, 0.2) << "not delivered while asleep";
+    section.host.at(section.host.clock() + 5, "voice.MIDI In", host::PinValue{0.0, {}, on(64)});
+    section.host.run(kBlock);
+    EXPECT_TRUE(section.section().awake(1));
+    EXPECT_EQ(sleeper.queuedEvents(), 0u);
+    EXPECT_EQ(section.host.value("voice.env[2].Release").number, 0.2);
+}
+
 // Voice 1 released early, so that its "Active" falls at the start of block 10; a note there.
 TEST(VoiceSection, NoteInTheBlockWhereTheVoiceFallsAsleep) {
     Section probe(1, {{10, on(60)}, {100, off(60)}});
