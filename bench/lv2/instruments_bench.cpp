@@ -1,7 +1,7 @@
 // Instruments through lilv, side by side in one run, by one harness: "Vorlane Synth" beside
 // mda JX10 and synthv1 (Debian's mda-lv2 and synthv1-lv2), at 48 kHz, with no note (idle), one
 // note and eight notes held (struck in the first run, never released), in blocks of 64, 256 and
-// 1024. Counter ns_sample = CPU time per sample.
+// 1024. Counter ns_sample = CPU time per sample in nanoseconds (shown with an "s" after it).
 //
 // Then the voice section's own cost, through the host library: the bundled patch with one note
 // held (one voice awake, seven asleep) beside the same voice's modules written out once, without a
@@ -198,7 +198,8 @@ nlohmann::json voiceWrittenOut() {
     document["modules"].push_back({{"name", "note"}, {"module", "midi-voice"}, {"pins", {{"Voice", 0}}}});
     for (const auto& module : voice["modules"]) document["modules"].push_back(module);
     document["connections"] = nlohmann::json::array({{"router.MIDI Out", "note.MIDI In"}});
-    for (const auto& wire : voice["connections"]) document["connections"].push_back(wire);
+    for (const auto& wire : voice["connections"])  // a midi-voice has no "Active": those pins stay at 0
+        if (wire[0] != "note.Active") document["connections"].push_back(wire);
     return document;
 }
 
