@@ -71,6 +71,10 @@ void SynthPlugin::reserveMidiRoom() {
             }))
             takers.insert(instance.get());
     }
+    // A voice section's notes follow its MIDI input.
+    for (const auto& instance : engine.instances())
+        if (takers.contains(instance->section()) && dynamic_cast<const host::VoiceNote*>(instance.get()) != nullptr)
+            takers.insert(instance.get());
     std::set<const host::Instance*> reached = takers;
     for (const host::Wire& wire : engine.wires())
         if (takers.contains(wire.from)) reached.insert(wire.to);
