@@ -155,7 +155,7 @@ std::string describeSynth(const std::filesystem::path& bundle) {
                << turtleNumber(control.default_value) << " ;\n        lv2:minimum " << turtleNumber(control.minimum)
                << " ;\n        lv2:maximum " << turtleNumber(control.maximum) << " ;\n";
         if (control.unit == PortUnit::kNone) {
-            const host::PinInfo& pin = *host.pin(control.pins.front()).info;
+            const host::PinInfo& pin = *host.pins(control.pins.front()).front().info;
             plugin << "        lv2:portProperty lv2:integer, lv2:enumeration ;\n        lv2:scalePoint";
             const char* separator = " ";
             const host::EnumList list = host::EnumList::parse(pin.extra);

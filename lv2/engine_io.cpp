@@ -4,6 +4,7 @@
 #include <cstring>
 #include <set>
 
+#include "host/engine/voice_section.h"
 
 namespace vorlane::lv2 {
 
@@ -16,6 +17,10 @@ void reserveMidiRoom(const host::Engine& engine, std::size_t room) {
             }))
             takers.insert(instance.get());
     }
+    // A voice section's notes follow its MIDI input.
+    for (const auto& instance : engine.instances())
+        if (takers.contains(instance->section()) && dynamic_cast<const host::VoiceNote*>(instance.get()) != nullptr)
+            takers.insert(instance.get());
     std::set<const host::Instance*> reached = takers;
     for (const host::Wire& wire : engine.wires())
         if (takers.contains(wire.from)) reached.insert(wire.to);

@@ -50,7 +50,10 @@ PlayerEngine::PlayerEngine(const std::filesystem::path& file, const PlayerSettin
         for (std::size_t m = 0; m < player.macros.size(); ++m) {
             if (!player.macros[m]) continue;
             Macro macro{*player.macros[m], {}, 0.0f};
-            for (const std::string& reference : macro.binding.pins) macro.targets.push_back(pinAt(*host_, reference));
+            // A pin inside a voice section names every copy of it.
+            for (const std::string& reference : macro.binding.pins)
+                for (const host::PinRef& pin : host_->pins(reference))
+                    macro.targets.emplace_back(pin.instance, pin.index);
             labels_[m] = macro.binding.label();
             macro_slot_[m] = static_cast<int>(macros_.size());
             macros_.push_back(std::move(macro));

@@ -152,13 +152,14 @@ void checkPlayerPatch(const PlayerPatch& player, host::Host& host) {
                    "lv2 output \"" + output + "\" is not an audio output");
         }
     const auto unwired_input = [&](const std::string& reference, host::PinKind kind, const std::string& where) {
-        const host::PinRef pin = host.pin(reference);
-        expect(pin.info->direction == host::Direction::kIn && !pin.instance->pin(pin.index).connected,
-               where + ": pin \"" + reference + "\" is not an unwired input");
-        const bool fits =
-            pin.info->kind == kind || (kind == host::PinKind::kAudio && pin.info->kind == host::PinKind::kFloat);
-        expect(fits, where + ": pin \"" + reference + "\" is not " +
-                         (kind == host::PinKind::kAudio ? "an audio or float input" : "an enumeration"));
+        for (const host::PinRef& pin : host.pins(reference)) {
+            expect(pin.info->direction == host::Direction::kIn && !pin.instance->pin(pin.index).connected,
+                   where + ": pin \"" + reference + "\" is not an unwired input");
+            const bool fits =
+                pin.info->kind == kind || (kind == host::PinKind::kAudio && pin.info->kind == host::PinKind::kFloat);
+            expect(fits, where + ": pin \"" + reference + "\" is not " +
+                             (kind == host::PinKind::kAudio ? "an audio or float input" : "an enumeration"));
+        }
     };
     for (const auto* side : {&player.left_in, &player.right_in})
         for (const std::string& input : *side) unwired_input(input, host::PinKind::kAudio, "lv2.inputs");

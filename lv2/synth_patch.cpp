@@ -107,23 +107,24 @@ void checkSynthPatch(SynthPatch& synth, host::Host& host) {
     for (SynthControl& control : synth.controls) {
         const bool choice = control.unit == PortUnit::kNone;
         for (const std::string& reference : control.pins) {
-            const host::PinRef pin = host.pin(reference);
-            const std::string where = "lv2 control \"" + control.symbol + "\": pin \"" + reference + "\"";
-            if (pin.info->direction != host::Direction::kIn || pin.instance->pin(pin.index).connected)
-                throw host::HostError(where + " is not an unwired input");
-            if (choice != (pin.info->kind == host::PinKind::kEnum))
-                throw host::HostError(where + (choice ? " is not an enumeration" : " is not an audio input"));
-            if (!choice && pin.info->kind != host::PinKind::kAudio)
-                throw host::HostError(where + " is not an audio input");
-            if (choice && reference == control.pins.front()) {
-                const auto [low, high] = choiceRange(*pin.info);
-                control.minimum = static_cast<float>(low);
-                control.maximum = static_cast<float>(high);
+            for (const host::PinRef& pin : host.pins(reference)) {
+                const std::string where = "lv2 control \"" + control.symbol + "\": pin \"" + reference + "\"";
+                if (pin.info->direction != host::Direction::kIn || pin.instance->pin(pin.index).connected)
+                    throw host::HostError(where + " is not an unwired input");
+                if (choice != (pin.info->kind == host::PinKind::kEnum))
+                    throw host::HostError(where + (choice ? " is not an enumeration" : " is not an audio input"));
+                if (!choice && pin.info->kind != host::PinKind::kAudio)
+                    throw host::HostError(where + " is not an audio input");
+                if (choice && reference == control.pins.front()) {
+                    const auto [low, high] = choiceRange(*pin.info);
+                    control.minimum = static_cast<float>(low);
+                    control.maximum = static_cast<float>(high);
+                }
+                const double expected = choice ? static_cast<double>(control.default_value)
+                                               : sampleValue(control.unit, control.default_value);
+                if (pin.instance->pin(pin.index).value.number != expected)
+                    throw host::HostError(where + " starts at a value other than the control's default");
             }
-            const double expected =
-                choice ? static_cast<double>(control.default_value) : sampleValue(control.unit, control.default_value);
-            if (pin.instance->pin(pin.index).value.number != expected)
-                throw host::HostError(where + " starts at a value other than the control's default");
         }
     }
 }

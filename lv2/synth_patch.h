@@ -2,8 +2,8 @@
 // The instrument's patch: a Vorlane patch file whose "lv2" object says what the LV2 host sees —
 //
 //   "lv2": { "midi_in": "router.MIDI In",
-//            "left": ["amp0.Output", ...], "right": ["amp0.Output", ...],   (summed in this order)
-//            "controls": [ { "symbol": "cutoff", "name": "Cutoff", "pins": ["flt0.Cutoff", ...],
+//            "left": ["voice.Out"], "right": ["voice.Out"],   (several are summed in this order)
+//            "controls": [ { "symbol": "cutoff", "name": "Cutoff", "pins": ["voice.flt.Cutoff"],
 //                            "unit": "V", "minimum": 0, "maximum": 10.5, "default": 6.5 },
 //                          { "symbol": "filter_mode", "name": "Filter Mode", "pins": [...], "default": 12 } ] }
 //

@@ -51,8 +51,7 @@ void SynthPlugin::build() {
         const SynthControl& control = synth_.controls[i];
         std::vector<ControlPort::Target> targets;
         for (const std::string& reference : control.pins) {
-            const host::PinRef pin = host_->pin(reference);
-            targets.emplace_back(pin.instance, pin.index);
+            for (const host::PinRef& pin : host_->pins(reference)) targets.emplace_back(pin.instance, pin.index);
         }
         controls_.emplace_back(std::move(targets), control.unit, control.unit == PortUnit::kNone, control.minimum,
                                control.maximum, control.default_value);

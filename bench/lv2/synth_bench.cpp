@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/lv2/urid_map.h"
 #include "host/api/host.h"
 #include "host/patch/patch.h"
 #include "host/patch/patch_build.h"
@@ -29,18 +30,7 @@ constexpr double kRate = 48000.0;
 constexpr int kNotes = 8;
 constexpr uint8_t kChord[kNotes] = {48, 52, 55, 60, 64, 67, 72, 76};
 
-class Map {
-public:
-    LV2_URID map(const char* uri) {
-        return ids_.try_emplace(uri, static_cast<LV2_URID>(ids_.size() + 1)).first->second;
-    }
-    static LV2_URID callback(LV2_URID_Map_Handle handle, const char* uri) {
-        return static_cast<Map*>(handle)->map(uri);
-    }
-
-private:
-    std::map<std::string, LV2_URID> ids_;
-};
+using Map = vorlane::bench::UridMap;
 
 void setCounters(benchmark::State& state, int block) {
     state.counters["rtf"] = benchmark::Counter(block / kRate, benchmark::Counter::kIsIterationInvariantRate);

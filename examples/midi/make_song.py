@@ -6,10 +6,11 @@ minute, slowing to 90 for the last two chords) and one track of four-note chords
 channel 1, a half note each, with a melody note on top that moves every beat.
 
 voices.json plays it: the built-in midi-file feeds "QZ-MOD VORLANE" (four voices, the oldest
-note released when all are busy), and four voices follow the router, each a built-in midi-voice
-(Voice 0..3) whose Pitch drives a "QZ Oscillator 2 nosync" fed by one loader, through
+note released when all are busy), which feeds a voice section of four voices written once: the
+voice's note Pitch drives a "QZ Oscillator 2 nosync" fed by one shared loader, through
 "QZ-LPF over Vorlane" (LP12) into "QZ MM" as the amplifier, its "Val" the built-in envelope on
-the voice's Gate. "QZ-4-ALLMOD" sums the four voices into out/midi-voices.wav, a
+the note's Gate, and a "QZ-4-ALLMOD" scaling the voice by 0.28. The section sums the voices
+into out/midi-voices.wav, a
 "TALVERNA SCOPE INFO" watches the sum and its panel is drawn into out/midi-scope.png; the
 router's output is logged into out/midi-router.txt. Run this script again after changing it.
 """
@@ -90,43 +91,44 @@ def patch(duration):
         {"name": "ld", "module": "INIT QZ Oscillator 2 ns",
          "pins": {"Wave Quality": 2, "Waveform 1": 3, "Wave Number 1": 42, "Waveform 2": 3, "Wave Number 2": 42,
                   "Sub": 3, "Sub Number": 42}},
-        {"name": "mix", "module": "QZ-4-ALLMOD", "pins": {str(k + 1): 0.28 for k in range(VOICES)}},
         {"name": "scope", "module": "TALVERNA SCOPE INFO", "pins": {"Time": 1.0, "Active": 1, "Show Info": 1}},
     ]
-    connections = [["song.Out", "router.MIDI In"], ["paths.Full Path", "ld.Datas Path"]]
-    for k in range(VOICES):
-        v, osc, flt, env, amp = (f"{stage}{k}" for stage in ("voice", "osc", "flt", "env", "amp"))
-        modules += [
-            {"name": v, "module": "midi-voice", "pins": {"Voice": k}},
-            {"name": osc, "module": "QZ Oscillator 2 nosync",
+    voice = {
+        "count": VOICES,
+        "modules": [
+            {"name": "osc", "module": "QZ Oscillator 2 nosync",
              "pins": {"Wave Quality": 2, "Interpolation lookup": 1, "Mix wav": 0.0, "Mix Sub": 0.3,
                       "Sub Pitch": -0.1, "Wide mod": 0.25}},
-            {"name": flt, "module": "QZ-LPF over Vorlane", "pins": {"Mode": 12, "Cutoff": 0.68, "Res": 0.3}},
-            {"name": env, "module": "envelope",
+            {"name": "flt", "module": "QZ-LPF over Vorlane", "pins": {"Mode": 12, "Cutoff": 0.68, "Res": 0.3}},
+            {"name": "env", "module": "envelope",
              "pins": {"Attack": 0.005, "Decay": 0.25, "Sustain": 0.6, "Release": 0.25}},
-            {"name": amp, "module": "QZ MM", "pins": {"Mod On": 0}},
-        ]
-        connections += [
-            ["router.MIDI Out", f"{v}.MIDI In"],
-            [f"{v}.Pitch", f"{osc}.Volt in"],
-            *[[f"ld.Test{t}", f"{osc}.Test{t}"] for t in (1, 2, 3)],
-            [f"{osc}.Mix out", f"{flt}.In"],
-            [f"{flt}.Out", f"{amp}.In"],
-            [f"{v}.Gate", f"{env}.Gate"],
-            [f"{env}.Out", f"{amp}.Val"],
-            [f"{amp}.Output", f"mix.In {k + 1}"],
-        ]
-    connections.append(["mix.Out", "scope.Signal"])
+            {"name": "amp", "module": "QZ MM", "pins": {"Mod On": 0}},
+            {"name": "gain", "module": "QZ-4-ALLMOD", "pins": {"1": 0.28}},
+        ],
+        "connections": [
+            ["note.Pitch", "osc.Volt in"],
+            *[[f"ld.Test{t}", f"osc.Test{t}"] for t in (1, 2, 3)],
+            ["osc.Mix out", "flt.In"],
+            ["flt.Out", "amp.In"],
+            ["note.Gate", "env.Gate"],
+            ["env.Out", "amp.Val"],
+            ["amp.Output", "gain.In 1"],
+        ],
+        "sums": {"Out": "gain.Out"},
+    }
+    connections = [["song.Out", "router.MIDI In"], ["paths.Full Path", "ld.Datas Path"],
+                   ["router.MIDI Out", "voice.MIDI In"], ["voice.Out", "scope.Signal"]]
     return {
-        "comment": "song.mid through the note router into four voices (oscillator, filter, amplifier on an "
-                   "envelope), summed; the scope's panel of the sum; written by make_song.py",
+        "comment": "song.mid through the note router into a section of four voices (oscillator, filter, "
+                   "amplifier on an envelope), summed; the scope's panel of the sum; written by make_song.py",
         "sample_rate": SAMPLE_RATE,
         "duration": round(duration + 0.4, 2),
         "data_root": "../../out",
         "modules": modules,
+        "voice": voice,
         "connections": connections,
         "outputs": {
-            "wav": [{"file": "../../out/midi-voices.wav", "pins": ["mix.Out"]}],
+            "wav": [{"file": "../../out/midi-voices.wav", "pins": ["voice.Out"]}],
             "png": [{"file": "../../out/midi-scope.png", "instance": "scope", "time": 1.2, "width": 100,
                      "height": 100}],
             "log": [{"file": "../../out/midi-router.txt", "pins": ["router.MIDI Out"]}],

@@ -1,5 +1,7 @@
 #include "host/api/host.h"
 
+#include <algorithm>
+
 #include "host/builtins/registry.h"
 #include "host/instances/instance_v2.h"
 #include "host/instances/instance_v3.h"
@@ -17,35 +19,166 @@ Host::Host(HostOptions options)
 
 Host::~Host() { engine_.stop(); }
 
+std::unique_ptr<Instance> Host::make(const std::string& instance, const std::string& module) {
+    if (const BuiltinModule* builtin = findBuiltin(module)) return builtin->make(engine_, instance);
+    auto library = plugins_.find(module, builtinNames());
+    if (library->info().version == 3) return std::make_unique<InstanceV3>(engine_, instance, library);
+    return std::make_unique<InstanceV2>(engine_, instance, library);
+}
+
 Instance& Host::add(const std::string& instance, const std::string& module) {
     if (instance.empty() || instance.find('.') != std::string::npos)
         throw HostError("instance name \"" + instance + "\" must be non-empty and without '.'");
     if (engine_.find(instance) != nullptr) throw HostError("instance name \"" + instance + "\" is used twice");
-    if (const BuiltinModule* builtin = findBuiltin(module)) return engine_.add(builtin->make(engine_, instance));
-    auto library = plugins_.find(module, builtinNames());
-    if (library->info().version == 3) return engine_.add(std::make_unique<InstanceV3>(engine_, instance, library));
-    return engine_.add(std::make_unique<InstanceV2>(engine_, instance, library));
+    return engine_.add(make(instance, module));
+}
+
+std::string Host::copyName(const std::string& section, const std::string& member, int voice) {
+    return section + "." + member + "[" + std::to_string(voice) + "]";
+}
+
+VoiceSection& Host::voices(const std::string& section) {
+    auto* found = dynamic_cast<VoiceSection*>(engine_.find(section));
+    if (found == nullptr) throw HostError("there is no voice section \"" + section + "\"");
+    return *found;
+}
+
+VoiceSection& Host::addVoices(const std::string& section, int count, const std::vector<std::string>& sums) {
+    if (section.empty() || section.find_first_of(".[]") != std::string::npos)
+        throw HostError("voice section name \"" + section + "\" must be non-empty and without '.', '[' or ']'");
+    if (engine_.find(section) != nullptr) throw HostError("instance name \"" + section + "\" is used twice");
+    auto& made = static_cast<VoiceSection&>(engine_.add(std::make_unique<VoiceSection>(engine_, section, count, sums)));
+    voice_members_[section] = {"note"};
+    for (int v = 0; v < count; ++v)
+        addCopy(made, v, "note", std::make_unique<VoiceNote>(engine_, copyName(section, "note", v + 1)));
+    return made;
+}
+
+Instance& Host::addCopy(VoiceSection& section, int voice, const std::string& /*name*/, std::unique_ptr<Instance> made) {
+    Instance& added = engine_.add(std::move(made));
+    section.addMember(voice, added);
+    return added;
+}
+
+void Host::addToVoices(const std::string& section, const std::string& member, const std::string& module) {
+    VoiceSection& target = voices(section);
+    if (member.empty() || member.find_first_of(".[]") != std::string::npos)
+        throw HostError("instance name \"" + section + "." + member +
+                        "\" must be non-empty and without '.', '[' or ']'");
+    std::vector<std::string>& members = voice_members_[section];
+    if (std::find(members.begin(), members.end(), member) != members.end())
+        throw HostError("instance name \"" + section + "." + member + "\" is used twice" +
+                        (member == "note" ? " (every voice has its \"note\")" : ""));
+    for (int v = 0; v < target.count(); ++v) addCopy(target, v, member, make(copyName(section, member, v + 1), module));
+    members.push_back(member);
+}
+
+std::optional<PinRef> Host::voicePin(VoiceSection& section, const std::string& reference, int voice) {
+    const std::vector<std::string>& members = voice_members_[section.name()];
+    for (std::size_t dot = reference.find('.'); dot != std::string::npos; dot = reference.find('.', dot + 1)) {
+        const std::string member = reference.substr(0, dot);
+        if (std::find(members.begin(), members.end(), member) == members.end()) continue;
+        Instance& copy = instance(copyName(section.name(), member, voice + 1));
+        const std::string name = reference.substr(dot + 1);
+        if (const PinInfo* info = copy.info().findPin(name)) return PinRef{&copy, info->index, false, info};
+        if (const PinInfo* info = copy.info().findGuiPin(name)) return PinRef{&copy, info->index, true, info};
+        std::vector<std::string> pin_names;
+        for (const PinInfo& pin : copy.info().pins) pin_names.push_back(pin.name);
+        for (const PinInfo& pin : copy.info().gui_pins) pin_names.push_back(pin.name);
+        throw HostError("instance \"" + section.name() + "." + member + "\" (" + copy.info().name + ") has no pin \"" +
+                        name + "\"" + didYouMean(name, pin_names));
+    }
+    return std::nullopt;
+}
+
+void Host::connectInVoices(const std::string& section, const std::string& output, const std::string& input) {
+    VoiceSection& target = voices(section);
+    for (int v = 0; v < target.count(); ++v) {
+        const std::optional<PinRef> inside = voicePin(target, output, v);
+        const PinRef from = inside ? *inside : pin(output);
+        const std::optional<PinRef> to = voicePin(target, input, v);
+        if (!to) {
+            const std::string name = input.substr(0, input.find('.'));
+            throw HostError("\"" + input + "\" names no instance of voice section \"" + section + "\"" +
+                            didYouMean(name, voice_members_[section]));
+        }
+        const std::string where = inside ? section + "." + output : output;
+        connectPins(from, where, *to, section + "." + input);
+    }
+}
+
+void Host::sumInVoices(const std::string& section, const std::string& sum, const std::string& output) {
+    VoiceSection& target = voices(section);
+    const PinInfo* sum_pin = target.info().findPin(sum);
+    if (sum_pin == nullptr || sum_pin->index < VoiceSection::kFirstSum)
+        throw HostError("voice section \"" + section + "\" has no sum \"" + sum + "\"");
+    for (int v = 0; v < target.count(); ++v) {
+        const std::optional<PinRef> from = voicePin(target, output, v);
+        if (!from)
+            throw HostError("sum \"" + section + "." + sum + "\": \"" + output + "\" names no instance of the voice");
+        if (from->gui || from->info->direction != Direction::kOut || from->info->kind != PinKind::kAudio)
+            throw HostError("sum \"" + section + "." + sum + "\": \"" + section + "." + output +
+                            "\" is not an audio output");
+        target.addSum(sum_pin->index - VoiceSection::kFirstSum, v, *from->instance, from->index);
+    }
 }
 
 PinRef Host::pin(const std::string& reference) {
-    // The instance name is the part before a '.', trying each '.' (pin names may hold dots).
+    // The instance name is the part before a '.', trying each '.' (pin names may hold dots;
+    // copies in a voice section hold one: "voice.osc[2]").
+    const Instance* section = nullptr;
     for (std::size_t dot = reference.find('.'); dot != std::string::npos; dot = reference.find('.', dot + 1)) {
         Instance* found = engine_.find(reference.substr(0, dot));
         if (found == nullptr) continue;
         const std::string name = reference.substr(dot + 1);
         if (const PinInfo* info = found->info().findPin(name)) return {found, info->index, false, info};
         if (const PinInfo* info = found->info().findGuiPin(name)) return {found, info->index, true, info};
+        if (dynamic_cast<const VoiceSection*>(found) != nullptr) {
+            section = found;
+            continue;
+        }
         std::vector<std::string> pin_names;
         for (const PinInfo& pin : found->info().pins) pin_names.push_back(pin.name);
         for (const PinInfo& pin : found->info().gui_pins) pin_names.push_back(pin.name);
         throw HostError("instance \"" + found->name() + "\" (" + found->info().name + ") has no pin \"" + name + "\"" +
                         didYouMean(name, pin_names));
     }
+    if (section != nullptr) {
+        const std::string rest = reference.substr(section->name().size() + 1);
+        const std::string member = rest.substr(0, rest.find('.'));
+        const std::vector<std::string>& members = voice_members_[section->name()];
+        if (std::find(members.begin(), members.end(), member) != members.end())
+            throw HostError("\"" + reference + "\" is a pin of every voice: name one copy (\"" +
+                            copyName(section->name(), member, 1) + rest.substr(member.size()) + "\") or a sum of \"" +
+                            section->name() + "\"");
+        std::vector<std::string> pin_names;
+        for (const PinInfo& pin : section->info().pins) pin_names.push_back(pin.name);
+        throw HostError("voice section \"" + section->name() + "\" has no pin or instance \"" + rest + "\"" +
+                        didYouMean(rest, pin_names));
+    }
     const std::size_t dot = reference.find('.');
     if (dot == std::string::npos) throw HostError("\"" + reference + "\" names no pin (write \"instance.pin name\")");
     const std::string instance_name = reference.substr(0, dot);
     throw HostError("\"" + reference + "\" names no instance: there is no instance \"" + instance_name + "\"" +
                     didYouMean(instance_name, instanceNames()));
+}
+
+std::vector<PinRef> Host::pins(const std::string& reference) {
+    const std::size_t dot = reference.find('.');
+    if (dot != std::string::npos) {
+        if (auto* section = dynamic_cast<VoiceSection*>(engine_.find(reference.substr(0, dot)))) {
+            if (section->info().findPin(reference.substr(dot + 1)) == nullptr) {
+                std::vector<PinRef> every;
+                for (int v = 0; v < section->count(); ++v) {
+                    const std::optional<PinRef> copy = voicePin(*section, reference.substr(dot + 1), v);
+                    if (!copy) break;
+                    every.push_back(*copy);
+                }
+                if (!every.empty()) return every;
+            }
+        }
+    }
+    return {pin(reference)};
 }
 
 std::vector<std::string> Host::instanceNames() const {
@@ -62,7 +195,10 @@ Instance& Host::instance(const std::string& name) {
 
 void Host::connect(const std::string& output, const std::string& input) {
     const PinRef from = pin(output);
-    const PinRef to = pin(input);
+    for (const PinRef& to : pins(input)) connectPins(from, output, to, input);
+}
+
+void Host::connectPins(const PinRef& from, const std::string& output, const PinRef& to, const std::string& input) {
     if (from.gui || to.gui) throw HostError("\"" + (from.gui ? output : input) + "\" is a GUI pin and cannot be wired");
     if (from.info->direction != Direction::kOut) throw HostError("\"" + output + "\" is not an output");
     if (to.info->direction != Direction::kIn)
@@ -74,9 +210,10 @@ void Host::connect(const std::string& output, const std::string& input) {
 }
 
 void Host::set(const std::string& reference, const PinValue& value) {
-    const PinRef target = pin(reference);
-    checkValueFits("pin \"" + reference + "\"", target.info->kind, value);
-    setFitting(reference, target, value);
+    for (const PinRef& target : pins(reference)) {
+        checkValueFits("pin \"" + reference + "\"", target.info->kind, value);
+        setFitting(reference, target, value);
+    }
 }
 
 void Host::setFitting(const std::string& reference, const PinRef& target, const PinValue& value) {
@@ -91,7 +228,7 @@ void Host::setFitting(const std::string& reference, const PinRef& target, const 
             target.instance->setInitialValue(target.index, value);
         return;
     }
-    at(engine_.clock(), reference, value);
+    atFitting(engine_.clock(), reference, target, value);
 }
 
 void Host::set(const std::string& reference, double number) {
@@ -101,11 +238,12 @@ void Host::set(const std::string& reference, double number) {
 }
 
 void Host::set(const std::string& reference, const std::string& text) {
-    const PinRef target = pin(reference);
-    checkValueFits("pin \"" + reference + "\"", target.info->kind, ValueForm::kText);  // an empty text too
     PinValue value;
     value.text = text;
-    setFitting(reference, target, value);
+    for (const PinRef& target : pins(reference)) {
+        checkValueFits("pin \"" + reference + "\"", target.info->kind, ValueForm::kText);  // an empty text too
+        setFitting(reference, target, value);
+    }
 }
 
 void Host::setBytes(const std::string& reference, std::vector<uint8_t> bytes) {
@@ -115,8 +253,13 @@ void Host::setBytes(const std::string& reference, std::vector<uint8_t> bytes) {
 }
 
 void Host::at(int64_t sample, const std::string& reference, const PinValue& value) {
-    const PinRef target = pin(reference);
-    checkValueFits("pin \"" + reference + "\"", target.info->kind, value);
+    for (const PinRef& target : pins(reference)) {
+        checkValueFits("pin \"" + reference + "\"", target.info->kind, value);
+        atFitting(sample, reference, target, value);
+    }
+}
+
+void Host::atFitting(int64_t sample, const std::string& reference, const PinRef& target, const PinValue& value) {
     if (target.info->direction != Direction::kIn && !target.gui) throw HostError("\"" + reference + "\" is an output");
     if (!target.gui && target.instance->pin(target.index).connected)
         throw HostError("\"" + reference + "\" is wired; events can only drive an unwired input");

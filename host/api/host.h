@@ -15,6 +15,18 @@
 //   host.panelMessages("designer");                    // what the processing side sent its panel
 //   host.paint("designer", dc, 384, 66);               // draw the panel into a gdi device context
 //
+// Voice sections (host/engine/voice_section.h):
+//
+//   host.addVoices("voice", 8, {"Out"});               // the section: "voice.MIDI In", "voice.Out"
+//   host.addToVoices("voice", "osc", "QZ Oscillator 2 nosync");  // copies voice.osc[1] … voice.osc[8]
+//   host.connectInVoices("voice", "note.Pitch", "osc.Volt in");  // inside every voice
+//   host.connectInVoices("voice", "ld.Test1", "osc.Test1");      // from a shared instance
+//   host.sumInVoices("voice", "Out", "osc.Mix out");
+//   host.set("voice.osc.Wide mod", 0.25);              // every copy; "voice.osc[2].Wide mod" one
+//
+// Each voice holds "note" (outputs "Pitch", "Gate", "Velocity", "Active"), numbered from 1 as
+// its copies are.
+//
 // Pins are named "instance.pin name" with the exact pin text. Version-3 GUI pins that have no
 // processing pin of the same name are reached the same way. Errors throw HostError with a
 // message naming the culprit.
@@ -23,10 +35,12 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "host/engine/engine.h"
+#include "host/engine/voice_section.h"
 #include "host/plugins/plugin_folder.h"
 #include "host/text/host_error.h"
 
@@ -55,6 +69,12 @@ public:
     ~Host();
 
     Instance& add(const std::string& instance, const std::string& module);
+    VoiceSection& addVoices(const std::string& section, int count, const std::vector<std::string>& sums);
+    void addToVoices(const std::string& section, const std::string& member, const std::string& module);
+    // `output` names a pin of the voice ("osc.Mix out") or of a shared instance; `input` one of the voice.
+    void connectInVoices(const std::string& section, const std::string& output, const std::string& input);
+    void sumInVoices(const std::string& section, const std::string& sum, const std::string& output);
+    VoiceSection& voices(const std::string& section);
     void connect(const std::string& output, const std::string& input);
     // Before start: the pin's first value. After start: an event at the present clock.
     void set(const std::string& pin, const PinValue& value);  // MIDI: a message at the present clock
@@ -84,16 +104,29 @@ public:
     Instance& instance(const std::string& name);
     std::vector<std::string> instanceNames() const;
     PinRef pin(const std::string& reference);
+    // A pin, or the same pin of every copy when the reference names a voice's instance
+    // ("voice.osc.Cutoff").
+    std::vector<PinRef> pins(const std::string& reference);
+    // The name of one copy: "voice.osc[3]" (voices count from 1).
+    static std::string copyName(const std::string& section, const std::string& member, int voice);
     Engine& engine() { return engine_; }
 
 private:
     // set() once the value is known to fit the pin.
     void setFitting(const std::string& reference, const PinRef& target, const PinValue& value);
+    void connectPins(const PinRef& from, const std::string& output, const PinRef& to, const std::string& input);
+    void atFitting(int64_t sample, const std::string& reference, const PinRef& target, const PinValue& value);
+    // A voice's pin by its name inside the voice ("osc.Mix out"), in copy `voice`; null when
+    // `reference` names no instance of the voice. Errors name "section.member".
+    std::optional<PinRef> voicePin(VoiceSection& section, const std::string& reference, int voice);
+    Instance& addCopy(VoiceSection& section, int voice, const std::string& name, std::unique_ptr<Instance> made);
+    std::unique_ptr<Instance> make(const std::string& instance, const std::string& module);
 
     HostOptions options_;
     PluginFolder plugins_;
     Engine engine_;
     std::map<std::string, std::vector<float>> recordings_;
+    std::map<std::string, std::vector<std::string>> voice_members_;  // section: its instances' names
 };
 
 }  // namespace vorlane::host

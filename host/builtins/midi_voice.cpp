@@ -3,11 +3,9 @@
 // (0.1 per volt, 1 V per octave, note 69 = 5 V = 0.5), "Gate" (1 while the voice's note is
 // held, else 0) and "Velocity" (0..1) come out.
 //
-// Every instance keeps the same table of 8 voices by the same rule: a note-on takes the
-// lowest free voice (none free: the note is dropped), its note-off (or a note-on of velocity
-// 0) frees the voice that holds that note on that channel, All Notes Off frees them all. So
-// instances 0..N-1 on one source play N-voice polyphony without sharing state. Pitch and
-// velocity stay at the voice's last note after its release (for the release of an envelope).
+// Every instance keeps the same table of 8 voices by the rule of host/engine/voice_table.h (the
+// one voice sections use), so instances 0..N-1 on one source play N-voice polyphony without
+// sharing state.
 #include <array>
 #include <cstdint>
 #include <memory>
@@ -15,6 +13,7 @@
 
 #include "host/builtins/registry.h"
 #include "host/builtins/source_base.h"
+#include "host/engine/voice_table.h"
 #include "host/pins/midi_message.h"
 #include "host/pins/pin_defaults.h"
 #include "host/text/host_error.h"
@@ -28,13 +27,6 @@ constexpr int kVoices = 8;
 enum Pin { kMidiIn, kChannel, kVoice, kPitch, kGate, kVelocity };
 constexpr int kFirstOutput = kPitch;
 constexpr int kOutputs = 3;
-
-struct Voice {
-    bool busy = false;
-    int channel = 0;
-    int note = 69;  // the last note, kept after release
-    int velocity = 0;
-};
 
 class MidiVoice final : public Instance {
 public:
@@ -76,41 +68,15 @@ private:
         receive(event.value.bytes);
     }
 
-    bool accepts(int channel) const {
-        const double wanted = pins_[kChannel].value.number;
-        return wanted == -1.0 || wanted == channel;
-    }
-
     void receive(std::span<const uint8_t> bytes) {
-        if (bytes.empty() || !isChannelMessage(bytes[0]) || !accepts(bytes[0] & 0x0F)) return;
-        const int type = bytes[0] & 0xF0;
-        const int channel = bytes[0] & 0x0F;
-        if (bytes.size() < 3 || bytes[1] >= 0x80 || bytes[2] >= 0x80) return;  // not a whole message
-        const int data1 = bytes[1];
-        const int data2 = bytes[2];
-        if (type == 0x90 && data2 > 0) {
-            for (Voice& voice : voices_) {
-                if (voice.busy) continue;
-                voice = {true, channel, data1, data2};
-                return;
-            }
-        } else if (type == 0x80 || type == 0x90) {
-            for (Voice& voice : voices_) {
-                if (!voice.busy || voice.note != data1 || voice.channel != channel) continue;
-                voice.busy = false;
-                return;
-            }
-        } else if (type == 0xB0 && data1 == 123) {
-            for (Voice& voice : voices_) voice.busy = false;
-        }
+        voices_.receive(bytes, static_cast<int>(pins_[kChannel].value.number));
     }
 
     std::array<float, kOutputs> outputsNow() const {
         const double chosen = pins_[kVoice].value.number;
         if (!(chosen >= 0.0 && chosen < kVoices)) return {0.5f, 0.0f, 0.0f};  // no such voice: silent
-        const Voice& voice = voices_[static_cast<std::size_t>(chosen)];
-        const double pitch = 0.5 + static_cast<double>(voice.note - 69) / 120.0;
-        return {static_cast<float>(pitch), voice.busy ? 1.0f : 0.0f, static_cast<float>(voice.velocity / 127.0)};
+        const VoiceSlot& voice = voices_[static_cast<int>(chosen)];
+        return {voice.pitch(), voice.gate(), voice.level()};
     }
 
     // Outputs whose value changed announce it at `clock` (one change each).
@@ -141,7 +107,7 @@ private:
         }
     }
 
-    std::array<Voice, kVoices> voices_{};
+    VoiceTable voices_{kVoices};
     std::array<float, kOutputs> outputs_{};
 };
 

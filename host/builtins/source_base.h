@@ -1,25 +1,13 @@
 #pragma once
-// What the built-in sources share: pin rows for their descriptions, and control inputs held as
-// plain values that events change between samples (an event splits the block at its sample).
+// What the built-in sources share: control inputs held as plain values that events change
+// between samples (an event splits the block at its sample).
 #include <algorithm>
 #include <string>
 
 #include "host/engine/instance.h"
+#include "host/pins/pin_row.h"
 
 namespace vorlane::host {
-
-inline PinInfo builtinPin(int index, const char* name, Direction direction, PinKind kind, const char* default_value,
-                          const char* extra = "", int flags = 0) {
-    PinInfo info;
-    info.index = index;
-    info.name = name;
-    info.direction = direction;
-    info.kind = kind;
-    info.default_value = default_value;
-    info.extra = extra;
-    info.flags = flags;
-    return info;
-}
 
 // The last pin is the audio output "Out".
 class SourceBase : public Instance {

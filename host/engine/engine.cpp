@@ -2,8 +2,12 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <functional>
+#include <map>
+#include <queue>
 
 #include "host/engine/denormals.h"
+#include "host/engine/voice_section.h"
 #include "host/text/host_error.h"
 
 namespace vorlane::host {
@@ -40,6 +44,7 @@ bool Engine::reaches(const Instance* from, const Instance* to) const {
         seen.push_back(at);
         for (const Wire& wire : wires_)
             if (wire.from == at) todo.push_back(wire.to);
+        if (at->section() != nullptr) todo.push_back(at->section());  // a voice's outputs reach the sums
     }
     return false;
 }
@@ -61,23 +66,42 @@ void Engine::connect(Instance& from, int out_pin, Instance& to, int in_pin) {
         to.markConnected(in_pin);
 }
 
-// Upstream before downstream; among independent instances the order they were added in.
+// Upstream before downstream; among independent instances the order they were added in. An
+// instance of a voice counts as upstream of its section, which runs it.
 void Engine::sortByWiring() {
+    std::map<const Instance*, std::size_t> index;
+    for (std::size_t i = 0; i < instances_.size(); ++i) index[instances_[i].get()] = i;
+    std::vector<std::vector<std::size_t>> downstream(instances_.size());
+    std::vector<int> waiting(instances_.size(), 0);
+    const auto edge = [&](const Instance* from, const Instance* to) {
+        downstream[index.at(from)].push_back(index.at(to));
+        ++waiting[index.at(to)];
+    };
+    for (const Wire& wire : wires_) edge(wire.from, wire.to);
+    for (const auto& instance : instances_)
+        if (instance->section() != nullptr) edge(instance.get(), instance->section());
+    // The first instance (as added) whose sources have all been placed, each time.
+    std::priority_queue<std::size_t, std::vector<std::size_t>, std::greater<>> ready;
+    for (std::size_t i = 0; i < instances_.size(); ++i)
+        if (waiting[i] == 0) ready.push(i);
     std::vector<std::unique_ptr<Instance>> sorted;
-    std::vector<std::unique_ptr<Instance>> left = std::move(instances_);
-    while (!left.empty()) {
-        auto ready = std::find_if(left.begin(), left.end(), [&](const std::unique_ptr<Instance>& candidate) {
-            return std::none_of(wires_.begin(), wires_.end(), [&](const Wire& wire) {
-                if (wire.to != candidate.get()) return false;
-                return std::any_of(left.begin(), left.end(),
-                                   [&](const std::unique_ptr<Instance>& other) { return other.get() == wire.from; });
-            });
-        });
-        if (ready == left.end()) throw HostError("the wiring has a cycle");  // connect() prevents this
-        sorted.push_back(std::move(*ready));
-        left.erase(ready);
+    while (!ready.empty()) {
+        const std::size_t next = ready.top();
+        ready.pop();
+        for (std::size_t to : downstream[next])
+            if (--waiting[to] == 0) ready.push(to);
+        sorted.push_back(std::move(instances_[next]));
     }
+    if (sorted.size() != instances_.size()) throw HostError("the wiring has a cycle");  // connect() prevents this
     instances_ = std::move(sorted);
+    schedule_.clear();
+    std::vector<Instance*> order;
+    for (const auto& instance : instances_) {
+        order.push_back(instance.get());
+        if (instance->section() == nullptr) schedule_.push_back(instance.get());
+    }
+    for (const auto& instance : instances_)
+        if (auto* section = dynamic_cast<VoiceSection*>(instance.get())) section->arrange(order);
 }
 
 void Engine::start() {
@@ -96,7 +120,7 @@ void Engine::run(int64_t samples, const std::function<void(int64_t)>& on_block) 
     DenormalsOff denormals_off;
     while (samples > 0) {
         const int count = static_cast<int>(std::min<int64_t>(samples, settings_.block_size));
-        for (auto& instance : instances_) instance->runBlock(clock_, count);
+        for (Instance* instance : schedule_) instance->runBlock(clock_, count);
         for (RecorderEntry& entry : recorders_) entry.recorder(entry.instance->audioBuffer(entry.pin), count);
         for (Instance* instance : with_panels_) instance->servicePanel();
         clock_ += count;

@@ -75,6 +75,7 @@ private:
     std::vector<std::unique_ptr<float[]>> buffer_chunks_;  // before the instances: outlives them
     std::size_t buffers_in_chunk_ = 0;
     std::vector<std::unique_ptr<Instance>> instances_;  // in wiring order once started
+    std::vector<Instance*> schedule_;                   // what run() calls: all but the voices' instances
     std::vector<Wire> wires_;
     struct RecorderEntry {
         Instance* instance;

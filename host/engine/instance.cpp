@@ -38,6 +38,20 @@ void Instance::connectAudioInput(int pin, float* source_buffer) {
 void Instance::markConnected(int pin) { pins_.at(static_cast<std::size_t>(pin)).connected = true; }
 
 void Instance::post(PinEvent event) {
+    if (suspended_) {
+        // Merged into the latest waiting event of the pin when none waits for a later clock.
+        for (auto waiting = queue_.rbegin(); waiting != queue_.rend(); ++waiting) {
+            if (waiting->pin != event.pin) continue;
+            if (waiting->clock > event.clock) break;
+            waiting->status = event.status;
+            waiting->from_gui = event.from_gui;
+            if (event.carries_value) {
+                waiting->value = std::move(event.value);
+                waiting->carries_value = true;
+            }
+            return;
+        }
+    }
     auto later = std::upper_bound(queue_.begin(), queue_.end(), event.clock,
                                   [](int64_t clock, const PinEvent& e) { return clock < e.clock; });
     queue_.insert(later, std::move(event));

@@ -60,8 +60,16 @@ public:
     // Close and destroy the module objects.
     virtual void stop() {}
 
-    // An event for one of this instance's inputs (kept in clock order, stable).
+    // An event for one of this instance's inputs (kept in clock order, stable). While the
+    // instance is suspended (its voice is asleep) events are merged per pin: the latest value and
+    // status wait, delivered at the first sample of the block it wakes in.
     void post(PinEvent event);
+
+    // Voice sections: the section instance that runs this one (null: the engine runs it).
+    Instance* section() const { return section_; }
+    void setSection(Instance* section) { section_ = section; }
+    bool suspended() const { return suspended_; }
+    void setSuspended(bool suspended) { suspended_ = suspended; }
     // Room for `count` events waiting at once, so that posting them allocates nothing (the
     // queues hold 64 from the start; more still fit, by growing).
     virtual void reserveEvents(std::size_t count);
@@ -101,6 +109,8 @@ protected:
     std::vector<PanelMessage> panel_log_;
     bool constants_dirty_ = false;  // some unwired audio input needs a refill
     bool sleeping_ = false;
+    Instance* section_ = nullptr;
+    bool suspended_ = false;
     int64_t process_calls_ = 0;
     bool failed_ = false;
     std::string failure_text_;

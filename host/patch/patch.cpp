@@ -85,6 +85,60 @@ void readOutputs(const json& outputs, Patch& patch) {
     }
 }
 
+std::vector<PatchModule> readModules(const json& modules, const std::string& prefix) {
+    if (!modules.is_array()) throw HostError("\"" + prefix + "modules\" must be a list");
+    std::vector<PatchModule> read;
+    for (std::size_t i = 0; i < modules.size(); ++i) {
+        const std::string where = prefix + "modules[" + std::to_string(i) + "]";
+        const json& entry = modules[i];
+        if (!entry.is_object()) throw HostError(where + " must be an object");
+        onlyKeys(entry, where, {"name", "module", "pins", "comment"});
+        PatchModule module;
+        module.name = text(need(entry, "name", where), where + ".name");
+        module.module = text(need(entry, "module", where), where + ".module");
+        if (entry.contains("pins")) {
+            if (!entry["pins"].is_object()) throw HostError(where + ".pins must be an object of pin name: value");
+            module.pins = entry["pins"];
+        }
+        read.push_back(std::move(module));
+    }
+    return read;
+}
+
+std::vector<std::pair<std::string, std::string>> readConnections(const json& wires, const std::string& prefix) {
+    if (!wires.is_array()) throw HostError("\"" + prefix + "connections\" must be a list");
+    std::vector<std::pair<std::string, std::string>> read;
+    for (std::size_t i = 0; i < wires.size(); ++i) {
+        const std::string where = prefix + "connections[" + std::to_string(i) + "]";
+        if (!wires[i].is_array() || wires[i].size() != 2 || !wires[i][0].is_string() || !wires[i][1].is_string())
+            throw HostError(where + " must be [\"instance.output\", \"instance.input\"]");
+        read.emplace_back(wires[i][0].get<std::string>(), wires[i][1].get<std::string>());
+    }
+    return read;
+}
+
+PatchVoice readVoice(const json& voice) {
+    if (!voice.is_object()) throw HostError("\"voice\" must be an object");
+    onlyKeys(voice, "voice", {"name", "count", "pins", "modules", "connections", "sums", "comment"});
+    PatchVoice read;
+    if (voice.contains("name")) read.name = text(voice["name"], "voice.name");
+    const json& count = need(voice, "count", "voice");
+    if (!count.is_number_integer() || count.get<int64_t>() < 1 || count.get<int64_t>() > 64)
+        throw HostError("voice.count must be a whole number from 1 to 64 (voices)");
+    read.count = count.get<int>();
+    if (voice.contains("pins")) {
+        if (!voice["pins"].is_object()) throw HostError("voice.pins must be an object of pin name: value");
+        read.pins = voice["pins"];
+    }
+    read.modules = readModules(need(voice, "modules", "voice"), "voice.");
+    if (voice.contains("connections")) read.connections = readConnections(voice["connections"], "voice.");
+    const json& sums = need(voice, "sums", "voice");
+    if (!sums.is_object() || sums.empty())
+        throw HostError("voice.sums must be an object of output name: the voice's audio output (\"Out\": \"amp.Out\")");
+    for (const auto& [sum, output] : sums.items()) read.sums.emplace_back(sum, text(output, "voice.sums." + sum));
+    return read;
+}
+
 }  // namespace
 
 int64_t Patch::durationSamples() const { return sampleAt(duration); }
@@ -94,7 +148,7 @@ Patch parsePatch(const json& document, const std::filesystem::path& folder) {
     if (!document.is_object()) throw HostError("the patch must be a JSON object");
     onlyKeys(document, "patch",
              {"sample_rate", "block_size", "duration", "data_root", "modules", "connections", "events", "outputs",
-              "comment", "lv2"});  // "lv2": read by the LV2 instrument only
+              "comment", "lv2", "voice"});  // "lv2": read by the LV2 instrument only
     Patch patch;
     patch.folder = folder;
     if (document.contains("sample_rate")) {
@@ -121,33 +175,9 @@ Patch parsePatch(const json& document, const std::filesystem::path& folder) {
     patch.data_root =
         document.contains("data_root") ? patchPath(folder, text(document["data_root"], "\"data_root\"")) : folder;
 
-    const json& modules = need(document, "modules", "patch");
-    if (!modules.is_array()) throw HostError("\"modules\" must be a list");
-    for (std::size_t i = 0; i < modules.size(); ++i) {
-        const std::string where = "modules[" + std::to_string(i) + "]";
-        const json& entry = modules[i];
-        if (!entry.is_object()) throw HostError(where + " must be an object");
-        onlyKeys(entry, where, {"name", "module", "pins", "comment"});
-        PatchModule module;
-        module.name = text(need(entry, "name", where), where + ".name");
-        module.module = text(need(entry, "module", where), where + ".module");
-        if (entry.contains("pins")) {
-            if (!entry["pins"].is_object()) throw HostError(where + ".pins must be an object of pin name: value");
-            module.pins = entry["pins"];
-        }
-        patch.modules.push_back(std::move(module));
-    }
-
-    if (document.contains("connections")) {
-        const json& wires = document["connections"];
-        if (!wires.is_array()) throw HostError("\"connections\" must be a list");
-        for (std::size_t i = 0; i < wires.size(); ++i) {
-            const std::string where = "connections[" + std::to_string(i) + "]";
-            if (!wires[i].is_array() || wires[i].size() != 2 || !wires[i][0].is_string() || !wires[i][1].is_string())
-                throw HostError(where + " must be [\"instance.output\", \"instance.input\"]");
-            patch.connections.emplace_back(wires[i][0].get<std::string>(), wires[i][1].get<std::string>());
-        }
-    }
+    patch.modules = readModules(need(document, "modules", "patch"), "");
+    if (document.contains("connections")) patch.connections = readConnections(document["connections"], "");
+    if (document.contains("voice")) patch.voices.push_back(readVoice(document["voice"]));
 
     if (document.contains("events")) {
         const json& events = document["events"];

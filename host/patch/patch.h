@@ -29,6 +29,19 @@ struct PatchModule {
     nlohmann::json pins = nlohmann::json::object();
 };
 
+// "voice": one voice written once, played as `count` copies (host/engine/voice_section.h).
+// Its connections name the voice's own instances ("osc.Mix out", "note.Gate") or, as sources, the
+// patch's shared ones ("ld.Test1"); `sums` name the section's audio outputs and what each adds
+// up over the voices.
+struct PatchVoice {
+    std::string name = "voice";
+    int count = 1;
+    nlohmann::json pins = nlohmann::json::object();  // the section's own: "Channel"
+    std::vector<PatchModule> modules;
+    std::vector<std::pair<std::string, std::string>> connections;
+    std::vector<std::pair<std::string, std::string>> sums;  // sum name, the voice's output
+};
+
 struct PatchEvent {
     double time = 0.0;
     std::string pin;
@@ -62,6 +75,7 @@ struct Patch {
     std::filesystem::path data_root;
     std::vector<PatchModule> modules;
     std::vector<std::pair<std::string, std::string>> connections;
+    std::vector<PatchVoice> voices;  // at most one
     std::vector<PatchEvent> events;
     std::vector<PatchOutput> outputs;  // every wav, then every log, then every png, each kind as listed
     bool outputs_given = false;        // an "outputs" object, even an empty one: no outputs is meant

@@ -1,5 +1,6 @@
 #include "host/patch/patch_build.h"
 
+#include <algorithm>
 #include <map>
 
 #include "host/builtins/registry.h"
@@ -7,25 +8,63 @@
 
 namespace vorlane::host {
 
+namespace {
+
+// The values a patch gives one instance's pins (`name` as the patch names it; `target` the
+// instance itself, or every copy of a voice's instance), checked and set.
+void givePins(const Patch& patch, Host& host, const PatchModule& module, const std::string& name) {
+    const auto warn = [&host](const std::string& text) { host.engine().warn(text); };
+    std::map<std::string, PinValue> given;
+    for (const auto& [pin_name, value] : module.pins.items()) {
+        const std::string reference = name + "." + pin_name;
+        const PinRef pin = host.pins(reference).front();
+        given[pin_name] = pinValueFromJson(value, *pin.info, "pin \"" + reference + "\"", patch.folder, warn);
+    }
+    if (const BuiltinModule* builtin = findBuiltin(module.module); builtin && builtin->check_patch_pins)
+        builtin->check_patch_pins(name, given);
+    for (const auto& [pin_name, value] : given) host.set(name + "." + pin_name, value);
+}
+
+void buildVoice(const Patch& patch, const PatchVoice& voice, Host& host) {
+    std::vector<std::string> sums;
+    for (const auto& [sum, output] : voice.sums) sums.push_back(sum);
+    host.addVoices(voice.name, voice.count, sums);
+    for (const PatchModule& module : voice.modules) host.addToVoices(voice.name, module.name, module.module);
+    for (const auto& [from, to] : voice.connections) host.connectInVoices(voice.name, from, to);
+    for (const auto& [sum, output] : voice.sums) host.sumInVoices(voice.name, sum, output);
+    for (const PatchModule& module : voice.modules) givePins(patch, host, module, voice.name + "." + module.name);
+    givePins(patch, host, PatchModule{voice.name, "", voice.pins}, voice.name);
+    const double channel = host.value(voice.name + ".Channel").number;
+    if (channel < -1.0 || channel > 15.0)
+        throw HostError("pin \"" + voice.name + ".Channel\": " + std::to_string(static_cast<int>(channel)) +
+                        " is not -1 (every channel) or a channel 0..15");
+}
+
+// A section plays nothing unless notes reach it.
+void checkNoteSource(const Patch& patch, const PatchVoice& voice, Host& host) {
+    const std::string midi_in = voice.name + ".MIDI In";
+    const bool wired = host.pin(midi_in).instance->pin(VoiceSection::kMidiIn).connected;
+    const bool events = std::any_of(patch.events.begin(), patch.events.end(),
+                                    [&](const PatchEvent& event) { return event.pin == midi_in; });
+    if (!wired && !events)
+        throw HostError("voice section \"" + voice.name + "\": nothing reaches \"" + midi_in +
+                        "\"; wire a MIDI output to it (as [\"router.MIDI Out\", \"" + midi_in +
+                        "\"]) or send it events");
+}
+
+}  // namespace
+
 void buildPatch(const Patch& patch, Host& host) {
     for (const PatchModule& module : patch.modules) host.add(module.name, module.module);
+    for (const PatchVoice& voice : patch.voices) buildVoice(patch, voice, host);
     for (const auto& [from, to] : patch.connections) host.connect(from, to);
+    for (const PatchModule& module : patch.modules) givePins(patch, host, module, module.name);
+    for (const PatchVoice& voice : patch.voices) checkNoteSource(patch, voice, host);
     const auto warn = [&host](const std::string& text) { host.engine().warn(text); };
-    for (const PatchModule& module : patch.modules) {
-        std::map<std::string, PinValue> given;
-        for (const auto& [pin_name, value] : module.pins.items()) {
-            const std::string reference = module.name + "." + pin_name;
-            const PinRef pin = host.pin(reference);
-            given[pin_name] = pinValueFromJson(value, *pin.info, "pin \"" + reference + "\"", patch.folder, warn);
-        }
-        if (const BuiltinModule* builtin = findBuiltin(module.module); builtin && builtin->check_patch_pins)
-            builtin->check_patch_pins(module.name, given);
-        for (const auto& [pin_name, value] : given) host.set(module.name + "." + pin_name, value);
-    }
     for (std::size_t i = 0; i < patch.events.size(); ++i) {
         const PatchEvent& event = patch.events[i];
         const std::string where = "events[" + std::to_string(i) + "] (" + event.pin + ")";
-        const PinRef pin = host.pin(event.pin);
+        const PinRef pin = host.pins(event.pin).front();
         host.at(patch.sampleAt(event.time), event.pin,
                 pinValueFromJson(event.value, *pin.info, where, patch.folder, warn));
     }

@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Writes vorlane-synth.json beside this script: the patch the LV2 instrument "Vorlane Synth"
-runs. MIDI enters the note router ("QZ-MOD VORLANE", 8 voices, lowest free voice); each voice is
-a midi-voice following the router's output, a no-sync oscillator playing the wave set that one
-loader puts into the shared wave blocks (wave 1 the designer's default sine, wave 2 the main
-job's square design; the Wave control balances them), the filter, the distortion and "QZ MM" as the amplifier
-with an envelope on the voice's gate. The voices are summed into both outputs.
+runs. MIDI enters the note router ("QZ-MOD VORLANE", 8 voices, lowest free voice) and goes on
+to a voice section of 8 voices, written once: the voice's note, a no-sync oscillator playing the
+wave set that one loader puts into the shared wave blocks (wave 1 the designer's default sine,
+wave 2 the main job's square design; the Wave control balances them), the filter, the
+distortion and "QZ MM" as the amplifier with an envelope on the voice's gate. The section sums
+the voices into "voice.Out", which feeds both outputs; a voice whose release has ended sleeps
+until its next note, which restarts the oscillator's phase and clears the filter's and the
+distortion's state (their "Voice" pins follow the note's "Active").
 
 The "lv2" object names the MIDI input, the outputs and the control ports; each control's default
 is the value the patch gives its pins (the bundle's build checks it). The bundle holds the patch
@@ -31,37 +34,39 @@ modules = [
      "pins": {"Datas Path": "waves/data.qzw", "Wave Quality": "MED", "Waveform 1": "sine", "Wave Number 1": 255,
               "Waveform 2": "sqr", "Wave Number 2": 42, "Sub": "sine", "Sub Number": 255}},
 ]
-connections = []
-outputs = []
-for v in range(VOICES):
-    modules += [
-        {"name": f"voice{v}", "module": "midi-voice", "pins": {"Voice": v, "Channel": -1}},
-        {"name": f"osc{v}", "module": "QZ Oscillator 2 nosync",
+voice = {
+    "name": "voice",
+    "count": VOICES,
+    "modules": [
+        {"name": "osc", "module": "QZ Oscillator 2 nosync",
          "pins": {"Wave Quality": "MED", "Wide mod": "2.5 V", "Mix wav": f"{WAVE_VOLTS} V"}},
-        {"name": f"flt{v}", "module": "QZ-LPF over Vorlane",
+        {"name": "flt", "module": "QZ-LPF over Vorlane",
          "pins": {"Mode": FILTER_MODE, "Cutoff": f"{CUTOFF_VOLTS} V", "Res": RESONANCE}},
-        {"name": f"dist{v}", "module": "QZ-DIST5",
+        {"name": "dist", "module": "QZ-DIST5",
          "pins": {"Dist On": 1, "over": 1, "Boost in": 0.5, "Distortion": DRIVE, "Gain": 1.0, "Level": 1.0}},
-        {"name": f"env{v}", "module": "envelope",
+        {"name": "env", "module": "envelope",
          "pins": {"Attack": 0.005, "Decay": 0.15, "Sustain": 0.6, "Release": 0.25}},
-        {"name": f"amp{v}", "module": "QZ MM", "pins": {"Val": LEVEL, "Mod On": 1.0}},
-    ]
-    connections += [
-        ["router.MIDI Out", f"voice{v}.MIDI In"],
-        [f"voice{v}.Pitch", f"osc{v}.Volt in"],
-        ["ld.Test1", f"osc{v}.Test1"], ["ld.Test2", f"osc{v}.Test2"], ["ld.Test3", f"osc{v}.Test3"],
-        [f"osc{v}.Mix out", f"flt{v}.In"],
-        [f"flt{v}.Out", f"dist{v}.In"],
-        [f"dist{v}.Out", f"amp{v}.In"],
-        [f"voice{v}.Gate", f"env{v}.Gate"],
-        [f"env{v}.Out", f"amp{v}.Mod"],
-    ]
-    outputs.append(f"amp{v}.Output")
+        {"name": "amp", "module": "QZ MM", "pins": {"Val": LEVEL, "Mod On": 1.0}},
+    ],
+    "connections": [
+        ["note.Pitch", "osc.Volt in"],
+        ["note.Active", "osc.Voice"], ["note.Active", "flt.Voice"], ["note.Active", "dist.Voice"],
+        ["ld.Test1", "osc.Test1"], ["ld.Test2", "osc.Test2"], ["ld.Test3", "osc.Test3"],
+        ["osc.Mix out", "flt.In"],
+        ["flt.Out", "dist.In"],
+        ["dist.Out", "amp.In"],
+        ["note.Gate", "env.Gate"],
+        ["env.Out", "amp.Mod"],
+    ],
+    "sums": {"Out": "amp.Output"},
+}
+connections = [["router.MIDI Out", "voice.MIDI In"]]
+outputs = ["voice.Out"]
 
 
 def every(owner, pin):
     """The pin of every voice's instance `owner`: one control drives them all."""
-    return [f"{owner}{v}.{pin}" for v in range(VOICES)]
+    return [f"voice.{owner}.{pin}"]
 
 
 patch = {
@@ -72,6 +77,7 @@ patch = {
     "duration": 1.0,
     "data_root": "waves",
     "modules": modules,
+    "voice": voice,
     "connections": connections,
     "outputs": {"wav": [{"file": "vorlane-synth.wav", "pins": outputs}]},
     "lv2": {
