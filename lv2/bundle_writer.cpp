@@ -13,6 +13,7 @@
 #include "lv2/synth_patch.h"
 #include "lv2/synth_plugin.h"
 #include "lv2/turtle.h"
+#include "lv2/ui_description.h"
 
 namespace vorlane::lv2 {
 
@@ -138,7 +139,7 @@ std::string describeSynth(const std::filesystem::path& bundle) {
                    << "\n    ]";
         }
     }
-    plugin << " .\n";
+    plugin << ", " << notifyPortTurtle(index) << uiLinkTurtle() << " .\n";
     return plugin.str();
 }
 
@@ -155,7 +156,9 @@ void writeBundleDescription(const std::filesystem::path& bundle) {
     host::PluginFolder modules(bundle / kModuleFolder);
     std::ostringstream manifest;
     manifest << kPrefixes << "<" << kUriBase << kSynthKey << ">\n    a lv2:Plugin ;\n    lv2:binary <" << kBinary
-             << "> ;\n    rdfs:seeAlso <" << kSynthKey << ".ttl> .\n\n";
+             << "> ;\n    rdfs:seeAlso <" << kSynthKey << ".ttl> .\n\n"
+             << uiManifestTurtle();
+    writeFile(bundle / "ui.ttl", uiTurtle({std::string(kUriBase) + kSynthKey}));
     writeFile(bundle / (std::string(kSynthKey) + ".ttl"), describeSynth(bundle));
     for (const WrappedModule& module : wrappedModules()) {
         const auto library = modules.find((bundle / kModuleFolder / module.file).string());
