@@ -293,7 +293,8 @@ void Panel::wheel(double x, double y, int steps, bool fine) {
 }
 
 std::string Panel::errorText() const {
-    if (!instrument_error_.empty()) return instrument_error_;
+    if (!instrument_error_.empty())
+        return "The instrument stopped (" + instrument_error_ + "): silent until it is activated again";
     if (!panel_error_.empty()) return panel_error_;
     if (curve_ && !curve_->error.empty()) return curve_->error;
     return "";
