@@ -83,7 +83,8 @@ public:
         panel_.setSize(width, height);
 
         display_ = XOpenDisplay(nullptr);
-        if (display_ == nullptr) throw std::runtime_error("cannot open the X display");
+        if (display_ == nullptr)
+            throw std::runtime_error(std::string("cannot open the X display \"") + XDisplayName(nullptr) + "\"");
         const auto parent_id = reinterpret_cast<uintptr_t>(feature(features, LV2_UI__parent));
         const ::Window parent = parent_id != 0 ? static_cast<::Window>(parent_id) : DefaultRootWindow(display_);
         const int screen = DefaultScreen(display_);
