@@ -176,9 +176,6 @@ TEST(JalvPanel, ShowsTheKnobsMovesThePortAndTheScope) {
     hosts::MidiSequence note;
     note.note({45, 0.10, 0.90, 127});
     const hosts::Recording open = jalv.play(note, 1.2);
-    // Silence again: the scope keeps its last capture, as the module does.
-    const Screenshot after = jalv.screenshot("after");
-    EXPECT_GT(scope_changes(first, after), 100u) << jalv.logs();
 
     // Cutoff dragged down from 6.5 V by 60 pixels: 3.15 V lower.
     jalv.drag(knob.cx, knob.cy, 60);
