@@ -2,7 +2,7 @@
 // window would show it.
 //
 //   vorlane_panel_png <bundle> <plugin URI> <out.png> [width height [scale]] [--tone HZ]
-//                     [--set symbol=value ...]
+//                     [--set symbol=value ...] [--patch NAME]
 //
 // --tone feeds the scope a sine of that frequency at half scale, as the instrument would send it.
 #include <cairo.h>
@@ -29,16 +29,19 @@ int run(int argc, char** argv) {
     if (argc < 4) {
         std::fprintf(stderr,
                      "usage: vorlane_panel_png <bundle> <plugin URI> <out.png> [width height [scale]] [--tone HZ] "
-                     "[--set symbol=value ...]\n");
+                     "[--set symbol=value ...] [--patch NAME]\n");
         return 2;
     }
     std::vector<std::string> positional;
     std::vector<std::pair<std::string, float>> settings;
     double tone = 0.0;
+    std::string patch;
     for (int i = 4; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--tone" && i + 1 < argc) {
             tone = std::atof(argv[++i]);
+        } else if (arg == "--patch" && i + 1 < argc) {
+            patch = argv[++i];
         } else if (arg == "--set" && i + 1 < argc) {
             const std::string setting = argv[++i];
             const std::size_t equals = setting.find('=');
@@ -52,9 +55,12 @@ int run(int argc, char** argv) {
     const int width = positional.size() >= 2 ? std::atoi(positional[0].c_str()) : std::lround(kPanelWidth * scale);
     const int height = positional.size() >= 2 ? std::atoi(positional[1].c_str()) : std::lround(kPanelHeight * scale);
 
+    if (width <= 0 || height <= 0 || !(scale > 0.0))
+        throw std::runtime_error("width, height and scale must be positive");
     Panel panel(argv[1], argv[2], nullptr);
     panel.setScale(scale);
     panel.setSize(width, height);
+    panel.setPatchName(patch);
     for (const auto& [symbol, value] : settings)
         for (const PanelPort& port : panel.ports().controls)
             if (port.symbol == symbol) panel.portValue(port.index, value);
