@@ -1,12 +1,13 @@
 // The panel's window: an LV2 UI of kind ui:X11UI, an X11 window (inside the host's, when the
 // host offers ui:parent) that the panel draws into with Cairo. The host calls idle() from its
 // UI thread: the window's events are handled there and the panel redrawn when something
-// changed. Port values from the host move the knobs (port_event); a knob the user moves is
+// changed: into an image in memory, put into the window with XPutImage (no Cairo device per
+// display, so a window opened and closed leaves nothing behind). Port values from the host move the knobs (port_event); a knob the user moves is
 // written to the host (write_function), so a DAW records it. Resizable between the panel's
 // limits; the scale comes from the host's ui:scaleFactor, else from VORLANE_UI_SCALE.
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
-#include <cairo-xlib.h>
+#include <cairo.h>
 #include <lv2/atom/atom.h>
 #include <lv2/atom/util.h>
 #include <lv2/options/options.h>
@@ -101,7 +102,9 @@ public:
         hints.max_height = static_cast<int>(kPanelMaxHeight * scale);
         XSetWMNormalHints(display_, window_, &hints);
         XStoreName(display_, window_, panel_.ports().plugin_name.c_str());
-        surface_ = cairo_xlib_surface_create(display_, window_, DefaultVisual(display_, screen), width, height);
+        gc_ = XCreateGC(display_, window_, 0, nullptr);
+        visual_ = DefaultVisual(display_, screen);
+        depth_ = DefaultDepth(display_, screen);
         XMapRaised(display_, window_);
         XFlush(display_);
         if (const auto* resize = static_cast<const LV2UI_Resize*>(feature(features, LV2_UI__resize)))
@@ -109,8 +112,9 @@ public:
     }
 
     ~Window() {
-        if (surface_ != nullptr) cairo_surface_destroy(surface_);
+        if (image_ != nullptr) cairo_surface_destroy(image_);
         if (display_ != nullptr) {
+            XFreeGC(display_, gc_);
             XDestroyWindow(display_, window_);
             XCloseDisplay(display_);
         }
@@ -174,7 +178,6 @@ private:
             case Expose: exposed_ = true; break;
             case ConfigureNotify:
                 panel_.setSize(event.xconfigure.width, event.xconfigure.height);
-                cairo_xlib_surface_set_size(surface_, event.xconfigure.width, event.xconfigure.height);
                 exposed_ = true;
                 break;
             case ButtonPress: {
@@ -206,10 +209,28 @@ private:
     }
 
     void draw() {
-        cairo_t* cr = cairo_create(surface_);
+        const int width = panel_.width();
+        const int height = panel_.height();
+        if (image_ == nullptr || cairo_image_surface_get_width(image_) != width ||
+            cairo_image_surface_get_height(image_) != height) {
+            if (image_ != nullptr) cairo_surface_destroy(image_);
+            image_ = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
+        }
+        cairo_t* cr = cairo_create(image_);
         panel_.draw(cr);
         cairo_destroy(cr);
-        cairo_surface_flush(surface_);
+        cairo_surface_flush(image_);
+        if (cairo_surface_status(image_) != CAIRO_STATUS_SUCCESS) return;
+        // The image's pixels as they are (32 bits, 0x00RRGGBB): what a 24-bit TrueColor screen takes.
+        XImage* picture =
+            XCreateImage(display_, visual_, static_cast<unsigned>(depth_), ZPixmap, 0,
+                         reinterpret_cast<char*>(cairo_image_surface_get_data(image_)), static_cast<unsigned>(width),
+                         static_cast<unsigned>(height), 32, cairo_image_surface_get_stride(image_));
+        if (picture == nullptr) return;
+        XPutImage(display_, window_, gc_, picture, 0, 0, 0, 0, static_cast<unsigned>(width),
+                  static_cast<unsigned>(height));
+        picture->data = nullptr;  // Cairo's, not Xlib's to free
+        XDestroyImage(picture);
         XFlush(display_);
     }
 
@@ -217,7 +238,10 @@ private:
     Panel panel_;
     Display* display_ = nullptr;
     ::Window window_ = 0;
-    cairo_surface_t* surface_ = nullptr;
+    GC gc_{};
+    Visual* visual_ = nullptr;
+    int depth_ = 24;
+    cairo_surface_t* image_ = nullptr;
     bool exposed_ = true;
     Time last_press_ = 0;
     int last_x_ = 0;
