@@ -16,6 +16,7 @@
 #include "lv2/synth_patch.h"
 #include "lv2/synth_plugin.h"
 #include "lv2/turtle.h"
+#include "lv2/ui_description.h"
 
 namespace vorlane::lv2 {
 
@@ -169,7 +170,7 @@ std::string describeSynth(const std::filesystem::path& bundle) {
             plugin << unitLines(control.unit) << "    ]";
         }
     }
-    plugin << " .\n";
+    plugin << ", " << notifyPortTurtle(index) << uiLinkTurtle() << " .\n";
     return plugin.str();
 }
 
@@ -186,7 +187,9 @@ void writeBundleDescription(const std::filesystem::path& bundle) {
     host::PluginFolder modules(bundle / kModuleFolder);
     std::ostringstream manifest;
     manifest << kPrefixes << "<" << kUriBase << kSynthKey << ">\n    a lv2:Plugin ;\n    lv2:binary <" << kBinary
-             << "> ;\n    rdfs:seeAlso <" << kSynthKey << ".ttl> .\n\n";
+             << "> ;\n    rdfs:seeAlso <" << kSynthKey << ".ttl> .\n\n"
+             << uiManifestTurtle();
+    writeFile(bundle / "ui.ttl", uiTurtle({std::string(kUriBase) + kSynthKey}));
     writeFile(bundle / (std::string(kSynthKey) + ".ttl"), describeSynth(bundle));
     for (const char* key : {kPlayerKey, kPlayerFxKey}) {
         manifest << "<" << kUriBase << key << ">\n    a lv2:Plugin ;\n    lv2:binary <" << kBinary

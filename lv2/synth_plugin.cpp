@@ -17,7 +17,8 @@ SynthPlugin::SynthPlugin(double sample_rate, std::filesystem::path bundle, int m
       max_block_(max_block),
       midi_event_(map.map(map.handle, LV2_MIDI__MidiEvent)),
       synth_(readSynthPatch(bundle_ / kSynthPatch)),
-      failure_(kSynthKey) {
+      failure_(kSynthKey),
+      notify_(map, sample_rate, std::filesystem::path(kSynthPatch).stem().string()) {
     synth_.patch.events.clear();  // the bundled patch plays what the host sends, nothing of its own
     control_ports_.assign(synth_.controls.size(), nullptr);
     build();
@@ -66,6 +67,10 @@ void SynthPlugin::connectPort(uint32_t port, void* data) {
         case kSynthRightPort: right_port_ = static_cast<float*>(data); return;
         default: break;
     }
+    if (port == notifyPort()) {
+        notify_.connect(data);
+        return;
+    }
     const std::size_t control = port - kSynthFirstControl;
     if (port < kSynthFirstControl || control >= control_ports_.size()) return;
     control_ports_[control] = static_cast<const float*>(data);
@@ -108,6 +113,7 @@ void SynthPlugin::run(uint32_t samples) noexcept {
     }
     for (float* out : {left_port_, right_port_})
         if (out != nullptr) std::fill(out + done, out + samples, 0.0f);
+    notify_.run(left_port_, samples, failure_.failed() ? failure_.text() : nullptr);
 }
 
 void SynthPlugin::runEngine(uint32_t samples, uint32_t& done) {

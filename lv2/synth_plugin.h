@@ -2,7 +2,8 @@
 // The instrument "Vorlane Synth": the bundled patch (synth_patch.h) running in the project's
 // host engine, MIDI from the atom input delivered to the patch's MIDI input at each event's
 // frame, the patch's voices summed into the stereo output, its declared pins as control ports.
-// Ports: 0 MIDI in (atom sequence), 1 left, 2 right, then the controls in the patch's order.
+// Ports: 0 MIDI in (atom sequence), 1 left, 2 right, then the controls in the patch's order,
+// then the notify output to the panel (synth_notify.h).
 #include <lv2/atom/atom.h>
 #include <lv2/urid/urid.h>
 
@@ -16,6 +17,7 @@
 #include "lv2/control_port.h"
 #include "lv2/engine_io.h"
 #include "lv2/run_failure.h"
+#include "lv2/synth_notify.h"
 #include "lv2/synth_patch.h"
 
 namespace vorlane::lv2 {
@@ -35,6 +37,8 @@ public:
     void activate();
     // Never throws: what the engine throws stays inside (run_failure.h).
     void run(uint32_t samples) noexcept;
+    // The notify output's index: after the controls.
+    uint32_t notifyPort() const { return kSynthFirstControl + static_cast<uint32_t>(control_ports_.size()); }
 
 private:
     void build();
@@ -59,6 +63,7 @@ private:
     float* right_port_ = nullptr;
     std::vector<const float*> control_ports_;
     RunFailure failure_;
+    SynthNotify notify_;
 };
 
 }  // namespace vorlane::lv2

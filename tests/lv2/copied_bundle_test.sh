@@ -31,7 +31,9 @@ for file in "${binaries[@]}"; do
   name=${file#"$bundle"/}
   runpath=$(readelf -d "$file" | sed -n 's/.*R\(UN\)\{0,1\}PATH.*\[\(.*\)\]/\2/p')
   case "$name" in
-    vorlane_lv2.so) [ "$runpath" = '$ORIGIN' ] || fail "$name has the run path '$runpath'" ;;
+    vorlane_lv2.so | vorlane_ui.so) [ "$runpath" = '$ORIGIN' ] || fail "$name has the run path '$runpath'" ;;
+    modules/qz-scope-info.so | modules/qz-osc-gui-draw.so)  # panels: the drawing library above them
+      [ "$runpath" = '$ORIGIN/..' ] || fail "$name has the run path '$runpath'" ;;
     *) [ -z "$runpath" ] || fail "$name has the run path '$runpath'" ;;
   esac
   # Every library found, the project's own in the bundle, the rest from the system.

@@ -13,6 +13,7 @@
 #include <new>
 
 #include "tests/lv2/lilv_rig.h"
+#include "tests/lv2/notify_reader.h"
 #include "tests/lv2/render_reference.h"
 #include "tests/lv2/synth_rig.h"
 
@@ -152,6 +153,14 @@ TEST(Realtime, AThrowInRunSilencesTheSynthUntilItIsActivatedAgain) {
     EXPECT_FALSE(burst_sounds);
     EXPECT_FALSE(sounds());
     EXPECT_EQ(errors, "vorlane.lv2: synth: run: std::bad_alloc; silent until activated again\n");
+    // The panel hears it in words with its next message (one in 1600 samples).
+    std::vector<PanelNote> notes;
+    for (int run = 0; run < 8 && notes.empty(); ++run) {
+        synth.runSilently(256);
+        notes = panelNotes(synth);
+    }
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes.front().error.value_or(""), "std::bad_alloc");
 
     synth.reactivate();
     synth.runWith(chord, 256);

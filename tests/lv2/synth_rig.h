@@ -46,6 +46,8 @@ public:
                 lilv_instance_connect_port(instance_, i, left_.data());
             else if (symbol == "out_right")
                 lilv_instance_connect_port(instance_, i, right_.data());
+            else if (symbol == "notify")
+                lilv_instance_connect_port(instance_, i, notify_.data());
             else
                 lilv_instance_connect_port(instance_, i, &controls_[i]);
         }
@@ -77,6 +79,7 @@ public:
             const auto count = static_cast<uint32_t>(std::min<int64_t>(block_, samples - start));
             before(b);
             next = fillSequence(next, messages.end(), start, count);
+            clearNotify();
             lilv_instance_run(instance_, count);
             left.insert(left.end(), left_.begin(), left_.begin() + count);
             right.insert(right.end(), right_.begin(), right_.begin() + count);
@@ -91,10 +94,22 @@ public:
     // the output stays in the port buffers, so the call itself allocates nothing.
     void runWith(std::span<const Message> messages, uint32_t count) {
         fillSequence(messages.begin(), messages.end(), 0, count);
+        clearNotify();
         lilv_instance_run(instance_, count);
     }
 
+    // What the last run call wrote to the panel's notify port.
+    const LV2_Atom_Sequence& notify() const { return *reinterpret_cast<const LV2_Atom_Sequence*>(notify_.data()); }
+    LV2_URID map(const char* uri) { return map_.map(uri); }
+
 private:
+    // As a host does before each run: the whole buffer offered to the plug-in.
+    void clearNotify() {
+        auto* port = reinterpret_cast<LV2_Atom*>(notify_.data());
+        port->type = chunk_type_;
+        port->size = kNotifyBytes - sizeof(LV2_Atom);
+    }
+
     // Writes the messages due before `start + count` into the sequence port; returns the first
     // message left for a later run.
     template <typename Iterator>
@@ -123,6 +138,9 @@ private:
     const LV2_URID midi_type_ = map_.map(LV2_MIDI__MidiEvent);
     LilvInstance* instance_ = nullptr;
     std::array<uint64_t, kSequenceBytes / 8> sequence_{};  // 8-byte aligned, as atoms need
+    static constexpr uint32_t kNotifyBytes = 16384;
+    const LV2_URID chunk_type_ = map_.map(LV2_ATOM__Chunk);
+    std::array<uint64_t, kNotifyBytes / 8> notify_{};
     std::vector<float> controls_;
     std::vector<float> left_, right_;
     std::map<std::string, uint32_t> symbols_;

@@ -1,0 +1,209 @@
+// The panel drawn offscreen, as the window draws it, read by pixel: knobs at their values at two
+// sizes, the mouse turning them into port writes, the scope's trace with and without sound, the
+// filter's measured response peaking at the cutoff, the instrument's errors in words.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "tests/panel/panel_rig.h"
+
+namespace vorlane::test::panel {
+namespace {
+
+using lv2::ui::kKnobStart;
+using lv2::ui::kKnobSweep;
+
+TEST(PanelPorts, ComeFromThePluginsDescription) {
+    PanelRig rig;
+    const auto& ports = rig.panel.ports();
+    EXPECT_EQ(ports.plugin_name, "Vorlane Synth");
+    std::vector<std::string> symbols;
+    for (const auto& port : ports.controls) symbols.push_back(port.symbol);
+    EXPECT_EQ(symbols, (std::vector<std::string>{"cutoff", "resonance", "filter_mode", "drive", "level", "wave"}));
+    EXPECT_EQ(ports.notify_port, 9u);
+    const auto& cutoff = ports.controls[rig.control("cutoff")];
+    EXPECT_EQ(cutoff.index, 3u);
+    EXPECT_EQ(cutoff.text(4.5f), "4.50 V");
+    const auto& mode = ports.controls[rig.control("filter_mode")];
+    EXPECT_TRUE(mode.integer);
+    EXPECT_EQ(mode.scale_points.size(), 32u);
+    EXPECT_EQ(mode.text(12.0f), "LP12");
+
+    PanelRig distortion(kDistortionUri);
+    EXPECT_FALSE(distortion.panel.ports().notify_port.has_value());
+    EXPECT_TRUE(distortion.panel.ports().controls[distortion.control("dist_on")].isSwitch());
+    EXPECT_THROW(PanelRig("urn:vorlane:lv2:none"), std::exception);
+}
+
+// The value arc ends at the value: just before its angle the value's colour, just after the
+// track's, for every knob at two sizes.
+TEST(PanelKnobs, ArcEndsAtTheValue) {
+    struct Size {
+        int width, height;
+        double scale;
+    };
+    const std::vector<std::pair<std::string, float>> values{{"cutoff", 2.0f},       {"resonance", 0.8f},
+                                                            {"filter_mode", 20.0f}, {"drive", 0.3f},
+                                                            {"level", 0.6f},        {"wave", 2.5f}};
+    for (const Size size : {Size{760, 440, 1.0}, Size{1520, 880, 2.0}}) {
+        SCOPED_TRACE(size.width);
+        PanelRig rig(kSynthUri, size.width, size.height, size.scale);
+        for (const auto& [symbol, value] : values) rig.set(symbol, value);
+        const Picture picture(rig.panel);
+        for (const auto& [symbol, value] : values) {
+            SCOPED_TRACE(symbol);
+            const std::size_t c = rig.control(symbol);
+            const auto& port = rig.panel.ports().controls[c];
+            const auto knob = rig.panel.knob(c);
+            const double at =
+                kKnobStart + kKnobSweep * static_cast<double>((value - port.minimum) / (port.maximum - port.minimum));
+            const auto point = [&](double angle) {
+                return picture.at(knob.cx + knob.radius * std::cos(angle), knob.cy + knob.radius * std::sin(angle));
+            };
+            EXPECT_TRUE(near(point(at - 0.12), kValueArc, 12));
+            EXPECT_TRUE(near(point(at + 0.12), kTrackArc, 12));
+            EXPECT_TRUE(near(point(kKnobStart + 0.05), kValueArc, 12));
+        }
+    }
+}
+
+TEST(PanelKnobs, TheMouseWritesThePort) {
+    struct Case {
+        const char* name;
+        const char* symbol;
+        double scale;
+        std::function<void(lv2::ui::Panel&, const lv2::ui::KnobGeometry&)> act;
+        float expected;
+    };
+    const auto drag = [](double dy, bool fine) {
+        return [dy, fine](lv2::ui::Panel& panel, const lv2::ui::KnobGeometry& k) {
+            panel.press(k.cx, k.cy, false);
+            panel.drag(k.cx, k.cy + dy / 2, fine);
+            panel.drag(k.cx, k.cy + dy, fine);
+            panel.release();
+        };
+    };
+    const auto wheel = [](int steps, bool fine) {
+        return [steps, fine](lv2::ui::Panel& panel, const lv2::ui::KnobGeometry& k) {
+            panel.wheel(k.cx, k.cy, steps, fine);
+        };
+    };
+    const std::vector<Case> cases{
+        {"drag down half the span", "cutoff", 1.0, drag(100, false), 6.5f - 5.25f},
+        {"drag up past the top", "cutoff", 1.0, drag(-300, false), 10.5f},
+        {"fine drag", "cutoff", 1.0, drag(100, true), 6.5f - 0.525f},
+        {"drag at scale 2 covers twice the pixels", "cutoff", 2.0, drag(200, false), 6.5f - 5.25f},
+        {"wheel", "resonance", 1.0, wheel(3, false), 0.28f},
+        {"fine wheel", "resonance", 1.0, wheel(-5, true), 0.245f},
+        {"wheel on a choice steps by one", "filter_mode", 1.0, wheel(1, false), 13.0f},
+        {"drag on a choice lands on a whole number", "filter_mode", 1.0, drag(-31, false), 17.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PanelRig rig(kSynthUri, static_cast<int>(760 * c.scale), static_cast<int>(440 * c.scale), c.scale);
+        const std::size_t control = rig.control(c.symbol);
+        c.act(rig.panel, rig.panel.knob(control));
+        ASSERT_FALSE(rig.writes.empty());
+        EXPECT_EQ(rig.writes.back().first, rig.panel.ports().controls[control].index);
+        EXPECT_NEAR(rig.writes.back().second, c.expected, 1e-4);
+        EXPECT_NEAR(rig.panel.value(control), c.expected, 1e-4);
+    }
+}
+
+TEST(PanelKnobs, HostValuesMoveKnobsWithoutWritingBackAndDoubleClickResets) {
+    PanelRig rig;
+    const std::size_t drive = rig.control("drive");
+    rig.set("drive", 0.9f);
+    rig.set("cutoff", 20.0f);  // beyond the range: held at its end
+    EXPECT_FLOAT_EQ(rig.panel.value(drive), 0.9f);
+    EXPECT_FLOAT_EQ(rig.panel.value(rig.control("cutoff")), 10.5f);
+    EXPECT_TRUE(rig.writes.empty());
+    const auto knob = rig.panel.knob(drive);
+    rig.panel.press(knob.cx, knob.cy, true);
+    ASSERT_EQ(rig.writes.size(), 1u);
+    EXPECT_FLOAT_EQ(rig.writes.back().second, 0.5f);
+
+    PanelRig distortion(kDistortionUri);
+    const std::size_t on = distortion.control("dist_on");
+    const auto toggle = distortion.panel.knob(on);
+    distortion.panel.press(toggle.cx, toggle.cy, false);
+    distortion.panel.press(toggle.cx, toggle.cy + 400, false);  // outside every control: nothing
+    ASSERT_EQ(distortion.writes.size(), 1u);
+    EXPECT_FLOAT_EQ(distortion.writes.back().second, 0.0f);
+}
+
+// Rows of the scope's picture holding its bars or trace away from the centre line.
+std::size_t scopeDeflection(PanelRig& rig) {
+    const Picture picture(rig.panel);
+    const auto area = rig.panel.scopeArea();
+    const double top = std::round(area.y + 18 * rig.panel.scale());
+    const double centre = top + std::floor((area.y + area.height - top) / 2);
+    const lv2::ui::Rect away{area.x, top + 20, area.width, centre - top - 24};
+    return picture.find(away, kScopeBar, 2).size() + picture.find(away, kScopeTrace, 2).size();
+}
+
+TEST(PanelScope, ShowsATraceWithSoundAndAFlatLineWithout) {
+    PanelRig sounding;
+    sounding.sound(220.0);
+    EXPECT_GT(scopeDeflection(sounding), 500u);
+
+    PanelRig silent;
+    silent.sound(0.0);
+    EXPECT_EQ(scopeDeflection(silent), 0u);
+
+    PanelRig larger(kSynthUri, 1520, 880, 2.0);
+    larger.sound(220.0);
+    EXPECT_GT(scopeDeflection(larger), 2000u);
+}
+
+// The response curve's pixels: its highest point, and its height at the lowest frequency drawn.
+struct CurveShape {
+    std::pair<int, int> peak;
+    int left_y;
+};
+CurveShape curveShape(PanelRig& rig) {
+    rig.panel.waitForResponse();
+    const Picture picture(rig.panel);
+    const auto area = rig.panel.responseArea();
+    const auto curve = picture.find({area.x, area.y + 20, area.width, area.height - 20}, kResponseCurve, 30);
+    if (curve.empty()) throw std::runtime_error("no response curve drawn");
+    CurveShape shape{curve.front(), curve.front().second};
+    int left_x = curve.front().first;
+    for (const auto& [x, y] : curve) {
+        if (y < shape.peak.second) shape.peak = {x, y};
+        if (x < left_x || (x == left_x && y < shape.left_y)) {
+            left_x = x;
+            shape.left_y = y;
+        }
+    }
+    return shape;
+}
+
+TEST(PanelResponse, PeaksAtTheCutoffWithHighResonance) {
+    for (const float cutoff : {4.0f, 6.5f, 8.0f}) {
+        SCOPED_TRACE(cutoff);
+        PanelRig rig;
+        rig.set("cutoff", cutoff);
+        rig.set("resonance", 0.9f);
+        const CurveShape shape = curveShape(rig);
+        const auto area = rig.panel.responseArea();
+        EXPECT_NEAR(shape.peak.first, rig.panel.responseX(lv2::ui::cutoffHz(cutoff)), area.width * 0.06);
+        // At least 3 dB above the pass band.
+        EXPECT_GT(shape.left_y - shape.peak.second, rig.panel.responseY(0.0) - rig.panel.responseY(3.0));
+    }
+    PanelRig flat;
+    flat.set("resonance", 0.0f);
+    const CurveShape shape = curveShape(flat);
+    EXPECT_LT(shape.left_y - shape.peak.second, flat.panel.responseY(0.0) - flat.panel.responseY(1.0));
+}
+
+TEST(PanelHeader, ShowsTheInstrumentsErrorInWords) {
+    PanelRig rig;
+    const lv2::ui::Rect header{0, 0, static_cast<double>(rig.panel.width()), 28};
+    EXPECT_TRUE(Picture(rig.panel).find(header, kErrorText, 20).empty());
+    rig.panel.setInstrumentError("std::bad_alloc");
+    EXPECT_GT(Picture(rig.panel).find(header, kErrorText, 20).size(), 50u);
+}
+
+}  // namespace
+}  // namespace vorlane::test::panel
