@@ -10,6 +10,7 @@
 #include "host/builtins/registry.h"
 #include "host/cli/command_paths.h"
 #include "host/cli/commands.h"
+#include "host/engine/voice_section_info.h"
 #include "host/pins/pin_defaults.h"
 #include "host/plugins/plugin_folder.h"
 #include "host/text/readable_number.h"
@@ -115,10 +116,17 @@ Subcommand addInfoCommand(CLI::App& app, const CommonOptions& common) {
                 for (const std::string& module : *modules) {
                     if (!first) std::cout << "\n";
                     first = false;
-                    if (const BuiltinModule* builtin = findBuiltin(module))
+                    if (const BuiltinModule* builtin = findBuiltin(module)) {
                         printModuleInfo(std::cout, builtin->info);
-                    else
+                    } else if (module == voiceSectionInfo().name) {
+                        printModuleInfo(std::cout, voiceSectionInfo());
+                        std::cout << "outputs: one audio output per name of the section's \"sums\"; every voice "
+                                     "has a \"voice note\" instance named \"note\"\n";
+                    } else if (module == voiceNoteInfo().name) {
+                        printModuleInfo(std::cout, voiceNoteInfo());
+                    } else {
                         printModuleInfo(std::cout, folder.find(module, builtinNames())->info());
+                    }
                 }
             }};
 }

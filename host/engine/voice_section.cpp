@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "host/engine/voice_section_info.h"
 #include "host/pins/pin_row.h"
 #include "host/text/host_error.h"
 
@@ -42,6 +43,10 @@ void announce(EngineServices& engine, Instance& from, int pin, int status, int64
 }
 
 }  // namespace
+
+ModuleInfo voiceSectionInfo() { return sectionModule({}); }
+
+const ModuleInfo& voiceNoteInfo() { return VoiceNote::module(); }
 
 // ---- the note of one voice ----
 

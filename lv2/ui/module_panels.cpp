@@ -26,7 +26,7 @@ int quality(const std::string& name) {
 
 int waveType(std::string name) {
     std::transform(name.begin(), name.end(), name.begin(), [](unsigned char c) { return std::tolower(c); });
-    const char* kTypes[] = {"sine", "tri", "saw", "sqr", "free"};
+    constexpr const char* kTypes[] = {"sine", "tri", "saw", "sqr", "free"};
     for (int i = 0; i < 5; ++i)
         if (name == kTypes[i]) return i;
     return 0;

@@ -83,6 +83,13 @@ TEST_F(CommandTest, InfoDescribesBuiltInsAndShowsAudioDefaultsInBothUnits) {
     EXPECT_NE(builtin.out.find("interface: built-in"), std::string::npos) << builtin.out;
     EXPECT_NE(builtin.out.find("\"File\""), std::string::npos) << builtin.out;
 
+    // A voice section and the note each voice has, though no file or registry holds them.
+    const CommandResult voices = vorlane("info \"voice section\" \"voice note\"");
+    EXPECT_EQ(voices.status, 0);
+    for (const char* shown : {"\"MIDI In\"", "\"Channel\"", "one audio output per name of the section's \"sums\"",
+                              "\"Pitch\"", "\"Gate\"", "\"Velocity\"", "\"Active\""})
+        EXPECT_NE(voices.out.find(shown), std::string::npos) << shown << "\n" << voices.out;
+
     const CommandResult units = vorlane("info \"Vorlane Test Units\"");
     EXPECT_EQ(units.status, 0);
     std::istringstream lines(units.out);

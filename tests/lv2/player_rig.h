@@ -174,7 +174,7 @@ public:
             lilv_instance_connect_port(instance_, 20, in_left_.data());
             lilv_instance_connect_port(instance_, 21, in_right_.data());
         }
-        lilv_forge_init();
+        initForge();
         lilv_instance_activate(instance_);
         thread_ = std::thread([this] { workLoop(); });
     }
@@ -263,7 +263,7 @@ private:
     static constexpr uint32_t kControlBytes = 16384;
     static constexpr uint32_t kNotifyBytes = 16384;
 
-    void lilv_forge_init() { lv2_atom_forge_init(&forge_, features_.mapFeature()); }
+    void initForge() { lv2_atom_forge_init(&forge_, features_.mapFeature()); }
 
     void fillControl(const std::vector<Midi>& midi, uint32_t count) {
         lv2_atom_forge_set_buffer(&forge_, reinterpret_cast<uint8_t*>(control_.data()), kControlBytes);
