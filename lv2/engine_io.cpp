@@ -4,6 +4,7 @@
 #include <cstring>
 #include <set>
 
+#include "host/engine/audio_thread_watch.h"
 #include "host/engine/voice_section.h"
 
 namespace vorlane::lv2 {
@@ -26,6 +27,11 @@ void reserveMidiRoom(const host::Engine& engine, std::size_t room) {
         if (takers.contains(wire.from)) reached.insert(wire.to);
     for (const auto& instance : engine.instances())
         if (reached.contains(instance.get())) instance->reserveEvents(room);
+}
+
+void touchThreadState() {
+    const volatile int armed = host::audio_thread::t_state.armed;
+    static_cast<void>(armed);
 }
 
 void sumPins(const std::vector<PinAt>& pins, float* out, uint32_t count) {

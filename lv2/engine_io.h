@@ -20,6 +20,12 @@ inline constexpr std::size_t kMidiRoom = 512;
 // nothing. A run carrying more still plays every message: the queues grow then.
 void reserveMidiRoom(const host::Engine& engine, std::size_t room);
 
+// Touches the host library's thread-local state of the audio-thread watch. A library loaded
+// with dlopen gets its thread-local block on a thread's first touch, and glibc allocates it
+// then: a plug-in calls this at the top of every run, so that this happens in the first run on
+// a thread, not in the first run that plays a patch (a handover).
+void touchThreadState();
+
 // `out` = the sum of the pins' last blocks, in the order given (at least one pin).
 void sumPins(const std::vector<PinAt>& pins, float* out, uint32_t count);
 

@@ -14,7 +14,7 @@
 
 namespace vorlane::host::audio_thread {
 
-thread_local ThreadState t_state [[gnu::tls_model("initial-exec")]]{0, 0, 0};
+thread_local ThreadState t_state{0, 0, 0};
 
 namespace {
 

@@ -38,10 +38,7 @@ struct ThreadState {
     int in_hook;  // the watch's own work (a stack walk) is not counted
 };
 
-// Initial-exec: the state lives in the static TLS block, so that the first touch on a thread
-// allocates nothing even inside a plug-in loaded with dlopen (the LV2 binary), where the
-// general-dynamic model makes glibc allocate a thread's block on first use.
-extern thread_local ThreadState t_state [[gnu::tls_model("initial-exec")]];
+extern thread_local ThreadState t_state;
 
 // Inside a module's process routine: counting is on.
 class ProcessCall {
