@@ -65,7 +65,7 @@ void VoiceNote::start() {
     block_clock_ = engine_.clock();
     for (int i = 0; i < kOutputs; ++i) {
         pins_[static_cast<std::size_t>(i)].status = 1;
-        pins_[static_cast<std::size_t>(i)].value.number = values_[static_cast<std::size_t>(i)];
+        pins_[static_cast<std::size_t>(i)].value.number = static_cast<double>(values_[static_cast<std::size_t>(i)]);
         announce(engine_, *this, i, 1, engine_.clock());
     }
 }
@@ -97,7 +97,7 @@ void VoiceNote::flush() {
         if (pending_[static_cast<std::size_t>(i)] == values_[static_cast<std::size_t>(i)]) continue;
         values_[static_cast<std::size_t>(i)] = pending_[static_cast<std::size_t>(i)];
         pins_[static_cast<std::size_t>(i)].status = 1;
-        pins_[static_cast<std::size_t>(i)].value.number = values_[static_cast<std::size_t>(i)];
+        pins_[static_cast<std::size_t>(i)].value.number = static_cast<double>(values_[static_cast<std::size_t>(i)]);
         announce(engine_, *this, i, 1, block_clock_ + pending_at_);
     }
     pending_at_ = -1;
