@@ -67,12 +67,7 @@ private:
 };
 
 void checkPins(const std::string& instance, const std::map<std::string, PinValue>& pins) {
-    if (const auto channel = pins.find("Channel"); channel != pins.end()) {
-        const double value = channel->second.number;
-        if (value < -1.0 || value > 15.0)
-            throw HostError("pin \"" + instance + ".Channel\": " + std::to_string(static_cast<int>(value)) +
-                            " is not -1 (every channel) or a channel 0..15");
-    }
+    checkChannelPin(instance, pins);
     if (const auto range = pins.find("Bend Range"); range != pins.end()) {
         const double value = range->second.number;
         if (!(value >= 0.0 && value <= kMaxBendRange))

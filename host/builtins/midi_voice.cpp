@@ -9,13 +9,11 @@
 #include <array>
 #include <cstdint>
 #include <memory>
-#include <span>
 
 #include "host/builtins/registry.h"
 #include "host/builtins/source_base.h"
+#include "host/builtins/stepped_source.h"
 #include "host/engine/voice_table.h"
-#include "host/pins/midi_message.h"
-#include "host/pins/pin_defaults.h"
 #include "host/text/host_error.h"
 
 namespace vorlane::host {
@@ -28,96 +26,28 @@ enum Pin { kMidiIn, kChannel, kVoice, kPitch, kGate, kVelocity };
 constexpr int kFirstOutput = kPitch;
 constexpr int kOutputs = 3;
 
-class MidiVoice final : public Instance {
+class MidiVoice final : public SteppedSource<kOutputs> {
 public:
-    MidiVoice(EngineServices& engine, std::string name) : Instance(engine, std::move(name), midiVoiceModule().info) {
-        for (const PinInfo& pin : info_.pins) setInitialValue(pin.index, defaultValue(pin));
-    }
-
-    void start() override {
-        outputs_ = outputsNow();
-        for (int i = 0; i < kOutputs; ++i) announce(kFirstOutput + i, engine_.clock());
-        // Messages that reached the input while its sources opened.
-        takeDueEvents(engine_.clock() + 1, due_);
-        for (const PinEvent& event : due_) apply(event);
-        changed(engine_.clock());
-    }
-
-    void runBlock(int64_t clock, int count) override {
-        takeDueEvents(clock + count, due_);
-        int position = 0;
-        for (const PinEvent& event : due_) {
-            const int at = static_cast<int>(std::clamp<int64_t>(event.clock - clock, position, count - 1));
-            fill(position, at);
-            position = at;
-            apply(event);
-            changed(clock + at);
-        }
-        fill(position, count);
-    }
+    MidiVoice(EngineServices& engine, std::string name)
+        : SteppedSource(engine, std::move(name), midiVoiceModule().info, kFirstOutput) {}
 
 private:
-    void apply(const PinEvent& event) {
-        PinState& state = pins_[static_cast<std::size_t>(event.pin)];
-        if (!event.carries_value) return;
-        if (event.pin != kMidiIn) {
-            state.value = event.value;
-            return;
-        }
-        state.value = event.value;
-        receive(event.value.bytes);
+    void apply(int pin, const PinValue& value) override {
+        if (pin == kMidiIn) voices_.receive(value.bytes, static_cast<int>(pins_[kChannel].value.number));
     }
 
-    void receive(std::span<const uint8_t> bytes) {
-        voices_.receive(bytes, static_cast<int>(pins_[kChannel].value.number));
-    }
-
-    std::array<float, kOutputs> outputsNow() const {
+    Outputs outputsNow() const override {
         const double chosen = pins_[kVoice].value.number;
         if (!(chosen >= 0.0 && chosen < kVoices)) return {0.5f, 0.0f, 0.0f};  // no such voice: silent
         const VoiceSlot& voice = voices_[static_cast<int>(chosen)];
         return {voice.pitch(), voice.gate(), voice.level()};
     }
 
-    // Outputs whose value changed announce it at `clock` (one change each).
-    void changed(int64_t clock) {
-        const std::array<float, kOutputs> now = outputsNow();
-        for (int i = 0; i < kOutputs; ++i) {
-            if (now[static_cast<std::size_t>(i)] == outputs_[static_cast<std::size_t>(i)]) continue;
-            outputs_[static_cast<std::size_t>(i)] = now[static_cast<std::size_t>(i)];
-            announce(kFirstOutput + i, clock);
-        }
-    }
-
-    void announce(int pin, int64_t clock) {
-        PinEvent event;
-        event.clock = clock;
-        event.status = 1;
-        event.carries_value = false;
-        pins_[static_cast<std::size_t>(pin)].status = 1;
-        pins_[static_cast<std::size_t>(pin)].value.number =
-            static_cast<double>(outputs_[static_cast<std::size_t>(pin - kFirstOutput)]);
-        engine_.route(*this, pin, event);
-    }
-
-    void fill(int from, int to) {
-        for (int i = 0; i < kOutputs; ++i) {
-            float* buffer = pins_[static_cast<std::size_t>(kFirstOutput + i)].buffer;
-            std::fill(buffer + from, buffer + to, outputs_[static_cast<std::size_t>(i)]);
-        }
-    }
-
     VoiceTable voices_{kVoices};
-    std::array<float, kOutputs> outputs_{};
 };
 
 void checkPins(const std::string& instance, const std::map<std::string, PinValue>& pins) {
-    if (const auto channel = pins.find("Channel"); channel != pins.end()) {
-        const double value = channel->second.number;
-        if (value < -1.0 || value > 15.0)
-            throw HostError("pin \"" + instance + ".Channel\": " + std::to_string(static_cast<int>(value)) +
-                            " is not -1 (every channel) or a channel 0..15");
-    }
+    checkChannelPin(instance, pins);
     if (const auto voice = pins.find("Voice"); voice != pins.end()) {
         const double value = voice->second.number;
         if (value < 0.0 || value >= kVoices)

@@ -6,9 +6,13 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <map>
+#include <string>
 
 #include "host/engine/instance.h"
 #include "host/pins/pin_defaults.h"
+#include "host/pins/pin_value.h"
+#include "host/text/host_error.h"
 
 namespace vorlane::host {
 
@@ -87,5 +91,16 @@ private:
     const int first_output_;
     Outputs outputs_{};
 };
+
+// A patch's "Channel" for a MIDI follower: -1 (every channel) or 0..15, else HostError naming
+// the instance's pin.
+inline void checkChannelPin(const std::string& instance, const std::map<std::string, PinValue>& pins) {
+    const auto channel = pins.find("Channel");
+    if (channel == pins.end()) return;
+    const double value = channel->second.number;
+    if (value < -1.0 || value > 15.0)
+        throw HostError("pin \"" + instance + ".Channel\": " + std::to_string(static_cast<int>(value)) +
+                        " is not -1 (every channel) or a channel 0..15");
+}
 
 }  // namespace vorlane::host
