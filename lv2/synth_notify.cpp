@@ -23,10 +23,16 @@ SynthNotify::SynthNotify(const LV2_URID_Map& map, double sample_rate, std::strin
 void SynthNotify::tap(const float* left, uint32_t samples) noexcept {
     if (left == nullptr) return;
     // Only the last ring's worth of a long run can stay.
-    const uint32_t skip = samples > kPanelTapSamples ? samples - static_cast<uint32_t>(kPanelTapSamples) : 0;
-    for (uint32_t i = skip; i < samples; ++i) {
-        ring_[next_] = left[i];
-        next_ = next_ + 1 == ring_.size() ? 0 : next_ + 1;
+    const std::size_t skip = samples > kPanelTapSamples ? samples - kPanelTapSamples : 0;
+    const float* from = left + skip;
+    std::size_t count = samples - skip;
+    // At most two copies: up to the ring's end, then from its start.
+    while (count > 0) {
+        const std::size_t part = std::min(count, ring_.size() - next_);
+        std::memcpy(ring_.data() + next_, from, part * sizeof(float));
+        next_ = next_ + part == ring_.size() ? 0 : next_ + part;
+        from += part;
+        count -= part;
     }
 }
 
