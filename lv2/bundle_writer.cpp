@@ -189,7 +189,8 @@ void writeBundleDescription(const std::filesystem::path& bundle) {
     manifest << kPrefixes << "<" << kUriBase << kSynthKey << ">\n    a lv2:Plugin ;\n    lv2:binary <" << kBinary
              << "> ;\n    rdfs:seeAlso <" << kSynthKey << ".ttl> .\n\n"
              << uiManifestTurtle();
-    writeFile(bundle / "ui.ttl", uiTurtle({std::string(kUriBase) + kSynthKey}));
+    writeFile(bundle / "ui.ttl", uiTurtle({std::string(kUriBase) + kSynthKey, std::string(kUriBase) + kPlayerKey,
+                                           std::string(kUriBase) + kPlayerFxKey}));
     writeFile(bundle / (std::string(kSynthKey) + ".ttl"), describeSynth(bundle));
     for (const char* key : {kPlayerKey, kPlayerFxKey}) {
         manifest << "<" << kUriBase << key << ">\n    a lv2:Plugin ;\n    lv2:binary <" << kBinary

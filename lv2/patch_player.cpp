@@ -8,6 +8,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 
 #include "host/text/host_error.h"
 #include "lv2/patch_files.h"
@@ -41,7 +42,8 @@ PatchPlayer::PatchPlayer(bool effect, double sample_rate, std::filesystem::path 
       log_(effect ? kPlayerFxKey : kPlayerKey, features),
       map_(need<LV2_URID_Map>(features, LV2_URID__map)),
       schedule_(need<LV2_Worker_Schedule>(features, LV2_WORKER__schedule)),
-      fade_length_(static_cast<uint32_t>(std::max(1.0, std::round(kHandoverSeconds * sample_rate)))) {
+      fade_length_(static_cast<uint32_t>(std::max(1.0, std::round(kHandoverSeconds * sample_rate)))),
+      panel_(*map_, sample_rate) {
     const auto map = [this](const char* uri) { return map_->map(map_->handle, uri); };
     uris_.atom_path = map(LV2_ATOM__Path);
     uris_.atom_string = map(LV2_ATOM__String);
@@ -102,6 +104,7 @@ void PatchPlayer::handOver() {
     waiting_ = nullptr;
     fresh_ = true;
     notify_due_ = true;
+    problem_length_ = 0;  // what was refused before is no longer the news
 }
 
 void PatchPlayer::finishFade() {
@@ -228,25 +231,34 @@ void PatchPlayer::run(uint32_t samples) noexcept {
             if (fading_ != nullptr) finishFade();
             if (current_ != nullptr) sendToWorker(current_);
             current_ = nullptr;
+            const std::size_t length = std::min(std::strlen(kFailedText), problem_.size());
+            std::memcpy(problem_.data(), kFailedText, length);
+            problem_length_ = static_cast<uint32_t>(length);
         }
     }
+    panel_.tap(left_, samples);
     if (notify_port_ != nullptr) {
         notify();
+        panel_.append(forge_, current_ != nullptr ? std::string_view(current_->name()) : std::string_view(),
+                      std::string_view(), std::string_view(problem_.data(), problem_length_));
         lv2_atom_forge_pop(&forge_, &sequence);
     }
 }
 
-PlayerEngine* PatchPlayer::load(const std::string& path) noexcept {
+PlayerEngine* PatchPlayer::load(const std::string& path, std::string* problem) noexcept {
+    std::string why;
     try {
         auto engine = std::make_unique<PlayerEngine>(path, settings_);
         const std::lock_guard lock(path_mutex_);
         path_ = path;
         return engine.release();
-    } catch (const std::exception& problem) {
-        log_.error(problem.what());
+    } catch (const std::exception& refused) {
+        why = refused.what();
     } catch (...) {
-        log_.error("patch \"" + path + "\": cannot be played");
+        why = "patch \"" + path + "\": cannot be played";
     }
+    log_.error(why);
+    if (problem != nullptr) *problem = std::move(why);
     return nullptr;
 }
 
@@ -264,8 +276,16 @@ LV2_Worker_Status PatchPlayer::work(LV2_Worker_Respond_Function respond, LV2_Wor
     if (kind != static_cast<uint32_t>(Work::kLoad)) return LV2_WORKER_ERR_UNKNOWN;
     const char* text = static_cast<const char*>(data) + sizeof kind;
     const std::string path(text, strnlen(text, size - sizeof kind));
-    PlayerEngine* engine = load(path);
-    if (engine == nullptr) return LV2_WORKER_SUCCESS;  // refused and told: what plays keeps playing
+    std::string problem;
+    PlayerEngine* engine = load(path, &problem);
+    if (engine == nullptr) {
+        // Refused and logged; the panel hears of it through run. What plays keeps playing.
+        RefusalMessage refusal{Work::kRefused, 0, {}};
+        refusal.length = static_cast<uint32_t>(std::min(problem.size(), refusal.text.size()));
+        std::memcpy(refusal.text.data(), problem.data(), refusal.length);
+        respond(handle, sizeof refusal, &refusal);
+        return LV2_WORKER_SUCCESS;
+    }
     const EngineMessage message{Work::kLoad, engine};
     if (respond(handle, sizeof message, &message) != LV2_WORKER_SUCCESS) {
         delete engine;
@@ -276,6 +296,14 @@ LV2_Worker_Status PatchPlayer::work(LV2_Worker_Respond_Function respond, LV2_Wor
 }
 
 LV2_Worker_Status PatchPlayer::workResponse(uint32_t size, const void* data) noexcept {
+    if (size == sizeof(RefusalMessage)) {
+        RefusalMessage refusal{};
+        std::memcpy(&refusal, data, sizeof refusal);
+        if (refusal.kind != Work::kRefused) return LV2_WORKER_ERR_UNKNOWN;
+        problem_length_ = std::min<uint32_t>(refusal.length, static_cast<uint32_t>(problem_.size()));
+        std::memcpy(problem_.data(), refusal.text.data(), problem_length_);
+        return LV2_WORKER_SUCCESS;
+    }
     if (size != sizeof(EngineMessage)) return LV2_WORKER_ERR_UNKNOWN;
     EngineMessage message{};
     std::memcpy(&message, data, sizeof message);

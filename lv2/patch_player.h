@@ -11,7 +11,8 @@
 //
 // Ports: 0 control (atom sequence: MIDI, patch:Set, patch:Get), 1 notify (atom sequence:
 // patch:Set of the path and of the sixteen macro labels, urn:vorlane:lv2:patch#macro_N, after
-// each handover and on patch:Get), 2 left, 3 right, 4 … 19 "Macro 1" … "Macro 16"; the
+// each handover and on patch:Get; and the panel's messages, lv2/panel_tap.h, with the patch's
+// name and the last refusal in words), 2 left, 3 right, 4 … 19 "Macro 1" … "Macro 16"; the
 // effect adds 20 left in, 21 right in.
 //
 // State: the path, through state:mapPath; with state:makePath the patch and the files it names
@@ -32,14 +33,14 @@
 #include <string>
 
 #include "lv2/lv2_log.h"
+#include "lv2/panel_tap.h"
 #include "lv2/player_engine.h"
+#include "lv2/player_properties.h"
 
 namespace vorlane::lv2 {
 
 inline constexpr const char* kPlayerKey = "patch";
 inline constexpr const char* kPlayerFxKey = "patch-fx";
-inline constexpr const char* kPlayerFileProperty = "urn:vorlane:lv2:patch#file";
-inline constexpr const char* kPlayerMacroProperty = "urn:vorlane:lv2:patch#macro_";  // + 1 … 16
 
 inline constexpr uint32_t kPlayerControlPort = 0;
 inline constexpr uint32_t kPlayerNotifyPort = 1;
@@ -52,6 +53,10 @@ inline constexpr uint32_t kPlayerRightInPort = kPlayerLeftInPort + 1;
 inline constexpr double kHandoverSeconds = 0.010;
 // The longest path a patch:Set may carry.
 inline constexpr std::size_t kMaxPathBytes = 4096;
+// What the panel shows after the patch threw while playing.
+inline constexpr const char* kFailedText = "The patch failed while playing and stopped: choose a patch to play again";
+// The longest refusal the panel is told of; a longer one is cut.
+inline constexpr std::size_t kMaxProblemBytes = 1024;
 
 class PatchPlayer {
 public:
@@ -80,10 +85,16 @@ private:
         LV2_URID file;
         std::array<LV2_URID, kMacroCount> macros;
     };
-    enum class Work : uint32_t { kLoad = 1, kFree = 2 };
+    enum class Work : uint32_t { kLoad = 1, kFree = 2, kRefused = 3 };
     struct EngineMessage {
         Work kind;
         PlayerEngine* engine;
+    };
+    // The worker's answer to a load it refused: the words the log got, for the panel.
+    struct RefusalMessage {
+        Work kind;
+        uint32_t length;
+        std::array<char, kMaxProblemBytes> text;
     };
 
     void readControl(uint32_t samples);
@@ -94,8 +105,9 @@ private:
     void notify();
     void sendToWorker(PlayerEngine* engine);
     void retryRetired();
-    // Builds an engine, or logs why not and answers null. Off the audio thread.
-    PlayerEngine* load(const std::string& path) noexcept;
+    // Builds an engine, or logs why not (into `problem` as well, when given) and answers null.
+    // Off the audio thread.
+    PlayerEngine* load(const std::string& path, std::string* problem = nullptr) noexcept;
 
     bool effect_;
     PlayerSettings settings_;
@@ -115,6 +127,9 @@ private:
     bool notify_due_ = false;
     bool fresh_ = false;  // current_ has not run yet: its macros get their values first
     std::array<char, sizeof(Work) + kMaxPathBytes> load_message_{};
+    PanelTap panel_;
+    std::array<char, kMaxProblemBytes> problem_{};  // the last refusal, for the panel
+    uint32_t problem_length_ = 0;
     // From a restore, taken by run.
     std::atomic<PlayerEngine*> restored_{nullptr};
 

@@ -5,6 +5,7 @@
 #include "lv2/patch_player.h"
 #include "lv2/plugin_credits.h"
 #include "lv2/port_table.h"
+#include "lv2/ui_description.h"
 
 namespace vorlane::lv2 {
 
@@ -28,8 +29,8 @@ constexpr const char* kPrefixes =
     "@prefix urid: <http://lv2plug.in/ns/ext/urid#> .\n"
     "@prefix work: <http://lv2plug.in/ns/ext/worker#> .\n\n";
 
-// Room on the notify port for the path and sixteen labels.
-constexpr int kNotifyBytes = 16384;
+// Room on the notify port for the path, sixteen labels and a message to the panel.
+constexpr int kNotifyBytes = 32768;
 
 std::string macroUri(int macro) { return std::string("<") + kPlayerMacroProperty + std::to_string(macro) + ">"; }
 
@@ -86,7 +87,7 @@ std::string describePlayer(bool effect) {
         audioPort(out, uri, kPlayerLeftInPort, "in_left", "Left In", true, 0);
         audioPort(out, uri, kPlayerRightInPort, "in_right", "Right In", true, 1);
     }
-    out << " .\n";
+    out << uiLinkTurtle() << " .\n";
     return out.str();
 }
 

@@ -21,7 +21,8 @@ PinAt pinAt(host::Host& host, const std::string& reference) {
 
 }  // namespace
 
-PlayerEngine::PlayerEngine(const std::filesystem::path& file, const PlayerSettings& settings) : path_(file.string()) {
+PlayerEngine::PlayerEngine(const std::filesystem::path& file, const PlayerSettings& settings)
+    : path_(file.string()), name_(file.stem().string()) {
     PlayerPatch player = readPlayerPatch(file);
     host::HostOptions options;
     options.plugin_folder = settings.bundle / kModuleFolder;

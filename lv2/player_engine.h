@@ -33,6 +33,8 @@ public:
     PlayerEngine& operator=(const PlayerEngine&) = delete;
 
     const std::string& path() const { return path_; }
+    // The patch's name, for the panel: its file's name without the extension.
+    const std::string& name() const { return name_; }
     // What macro `index` (0-based) does, empty when the patch leaves it unbound.
     const std::string& label(int index) const { return labels_[static_cast<std::size_t>(index)]; }
 
@@ -54,6 +56,7 @@ private:
     };
 
     std::string path_;
+    std::string name_;
     std::unique_ptr<host::Host> host_;
     PinAt midi_in_{nullptr, 0};
     std::vector<PinAt> left_;

@@ -6,6 +6,8 @@
 #include <cctype>
 #include <fstream>
 
+#include "host/patch/patch.h"
+#include "host/patch/patch_values.h"
 #include "hostbind/gdi/gdi_surface.h"
 #include "lv2/port_source.h"
 #include "lv2/port_table.h"
@@ -34,6 +36,35 @@ int waveType(std::string name) {
 
 std::string displayName(std::size_t wave) { return "wave" + std::to_string(wave + 1); }
 
+bool isLoader(const std::string& module) {
+    return module == "INIT QZ Oscillator 2 ns" || module == "INIT QZ Oscillator 2";
+}
+
+// A loader's waves as its pins name them; a wave whose form or number the pins leave to the
+// loader's defaults or to a wire is not shown.
+void addLoaderWaves(const nlohmann::json& pins, const std::filesystem::path& folder, std::vector<WaveShown>& waves) {
+    if (!pins.is_object() || !pins.contains("Datas Path") || !pins["Datas Path"].is_string()) return;
+    const std::filesystem::path datas(pins["Datas Path"].get<std::string>());
+    int quality_shown = 2;
+    if (pins.contains("Wave Quality")) {
+        const auto& given = pins["Wave Quality"];
+        if (given.is_string()) quality_shown = quality(given.get<std::string>());
+        if (given.is_number_integer()) quality_shown = given.get<int>();
+    }
+    for (const char* n : {"1", "2"}) {
+        const std::string form = std::string("Waveform ") + n;
+        const std::string number = std::string("Wave Number ") + n;
+        if (!pins.contains(form) || !pins.contains(number) || !pins[number].is_number_integer()) continue;
+        WaveShown wave;
+        wave.datas_path = host::patchPath(folder, datas.string()).string();
+        wave.quality = quality_shown;
+        if (pins[form].is_string()) wave.type = waveType(pins[form].get<std::string>());
+        if (pins[form].is_number_integer()) wave.type = pins[form].get<int>();
+        wave.number = pins[number].get<int>();
+        waves.push_back(wave);
+    }
+}
+
 }  // namespace
 
 std::vector<WaveShown> wavesOfPatch(const std::filesystem::path& bundle, const std::string& patch) {
@@ -61,8 +92,32 @@ std::vector<WaveShown> wavesOfPatch(const std::filesystem::path& bundle, const s
     return waves;
 }
 
+std::vector<WaveShown> wavesOfPatchFile(const std::filesystem::path& file) {
+    std::vector<WaveShown> waves;
+    try {
+        const host::Patch patch = host::readPatch(file);
+        std::vector<const host::PatchModule*> modules;
+        for (const host::PatchModule& module : patch.modules) modules.push_back(&module);
+        for (const host::PatchVoice& voice : patch.voices)
+            for (const host::PatchModule& module : voice.modules) modules.push_back(&module);
+        for (const host::PatchModule* module : modules) {
+            if (!isLoader(module->module)) continue;
+            addLoaderWaves(module->pins, patch.folder, waves);
+            if (!waves.empty()) break;  // the first loader that names its waves
+        }
+    } catch (const std::exception&) {
+        waves.clear();  // the player has said why it refused the file
+    }
+    return waves;
+}
+
 ModulePanels::ModulePanels(std::filesystem::path bundle, std::vector<WaveShown> waves)
     : bundle_(std::move(bundle)), waves_(std::move(waves)) {}
+
+void ModulePanels::setWaves(std::vector<WaveShown> waves) {
+    waves_ = std::move(waves);
+    displays_.reset();
+}
 
 ModulePanels::~ModulePanels() = default;
 

@@ -21,7 +21,7 @@ namespace vorlane::lv2::ui {
 
 // A wave the oscillator display shows: the display's pin values.
 struct WaveShown {
-    std::string datas_path;  // relative to the bundle
+    std::string datas_path;  // relative to the bundle, or whole
     int quality = 2;         // 1 LOW, 2 MED, 3 HI
     int type = 0;            // 0 sine .. 4 free
     int number = 0;
@@ -30,6 +30,11 @@ struct WaveShown {
 // The waves of the bundled patch's wave loader ("Waveform 1"/"Wave Number 1", then 2), from
 // `<bundle>/<patch>`; none when the file or the loader is missing.
 std::vector<WaveShown> wavesOfPatch(const std::filesystem::path& bundle, const std::string& patch);
+// The waves of the first wave loader of a patch file ("INIT QZ Oscillator 2" or its "ns" twin,
+// shared or in the voice) whose pins name its data file and waves, the data file's path made
+// whole as the patch's file-name pins are (against the patch's folder); none when the file does
+// not read.
+std::vector<WaveShown> wavesOfPatchFile(const std::filesystem::path& file);
 
 class ModulePanels {
 public:
@@ -40,6 +45,8 @@ public:
     // HostError when the scope cannot be made.
     void feed(std::span<const float> samples, float sample_rate);
     std::size_t waveCount() const { return waves_.size(); }
+    // Other waves to show (a player's new patch): the displays are made again when next painted.
+    void setWaves(std::vector<WaveShown> waves);
 
     // The panel as an image of that size (the caller destroys it), null when it cannot paint.
     cairo_surface_t* paintScope(int width, int height);

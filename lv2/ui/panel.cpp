@@ -140,6 +140,36 @@ void Panel::setInstrumentError(std::string error) {
     dirty_ = true;
 }
 
+void Panel::setProblem(std::string problem) {
+    if (problem == problem_) return;
+    problem_ = std::move(problem);
+    dirty_ = true;
+}
+
+void Panel::setPatchFile(const std::filesystem::path& file) {
+    modules_.setWaves(wavesOfPatchFile(file));
+    for (cairo_surface_t*& image : wave_images_)
+        if (image != nullptr) cairo_surface_destroy(image);
+    wave_images_.assign(modules_.waveCount(), nullptr);
+    dirty_ = true;
+}
+
+void Panel::setMacroLabel(int macro, std::string label) {
+    const auto control = findControl(ports_, {("macro_" + std::to_string(macro)).c_str()});
+    if (!control) return;
+    if (label.empty())
+        macro_labels_.erase(*control);
+    else
+        macro_labels_[*control] = std::move(label);
+    dirty_ = true;
+}
+
+std::string Panel::knobTitle(std::size_t control) const {
+    const auto bound = macro_labels_.find(control);
+    if (bound == macro_labels_.end()) return ports_.controls.at(control).name;
+    return bound->second.substr(0, bound->second.find(':'));
+}
+
 void Panel::requestResponse() {
     if (!cutoff_) return;
     FilterSetting setting;
@@ -178,17 +208,21 @@ void Panel::setScale(double scale) {
     dropCaches();
 }
 
-// Layout: a header line, a row of knobs, and below them the scope, the wave displays stacked
-// and the filter's response, side by side.
+// Layout: a header line, rows of knobs (kKnobsPerRow at most each), and below them the scope,
+// the wave displays stacked and the filter's response, side by side.
+std::size_t Panel::knobRows() const {
+    return std::max<std::size_t>(1, (ports_.controls.size() + kKnobsPerRow - 1) / kKnobsPerRow);
+}
+
 KnobGeometry Panel::knob(std::size_t control) const {
     const double s = scale_;
     const double margin = 8 * s;
-    const double row_top = 30 * s;
     const double row_height = 104 * s;
-    const double count = static_cast<double>(std::max<std::size_t>(ports_.controls.size(), 1));
+    const double row_top = 30 * s + row_height * static_cast<double>(control / kKnobsPerRow);
+    const double count = static_cast<double>(std::clamp<std::size_t>(ports_.controls.size(), 1, kKnobsPerRow));
     const double cell_width = std::min(96 * s, (width_ - 2 * margin) / count);
     KnobGeometry g;
-    g.cell = {margin + cell_width * static_cast<double>(control), row_top, cell_width, row_height};
+    g.cell = {margin + cell_width * static_cast<double>(control % kKnobsPerRow), row_top, cell_width, row_height};
     g.radius = std::max(4.0, std::min(cell_width * 0.5 - 8 * s, 28 * s));
     g.cx = g.cell.x + cell_width / 2;
     g.cy = row_top + 20 * s + g.radius + 4 * s;
@@ -200,10 +234,10 @@ namespace {
 struct Lower {
     double top, height, scope_width, wave_width, response_width, margin;
 };
-Lower lowerArea(int width, int height, double s) {
+Lower lowerArea(int width, int height, double s, std::size_t knob_rows) {
     Lower l{};
     l.margin = 8 * s;
-    l.top = 30 * s + 104 * s + l.margin;
+    l.top = 30 * s + 104 * s * static_cast<double>(knob_rows) + l.margin;
     l.height = std::max(10.0, height - l.top - l.margin);
     const double free = std::max(30.0, width - 4 * l.margin);
     l.scope_width = free * 0.42;
@@ -214,19 +248,19 @@ Lower lowerArea(int width, int height, double s) {
 }  // namespace
 
 Rect Panel::scopeArea() const {
-    const Lower l = lowerArea(width_, height_, scale_);
+    const Lower l = lowerArea(width_, height_, scale_, knobRows());
     return {l.margin, l.top, l.scope_width, l.height};
 }
 
 Rect Panel::waveArea(std::size_t wave) const {
-    const Lower l = lowerArea(width_, height_, scale_);
+    const Lower l = lowerArea(width_, height_, scale_, knobRows());
     const double count = static_cast<double>(std::max<std::size_t>(waveCount(), 1));
     const double each = (l.height - (count - 1) * l.margin) / count;
     return {2 * l.margin + l.scope_width, l.top + static_cast<double>(wave) * (each + l.margin), l.wave_width, each};
 }
 
 Rect Panel::responseArea() const {
-    const Lower l = lowerArea(width_, height_, scale_);
+    const Lower l = lowerArea(width_, height_, scale_, knobRows());
     return {3 * l.margin + l.scope_width + l.wave_width, l.top, l.response_width, l.height};
 }
 
@@ -295,6 +329,7 @@ void Panel::wheel(double x, double y, int steps, bool fine) {
 std::string Panel::errorText() const {
     if (!instrument_error_.empty())
         return "The instrument stopped (" + instrument_error_ + "): silent until it is activated again";
+    if (!problem_.empty()) return problem_;
     if (!panel_error_.empty()) return panel_error_;
     if (curve_ && !curve_->error.empty()) return curve_->error;
     return "";
@@ -338,7 +373,7 @@ void Panel::drawKnob(cairo_t* cr, std::size_t control) {
     const KnobGeometry g = knob(control);
     const double s = scale_;
     const float value = values_[control];
-    text(cr, g.cx, g.cell.y + 14 * s, port.name, 11 * s, kText, 0.5);
+    text(cr, g.cx, g.cell.y + 14 * s, knobTitle(control), 11 * s, kText, 0.5);
     cairo_set_line_width(cr, g.line_width);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     if (port.isSwitch()) {

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -43,6 +44,8 @@ inline constexpr int kPanelMinWidth = 560;
 inline constexpr int kPanelMinHeight = 340;
 inline constexpr int kPanelMaxWidth = 2400;
 inline constexpr int kPanelMaxHeight = 1400;
+// Knobs in a row; more controls than this take more rows.
+inline constexpr std::size_t kKnobsPerRow = 8;
 
 class Panel {
 public:
@@ -60,6 +63,16 @@ public:
     void scopeSamples(std::span<const float> samples, float sample_rate);
     void setPatchName(std::string name);
     void setInstrumentError(std::string error);
+    // What the instrument refused while it played on (a patch that did not load), in words.
+    void setProblem(std::string problem);
+    // The patch a player plays: its wave loaders' waves are shown. A file that does not read
+    // shows none.
+    void setPatchFile(const std::filesystem::path& file);
+    // What macro `macro` (1 … 16) does, as the player reports it ("Cutoff: flt.Cutoff 2 … 9 V,
+    // linear"); its knob is titled by the name before the colon. Empty: the macro is unbound.
+    void setMacroLabel(int macro, std::string label);
+    // The title a control's knob shows.
+    std::string knobTitle(std::size_t control) const;
 
     // The mouse, in panel pixels. A press on a knob starts a drag (a double click sets its
     // default, a press on a switch flips it); dragging up turns it up, `fine` ten times slower.
@@ -103,6 +116,7 @@ private:
                     const ModulePainter& paint);
     void drawResponse(cairo_t* cr);
     void dropCaches();
+    std::size_t knobRows() const;
 
     PanelPorts ports_;
     WritePort write_;
@@ -115,7 +129,9 @@ private:
 
     std::string patch_name_;
     std::string instrument_error_;
+    std::string problem_;
     std::string panel_error_;
+    std::map<std::size_t, std::string> macro_labels_;  // control index to what it does
 
     int width_ = kPanelWidth;
     int height_ = kPanelHeight;

@@ -2,9 +2,10 @@
 // window would show it.
 //
 //   vorlane_panel_png <bundle> <plugin URI> <out.png> [width height [scale]] [--tone HZ]
-//                     [--set symbol=value ...] [--patch NAME]
+//                     [--set symbol=value ...] [--patch NAME] [--patch-file FILE] [--macro N=LABEL ...]
 //
-// --tone feeds the scope a sine of that frequency at half scale, as the instrument would send it.
+// --tone feeds the scope a sine of that frequency at half scale, as the instrument would send it;
+// --patch-file and --macro tell a player's panel what it plays, as the player would.
 #include <cairo.h>
 
 #include <cmath>
@@ -29,19 +30,28 @@ int run(int argc, char** argv) {
     if (argc < 4) {
         std::fprintf(stderr,
                      "usage: vorlane_panel_png <bundle> <plugin URI> <out.png> [width height [scale]] [--tone HZ] "
-                     "[--set symbol=value ...] [--patch NAME]\n");
+                     "[--set symbol=value ...] [--patch NAME] [--patch-file FILE] [--macro N=LABEL ...]\n");
         return 2;
     }
     std::vector<std::string> positional;
     std::vector<std::pair<std::string, float>> settings;
     double tone = 0.0;
     std::string patch;
+    std::string patch_file;
+    std::vector<std::pair<int, std::string>> macros;
     for (int i = 4; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--tone" && i + 1 < argc) {
             tone = std::atof(argv[++i]);
         } else if (arg == "--patch" && i + 1 < argc) {
             patch = argv[++i];
+        } else if (arg == "--patch-file" && i + 1 < argc) {
+            patch_file = argv[++i];
+        } else if (arg == "--macro" && i + 1 < argc) {
+            const std::string setting = argv[++i];
+            const std::size_t equals = setting.find('=');
+            if (equals == std::string::npos) throw std::runtime_error("--macro needs N=LABEL");
+            macros.emplace_back(std::stoi(setting.substr(0, equals)), setting.substr(equals + 1));
         } else if (arg == "--set" && i + 1 < argc) {
             const std::string setting = argv[++i];
             const std::size_t equals = setting.find('=');
@@ -61,6 +71,8 @@ int run(int argc, char** argv) {
     panel.setScale(scale);
     panel.setSize(width, height);
     panel.setPatchName(patch);
+    if (!patch_file.empty()) panel.setPatchFile(patch_file);
+    for (const auto& [macro, label] : macros) panel.setMacroLabel(macro, label);
     for (const auto& [symbol, value] : settings)
         for (const PanelPort& port : panel.ports().controls)
             if (port.symbol == symbol) panel.portValue(port.index, value);

@@ -153,6 +153,8 @@ PanelPorts readPanelPorts(const std::filesystem::path& bundle, const std::string
         const bool input = triples.has(node, kRdfType, lv2("InputPort"));
         if (triples.has(node, kRdfType, kAtomPort) && !input && *symbol == "notify")
             ports.notify_port = static_cast<uint32_t>(std::stoul(*index));
+        if (triples.has(node, kRdfType, kAtomPort) && input && *symbol == "control")
+            ports.control_port = static_cast<uint32_t>(std::stoul(*index));
         if (!input || !triples.has(node, kRdfType, lv2("ControlPort"))) continue;
         PanelPort port;
         port.index = static_cast<uint32_t>(std::stoul(*index));

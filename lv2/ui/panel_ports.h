@@ -38,8 +38,9 @@ struct PanelPort {
 
 struct PanelPorts {
     std::string plugin_name;
-    std::vector<PanelPort> controls;      // in index order
-    std::optional<uint32_t> notify_port;  // the atom output named "notify"
+    std::vector<PanelPort> controls;       // in index order
+    std::optional<uint32_t> notify_port;   // the atom output named "notify"
+    std::optional<uint32_t> control_port;  // the atom input named "control", for patch messages
 };
 
 // Reads `<bundle>/<file>` where the manifest says the plug-in is described; throws

@@ -11,9 +11,11 @@
 #include <lv2/atom/atom.h>
 #include <lv2/atom/util.h>
 #include <lv2/options/options.h>
+#include <lv2/patch/patch.h>
 #include <lv2/ui/ui.h>
 #include <lv2/urid/urid.h>
 
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +24,7 @@
 #include <memory>
 #include <string>
 
+#include "lv2/player_properties.h"
 #include "lv2/ui/panel.h"
 #include "lv2/ui/panel_messages.h"
 
@@ -55,20 +58,43 @@ double scaleFrom(const LV2_Feature* const* features, const LV2_URID_Map& map) {
     return 1.0;
 }
 
+constexpr int kMacros = 16;
+
 struct Urids {
-    LV2_URID event_transfer, object, vector, floating, string, message, samples, rate, name, error;
+    LV2_URID event_transfer, object, vector, floating, string, path, urid, message, samples, rate, name, error, problem,
+        patch_set, patch_get, patch_property, patch_value, file;
+    std::array<LV2_URID, kMacros> macros{};
     explicit Urids(const LV2_URID_Map& map)
         : event_transfer(map.map(map.handle, LV2_ATOM__eventTransfer)),
           object(map.map(map.handle, LV2_ATOM__Object)),
           vector(map.map(map.handle, LV2_ATOM__Vector)),
           floating(map.map(map.handle, LV2_ATOM__Float)),
           string(map.map(map.handle, LV2_ATOM__String)),
+          path(map.map(map.handle, LV2_ATOM__Path)),
+          urid(map.map(map.handle, LV2_ATOM__URID)),
           message(map.map(map.handle, kPanelMessage)),
           samples(map.map(map.handle, kPanelSamples)),
           rate(map.map(map.handle, kPanelRate)),
           name(map.map(map.handle, kPanelName)),
-          error(map.map(map.handle, kPanelError)) {}
+          error(map.map(map.handle, kPanelError)),
+          problem(map.map(map.handle, kPanelProblem)),
+          patch_set(map.map(map.handle, LV2_PATCH__Set)),
+          patch_get(map.map(map.handle, LV2_PATCH__Get)),
+          patch_property(map.map(map.handle, LV2_PATCH__property)),
+          patch_value(map.map(map.handle, LV2_PATCH__value)),
+          file(map.map(map.handle, kPlayerFileProperty)) {
+        for (int m = 0; m < kMacros; ++m)
+            macros[static_cast<std::size_t>(m)] =
+                map.map(map.handle, (kPlayerMacroProperty + std::to_string(m + 1)).c_str());
+    }
 };
+
+// The text of a string or path atom; empty for anything else.
+std::string textOf(const LV2_Atom* atom, const Urids& urids) {
+    if (atom == nullptr || (atom->type != urids.string && atom->type != urids.path) || atom->size == 0) return "";
+    const auto* body = static_cast<const char*>(LV2_ATOM_BODY_CONST(atom));
+    return std::string(body, strnlen(body, atom->size));
+}
 
 class Window {
 public:
@@ -109,6 +135,14 @@ public:
         XFlush(display_);
         if (const auto* resize = static_cast<const LV2UI_Resize*>(feature(features, LV2_UI__resize)))
             resize->ui_resize(resize->handle, width, height);
+        // A player says which patch it plays and what its macros do when asked.
+        if (write != nullptr && panel_.ports().control_port) {
+            struct {
+                LV2_Atom atom;
+                LV2_Atom_Object_Body body;
+            } get{{sizeof(LV2_Atom_Object_Body), urids_.object}, {0, urids_.patch_get}};
+            write(controller, *panel_.ports().control_port, sizeof get, urids_.event_transfer, &get);
+        }
     }
 
     ~Window() {
@@ -149,21 +183,40 @@ public:
     }
 
 private:
+    // A player's patch:Set: the patch it plays, or what a macro does.
+    void patchSet(const LV2_Atom_Object* object) {
+        const LV2_Atom* property = nullptr;
+        const LV2_Atom* value = nullptr;
+        lv2_atom_object_get(object, urids_.patch_property, &property, urids_.patch_value, &value, 0);
+        if (property == nullptr || property->type != urids_.urid) return;
+        const LV2_URID key = reinterpret_cast<const LV2_Atom_URID*>(property)->body;
+        if (key == urids_.file) {
+            const std::string file = textOf(value, urids_);
+            if (!file.empty()) panel_.setPatchFile(file);
+            return;
+        }
+        for (int m = 0; m < kMacros; ++m)
+            if (key == urids_.macros[static_cast<std::size_t>(m)]) panel_.setMacroLabel(m + 1, textOf(value, urids_));
+    }
+
     void message(const LV2_Atom* atom) {
         if (atom->type != urids_.object) return;
         const auto* object = reinterpret_cast<const LV2_Atom_Object*>(atom);
+        if (object->body.otype == urids_.patch_set) {
+            patchSet(object);
+            return;
+        }
         if (object->body.otype != urids_.message) return;
         const LV2_Atom* samples = nullptr;
         const LV2_Atom* rate = nullptr;
         const LV2_Atom* name = nullptr;
         const LV2_Atom* error = nullptr;
+        const LV2_Atom* problem = nullptr;
         lv2_atom_object_get(object, urids_.samples, &samples, urids_.rate, &rate, urids_.name, &name, urids_.error,
-                            &error, 0);
-        if (name != nullptr && name->type == urids_.string)
-            panel_.setPatchName(static_cast<const char*>(LV2_ATOM_BODY_CONST(name)));
-        panel_.setInstrumentError(error != nullptr && error->type == urids_.string
-                                      ? static_cast<const char*>(LV2_ATOM_BODY_CONST(error))
-                                      : "");
+                            &error, urids_.problem, &problem, 0);
+        if (name != nullptr && name->type == urids_.string) panel_.setPatchName(textOf(name, urids_));
+        panel_.setInstrumentError(textOf(error, urids_));
+        panel_.setProblem(textOf(problem, urids_));
         if (samples == nullptr || samples->type != urids_.vector || rate == nullptr || rate->type != urids_.floating)
             return;
         const auto* vector = reinterpret_cast<const LV2_Atom_Vector*>(samples);

@@ -196,6 +196,9 @@ public:
     const std::vector<float>& right() const { return right_; }
     // What the notify port said so far: property URI to the last value sent.
     const std::map<std::string, std::string>& reported() const { return reported_; }
+    // The notify port as the last run left it, and the URIs it speaks in.
+    const LV2_Atom_Sequence& notify() const { return *reinterpret_cast<const LV2_Atom_Sequence*>(notify_.data()); }
+    LV2_URID map(const char* uri) { return features_.map(uri); }
 
     // The next run carries a patch:Set of the file (or a patch:Get).
     void setPatch(const std::string& path) { pending_set_ = path; }
@@ -261,7 +264,7 @@ public:
 
 private:
     static constexpr uint32_t kControlBytes = 16384;
-    static constexpr uint32_t kNotifyBytes = 16384;
+    static constexpr uint32_t kNotifyBytes = 32768;
 
     void initForge() { lv2_atom_forge_init(&forge_, features_.mapFeature()); }
 

@@ -11,6 +11,7 @@
 #include <nlohmann/json.hpp>
 
 #include "host/engine/audio_thread_watch.h"
+#include "tests/lv2/notify_reader.h"
 #include "tests/lv2/player_rig.h"
 #include "tests/lv2/render_reference.h"
 #include "tests/support/temp_folder.h"
@@ -245,6 +246,56 @@ TEST_F(PlayerTest, ABrokenPatchIsRefusedWithOneMessageAndTheOldOneKeepsPlaying) 
         player->run(kBlock);
         EXPECT_EQ(player->reported().at(kFileProperty), a.string());
     }
+    expectQuietAudioThread();
+}
+
+// The panel hears what plays: at most 30 messages a second with the latest left samples and
+// the patch's name; a patch refused while another plays is named in the log's words until a
+// patch plays again; nothing of it allocates in run.
+TEST_F(PlayerTest, ThePanelHearsTheSoundThePatchsNameAndWhatWasRefused) {
+    const fs::path a = writePatch(folder_ / "a");
+    fs::copy_file(a, folder_ / "a" / "b.json");
+    const fs::path broken = folder_ / "a" / "broken.json";
+    std::ofstream(broken) << "{ \"modules\": [ }";
+    auto player = loaded(world_, a);
+    const auto notes = someNotes(0);
+    std::vector<float> played;
+    std::size_t messages = 0;
+    std::string refused;
+    for (int64_t run = 0; run * kBlock < 2 * static_cast<int64_t>(kRate); ++run) {
+        std::vector<Midi> now;
+        for (const auto& [at, midi] : notes)
+            if (at / kBlock == run) now.push_back({at % kBlock, midi.bytes});
+        const int64_t second = run * kBlock / static_cast<int64_t>(kRate);
+        if (run == 100) player->setPatch(broken.string());
+        if (run == 250) player->setPatch((folder_ / "a" / "b.json").string());
+        player->run(kBlock, now);
+        if (run == 100 || run == 250) player->settle();
+        played.insert(played.end(), player->left().begin(), player->left().begin() + kBlock);
+        for (const PanelNote& sent : panelNotes(*player)) {
+            if (second == 0) ++messages;
+            EXPECT_EQ(sent.rate, 48000.0f);
+            EXPECT_FALSE(sent.error.has_value());
+            ASSERT_EQ(sent.samples.size(), 2048u);
+            EXPECT_TRUE(played.size() < 2048 || std::equal(played.end() - 2048, played.end(), sent.samples.begin()));
+            if (run < 100) {
+                EXPECT_EQ(sent.name, "patch");
+                EXPECT_FALSE(sent.problem.has_value());
+            } else if (run < 250) {
+                EXPECT_EQ(sent.name, "patch");  // the refused file never played
+                if (sent.problem) refused = *sent.problem;
+            } else if (run > 250) {
+                EXPECT_EQ(sent.name, "b");
+                EXPECT_FALSE(sent.problem.has_value());
+            }
+        }
+    }
+    EXPECT_LE(messages, 31u);
+    EXPECT_GE(messages, 25u);
+    const std::string logged = onlyError(*player);
+    ASSERT_FALSE(refused.empty());
+    EXPECT_NE(refused.find(broken.string()), std::string::npos) << refused;
+    EXPECT_NE(logged.find(refused), std::string::npos) << logged << "\n" << refused;
     expectQuietAudioThread();
 }
 

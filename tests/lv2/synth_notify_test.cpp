@@ -6,6 +6,7 @@
 #include <algorithm>
 
 #include "tests/lv2/notify_reader.h"
+#include "tests/lv2/synth_rig.h"
 
 namespace vorlane::test::lv2 {
 namespace {

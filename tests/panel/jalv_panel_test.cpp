@@ -2,7 +2,8 @@
 // server, with the synth on a private JACK server (dummy backend). Screenshots of the screen
 // (ImageMagick's import) show the panel inside jalv's window with its knobs; a knob dragged with
 // xdotool writes the port (the note played afterwards is darker); notes played through our JACK
-// MIDI client put a trace on the scope that silence leaves flat.
+// MIDI client put a trace on the scope that silence leaves flat. Vorlane Patch opens the same
+// panel with its macros, and a patch chosen through a preset shows its waves and its sound.
 #include <cairo.h>
 #include <gtest/gtest.h>
 
@@ -58,22 +59,34 @@ struct Screenshot {
     }
 };
 
+// What jalv runs: the plug-in, the JACK name it takes, its MIDI input's port symbol, the title
+// of its panel's window, and what jalv is told besides (a preset to load).
+struct JalvPlugin {
+    std::string uri = "urn:vorlane:lv2:synth";
+    std::string name = "synth";
+    std::string midi_in = "midi_in";
+    std::string title = "Vorlane Synth";
+    std::vector<std::string> options;
+    std::string lv2_path_more;  // a folder of presets to look in as well
+};
+
 class JalvPanel {
 public:
-    JalvPanel() : jack_({48000, 256, folder_.path()}) {
+    explicit JalvPanel(const JalvPlugin& plugin = {}) : jack_({48000, 256, folder_.path()}), title_(plugin.title) {
         env_ = jack_.environment();
         env_["LV2_PATH"] = std::filesystem::path(VORLANE_LV2_BUNDLE).parent_path().string();
+        if (!plugin.lv2_path_more.empty()) env_["LV2_PATH"] += ":" + plugin.lv2_path_more;
         env_["DISPLAY"] = x_.display();
-        jalv_ = std::make_unique<ChildProcess>(
-            ChildProcess::Options{{"stdbuf", "-oL", "jalv.gtk3", "--jack-name", "synth", "-x", "urn:vorlane:lv2:synth"},
-                                  env_,
-                                  folder_ / "jalv.log"});
+        std::vector<std::string> argv{"stdbuf", "-oL", "jalv.gtk3", "--jack-name", plugin.name, "-x"};
+        argv.insert(argv.end(), plugin.options.begin(), plugin.options.end());
+        argv.push_back(plugin.uri);
+        jalv_ = std::make_unique<ChildProcess>(ChildProcess::Options{argv, env_, folder_ / "jalv.log"});
         midi_ = std::make_unique<hosts::JackMidiRecorder>(jack_.name(), "vorlane-test");
-        if (!midi_->waitForPorts("^synth:", 3, std::chrono::seconds(30)))
-            throw std::runtime_error("jalv did not show the synth's ports\n" + logs());
-        midi_->connect(midi_->midiOut(), "synth:midi_in");
-        midi_->connect("synth:out_left", midi_->input(0));
-        midi_->connect("synth:out_right", midi_->input(1));
+        if (!midi_->waitForPorts("^" + plugin.name + ":", 3, std::chrono::seconds(30)))
+            throw std::runtime_error("jalv did not show the plug-in's ports\n" + logs());
+        midi_->connect(midi_->midiOut(), plugin.name + ":" + plugin.midi_in);
+        midi_->connect(plugin.name + ":out_left", midi_->input(0));
+        midi_->connect(plugin.name + ":out_right", midi_->input(1));
         findPanel();
     }
 
@@ -81,7 +94,7 @@ public:
     void findPanel() {
         const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(30);
         while (std::chrono::steady_clock::now() < until) {
-            std::istringstream windows(output({"xdotool", "search", "--name", "Vorlane Synth"}, env_, folder_ / "w"));
+            std::istringstream windows(output({"xdotool", "search", "--name", title_}, env_, folder_ / "w"));
             for (std::string id; windows >> id;) {
                 std::istringstream shell(output({"xdotool", "getwindowgeometry", "--shell", id}, env_, folder_ / "g"));
                 std::map<std::string, int> geometry;
@@ -140,8 +153,31 @@ private:
     std::map<std::string, std::string> env_;
     std::unique_ptr<ChildProcess> jalv_;
     std::unique_ptr<hosts::JackMidiRecorder> midi_;
+    std::string title_;
     int x0_ = 0, y0_ = 0;
 };
+
+// Pixels of an area (below its text line) that differ between two screenshots.
+std::size_t changes(const JalvPanel& jalv, const lv2::ui::Rect& area, const Screenshot& a, const Screenshot& b) {
+    std::size_t changed = 0;
+    for (int y = static_cast<int>(area.y) + 32; y < static_cast<int>(area.y + area.height); ++y)
+        for (int x = static_cast<int>(area.x); x < static_cast<int>(area.x + area.width); ++x) {
+            const Rgb p = a.at(jalv.x0() + x, jalv.y0() + y);
+            changed += near(p, b.at(jalv.x0() + x, jalv.y0() + y), 0) ? 0 : 1;
+        }
+    return changed;
+}
+
+// Pixels of an area (below its text line) bright enough to be a drawn line.
+std::size_t lit(const JalvPanel& jalv, const lv2::ui::Rect& area, const Screenshot& shot) {
+    std::size_t found = 0;
+    for (int y = static_cast<int>(area.y) + 20; y < static_cast<int>(area.y + area.height); ++y)
+        for (int x = static_cast<int>(area.x); x < static_cast<int>(area.x + area.width); ++x) {
+            const Rgb p = shot.at(jalv.x0() + x, jalv.y0() + y);
+            found += p.r + p.g + p.b > 300 ? 1 : 0;
+        }
+    return found;
+}
 
 TEST(JalvPanel, ShowsTheKnobsMovesThePortAndTheScope) {
     JalvPanel jalv;
@@ -162,16 +198,6 @@ TEST(JalvPanel, ShowsTheKnobsMovesThePortAndTheScope) {
             << "knob " << c << "\n"
             << jalv.logs();
     }
-    // Pixels of the scope's picture (below its text line) that differ between two screenshots.
-    const auto scope_changes = [&](const Screenshot& a, const Screenshot& b) {
-        std::size_t changed = 0;
-        for (int y = static_cast<int>(scope.y) + 32; y < static_cast<int>(scope.y + scope.height); ++y)
-            for (int x = static_cast<int>(scope.x); x < static_cast<int>(scope.x + scope.width); ++x) {
-                const Rgb p = a.at(jalv.x0() + x, jalv.y0() + y);
-                changed += near(p, b.at(jalv.x0() + x, jalv.y0() + y), 0) ? 0 : 1;
-            }
-        return changed;
-    };
 
     hosts::MidiSequence note;
     note.note({45, 0.10, 0.90, 127});
@@ -198,10 +224,66 @@ TEST(JalvPanel, ShowsTheKnobsMovesThePortAndTheScope) {
     std::this_thread::sleep_for(std::chrono::milliseconds(500));
     const Screenshot playing = jalv.screenshot("playing");
     player.join();
-    EXPECT_GT(scope_changes(first, playing), 100u) << jalv.logs();
+    EXPECT_GT(changes(jalv, scope, first, playing), 100u) << jalv.logs();
     const double open_brightness = hosts::brightness(open.seconds(0, 0.3, 0.9));
     const double dark_brightness = hosts::brightness(dark.seconds(0, 0.3, 0.9));
     EXPECT_LT(dark_brightness, 0.7 * open_brightness) << jalv.logs();
+}
+
+// Vorlane Patch in jalv with a patch chosen by a preset (its path in the plug-in's state): the
+// panel shows the sixteen macro knobs, the patch's two waves, and the scope moves with the notes.
+TEST(JalvPanel, ShowsVorlanePatchWithItsPatchsWavesAndSound) {
+    TempFolder files("vorlane-jalv-patch");
+    const std::filesystem::path bundle(VORLANE_LV2_BUNDLE);
+    std::filesystem::create_directories(files / "mine");
+    std::filesystem::copy(bundle / "waves", files / "mine" / "waves", std::filesystem::copy_options::recursive);
+    const std::filesystem::path patch = files / "mine" / "mine.json";
+    std::filesystem::copy_file(bundle / "vorlane-synth.json", patch);
+    const std::filesystem::path presets = files / "presets" / "vorlane-test-patch.lv2";
+    std::filesystem::create_directories(presets);
+    const std::string prefixes =
+        "@prefix atom: <http://lv2plug.in/ns/ext/atom#> .\n@prefix lv2: <http://lv2plug.in/ns/lv2core#> .\n"
+        "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n@prefix rdfs: <http://www.w3.org/2000/01/rdf-schema#> .\n"
+        "@prefix state: <http://lv2plug.in/ns/ext/state#> .\n";
+    const std::string preset =
+        "<urn:vorlane:test:preset:mine> a pset:Preset ;\n  lv2:appliesTo <urn:vorlane:lv2:patch> ;\n";
+    std::ofstream(presets / "manifest.ttl") << prefixes << preset << "  rdfs:seeAlso <mine.ttl> .\n";
+    std::ofstream(presets / "mine.ttl") << prefixes << preset << "  rdfs:label \"My patch\" ;\n"
+                                        << "  state:state [ <urn:vorlane:lv2:patch#file> \"" << patch.string()
+                                        << "\"^^atom:Path ] .\n";
+
+    JalvPlugin plugin{
+        "urn:vorlane:lv2:patch",     "patch", "control", "Vorlane Patch", {"-p", "urn:vorlane:test:preset:mine"},
+        (files / "presets").string()};
+    JalvPanel jalv(plugin);
+    PanelRig layout(kPlayerUri);
+    layout.panel.setPatchFile(patch);
+    ASSERT_EQ(layout.panel.ports().controls.size(), 16u);
+    // The patch's name reaches the panel with its first message; its waves with the patch:Get's answer.
+    const Screenshot first = jalv.screenshot("first");
+    for (std::size_t c = 0; c < 16; ++c) {
+        const auto k = layout.panel.knob(c);
+        const int size = static_cast<int>(2 * k.radius + k.line_width) + 2;
+        EXPECT_GT(first.count(jalv.x0() + static_cast<int>(k.cx - k.radius) - 2,
+                              jalv.y0() + static_cast<int>(k.cy - k.radius) - 2, size, size, kTrackArc, 10),
+                  30u)
+            << "knob " << c << "\n"
+            << jalv.logs();
+    }
+    ASSERT_EQ(layout.panel.waveCount(), 2u);
+    for (std::size_t w = 0; w < 2; ++w) EXPECT_GT(lit(jalv, layout.panel.waveArea(w), first), 20u) << "wave " << w;
+
+    hosts::MidiSequence note;
+    note.note({45, 0.10, 0.90, 127});
+    hosts::Recording heard;
+    std::thread player([&] { heard = jalv.play(note, 1.2); });
+    std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    const Screenshot playing = jalv.screenshot("playing");
+    player.join();
+    // The note at its pitch (A2, 110 Hz), as the patch plays it.
+    EXPECT_GT(hosts::peakDb(heard.seconds(0, 0.3, 0.9)), -40.0) << jalv.logs();
+    EXPECT_NEAR(hosts::cents(hosts::pitchHz(heard.seconds(0, 0.3, 0.9), 48000.0), 110.0), 0.0, 30.0) << jalv.logs();
+    EXPECT_GT(changes(jalv, layout.panel.scopeArea(), first, playing), 100u) << jalv.logs();
 }
 
 }  // namespace

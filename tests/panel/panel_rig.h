@@ -15,6 +15,7 @@ namespace vorlane::test::panel {
 
 inline constexpr const char* kSynthUri = "urn:vorlane:lv2:synth";
 inline constexpr const char* kDistortionUri = "urn:vorlane:lv2:distortion";
+inline constexpr const char* kPlayerUri = "urn:vorlane:lv2:patch";
 
 struct Rgb {
     int r, g, b;

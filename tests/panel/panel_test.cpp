@@ -1,6 +1,7 @@
 // The panel drawn offscreen, as the window draws it, read by pixel: knobs at their values at two
 // sizes, the mouse turning them into port writes, the scope's trace with and without sound, the
-// filter's measured response peaking at the cutoff, the instrument's errors in words.
+// filter's measured response peaking at the cutoff, the instrument's errors in words; a patch
+// player's sixteen macros in two rows titled by what they do, and its patch's waves.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -203,6 +204,68 @@ TEST(PanelHeader, ShowsTheInstrumentsErrorInWords) {
     EXPECT_TRUE(Picture(rig.panel).find(header, kErrorText, 20).empty());
     rig.panel.setInstrumentError("std::bad_alloc");
     EXPECT_GT(Picture(rig.panel).find(header, kErrorText, 20).size(), 50u);
+}
+
+TEST(PanelPlayer, SixteenMacrosInTwoRowsTitledByWhatTheyDo) {
+    PanelRig rig(kPlayerUri);
+    const auto& ports = rig.panel.ports();
+    EXPECT_EQ(ports.plugin_name, "Vorlane Patch");
+    ASSERT_EQ(ports.controls.size(), 16u);
+    EXPECT_EQ(ports.control_port, 0u);
+    EXPECT_EQ(ports.notify_port, 1u);
+    // Eight a row, none overlapping, all inside the panel and above the modules.
+    for (std::size_t c = 0; c < 16; ++c) {
+        SCOPED_TRACE(c);
+        const auto cell = rig.panel.knob(c).cell;
+        EXPECT_EQ(cell.y, rig.panel.knob(c < 8 ? 0 : 8).cell.y);
+        EXPECT_LE(cell.x + cell.width, rig.panel.width());
+        EXPECT_LE(cell.y + cell.height, rig.panel.scopeArea().y);
+        if (c % 8 != 0) {
+            EXPECT_GE(cell.x, rig.panel.knob(c - 1).cell.x + rig.panel.knob(c - 1).cell.width - 1e-9);
+        }
+    }
+    EXPECT_GT(rig.panel.knob(8).cell.y, rig.panel.knob(0).cell.y);
+    EXPECT_GT(rig.panel.scopeArea().height, 100.0);
+
+    EXPECT_EQ(rig.panel.knobTitle(0), "Macro 1");
+    rig.panel.setMacroLabel(1, "Cutoff: flt0.Cutoff, flt1.Cutoff 2 … 9 V, linear");
+    rig.panel.setMacroLabel(16, "Drive: dist.Boost in 0 … 10 V, exponential");
+    EXPECT_EQ(rig.panel.knobTitle(0), "Cutoff");
+    EXPECT_EQ(rig.panel.knobTitle(1), "Macro 2");
+    EXPECT_EQ(rig.panel.knobTitle(15), "Drive");
+    rig.panel.setMacroLabel(1, "");
+    EXPECT_EQ(rig.panel.knobTitle(0), "Macro 1");
+}
+
+// The patch it plays names a wave loader's waves: the oscillator displays show them; a file that
+// does not read shows none, and what was refused is in the header in words.
+TEST(PanelPlayer, ShowsThePatchsWavesAndWhatWasRefused) {
+    PanelRig rig(kPlayerUri);
+    EXPECT_EQ(rig.panel.waveCount(), 0u);
+    rig.panel.setPatchFile(std::filesystem::path(VORLANE_LV2_BUNDLE) / "vorlane-synth.json");
+    ASSERT_EQ(rig.panel.waveCount(), 2u);
+    const Picture picture(rig.panel);
+    for (std::size_t w = 0; w < 2; ++w) {
+        SCOPED_TRACE(w);
+        const lv2::ui::Rect area = rig.panel.waveArea(w);
+        // The display draws its wave in colours of its own over its dark background.
+        std::size_t lit = 0;
+        for (int y = static_cast<int>(area.y + 20); y < static_cast<int>(area.y + area.height); ++y)
+            for (int x = static_cast<int>(area.x); x < static_cast<int>(area.x + area.width); ++x) {
+                const Rgb pixel = picture.at(x, y);
+                if (pixel.r + pixel.g + pixel.b > 300) ++lit;
+            }
+        EXPECT_GT(lit, 20u);
+    }
+    rig.panel.setPatchFile("/nonexistent/patch.json");
+    EXPECT_EQ(rig.panel.waveCount(), 0u);
+
+    const lv2::ui::Rect header{0, 0, static_cast<double>(rig.panel.width()), 28};
+    EXPECT_TRUE(Picture(rig.panel).find(header, kErrorText, 20).empty());
+    rig.panel.setProblem("patch \"x.json\": unknown module \"QZ-MOD VORLAND\"");
+    EXPECT_GT(Picture(rig.panel).find(header, kErrorText, 20).size(), 50u);
+    rig.panel.setProblem("");
+    EXPECT_TRUE(Picture(rig.panel).find(header, kErrorText, 20).empty());
 }
 
 }  // namespace
