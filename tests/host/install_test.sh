@@ -59,7 +59,9 @@ repo/out/QZDATAS/QzTonecaster.exe >/dev/null || fail "the generator (designer's 
 
 # The renders: no warning (nothing silent, nothing clipping), the files where the patches say.
 cd repo
-for patch in examples/first-sound/melody.json examples/two-notes/two-notes.json; do
+# The sweeping examples (built-in ramps) as well; the worked example last.
+for patch in examples/first-sound/melody.json examples/first-sound/sync.json examples/filter/melody-sweep.json \
+  examples/distortion/melody-dist.json examples/two-notes/two-notes.json; do
   "$vorlane" render "$patch" >"$work/out.txt" 2>"$work/err.txt" || fail "$patch: $(cat "$work/err.txt")"
   [ ! -s "$work/err.txt" ] || fail "$patch warned: $(cat "$work/err.txt")"
   cat "$work/out.txt"
