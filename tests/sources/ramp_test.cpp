@@ -147,6 +147,11 @@ TEST_F(Ramp, NewPointsByEventAreCheckedAndTakeOverAtTheirSample) {
     };
     const std::string refused = refusal(with(R"("0 1, 0 x")"));
     EXPECT_NE(refused.find("events[0]: pin \"r.Points\": point 2 is not"), std::string::npos) << refused;
+    std::string exponential = with(R"("0 1, 1 -1")");  // checked against the instance's curve
+    exponential.replace(exponential.find(R"("Points": "0 0.1")"), 17, R"("Points": "0 0.1", "Curve": "exponential")");
+    EXPECT_NE(refusal(exponential).find("events[0]: pin \"r.Points\": the exponential segment"), std::string::npos)
+        << refusal(exponential);
+    EXPECT_EQ(refusal(with(R"("0 1, 1 -1")")), "");
 
     host::Host host(atOneKilohertz());
     host.add("r", "ramp");

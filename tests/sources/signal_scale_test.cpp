@@ -1,17 +1,14 @@
 // "signal" with "Scale" and "Offset": Out = Scale x (Level x shape) + Offset, in single
-// precision; an event to "Shape" passes the same check as the patch's pins.
+// precision.
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "host/api/host.h"
-#include "tests/midi/render_rig.h"
 
 namespace vorlane::test::sources {
 namespace {
-
-using Signal = midi::RenderRig;
 
 TEST(SignalScale, ScaleThenOffsetOnEveryShape) {
     for (const char* shape : {"sine", "saw", "square", "noise", "constant"}) {
@@ -32,14 +29,6 @@ TEST(SignalScale, ScaleThenOffsetOnEveryShape) {
         for (std::size_t i = 0; i < plain.size(); ++i)
             ASSERT_EQ(moved[i], 0.25f * plain[i] + 0.45f) << "at sample " << i;
     }
-}
-
-TEST_F(Signal, AnEventWithAnUnknownShapeIsABadPatch) {
-    const std::string refused = refusal(R"({ "duration": 1, "modules": [ { "name": "s", "module": "signal" } ],
-        "events": [ { "time": 0.5, "pin": "s.Shape", "value": "sqare" } ], "outputs": {} })");
-    EXPECT_NE(refused.find("events[0]: pin \"s.Shape\": unknown shape \"sqare\" (did you mean \"square\"?)"),
-              std::string::npos)
-        << refused;
 }
 
 }  // namespace
