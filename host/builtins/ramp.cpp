@@ -1,8 +1,8 @@
 // "ramp": a control signal on "Out" drawn through breakpoints, for sweeps that would otherwise
 // take an event every few milliseconds. "Points" lists "TIME VALUE" pairs, comma-separated, in
 // time order (seconds from the start; sample values, or volts as "3.5 V"); "Curve" joins them
-// with straight lines ("linear") or at a constant ratio a second ("exponential", for cutoffs
-// and pitches in hertz; both ends of such a segment on one side of 0). Before the first point
+// with straight lines ("linear") or at a constant ratio a second ("exponential", for levels
+// that should move by equal ratios; both ends of such a segment on one side of 0). Before the first point
 // the ramp holds its first value, after the last its last; two points at one time jump.
 //
 // "Step" 0 (the default) gives a new value every sample, in double precision and rounded to
