@@ -2,8 +2,9 @@
 // take an event every few milliseconds. "Points" lists "TIME VALUE" pairs, comma-separated, in
 // time order (seconds from the start; sample values, or volts as "3.5 V"); "Curve" joins them
 // with straight lines ("linear") or at a constant ratio a second ("exponential", for levels
-// that should move by equal ratios; both ends of such a segment on one side of 0). Before the first point
-// the ramp holds its first value, after the last its last; two points at one time jump.
+// that should move by equal ratios; both ends of such a segment on one side of 0). Before the
+// first point the ramp holds its first value, after the last its last; two points at one time
+// jump.
 //
 // "Step" 0 (the default) gives a new value every sample, in double precision and rounded to
 // single at the end. A step above 0 takes the ramp's value at every multiple k x Step seconds
@@ -114,25 +115,25 @@ RampProblem RampPoints::read(std::string_view text, RampCurve curve) {
     RampProblem problem;
     std::string_view rest = text;
     while (!rest.empty() && isSpace(rest.front())) rest.remove_prefix(1);
-    const auto problemOf = [&problem](RampProblem::Kind kind) {
+    const auto problem_of = [&problem](RampProblem::Kind kind) {
         problem.kind = kind;
         return problem;
     };
-    if (rest.empty()) return problemOf(RampProblem::Kind::kEmpty);
+    if (rest.empty()) return problem_of(RampProblem::Kind::kEmpty);
     RampPoint previous;
     bool more = true;
     for (std::size_t n = 0; more; ++n) {
         RampPoint point;
         problem.point = n;
-        if (!takePoint(rest, point, more)) return problemOf(RampProblem::Kind::kSyntax);
-        if (n >= kMaxPoints) return problemOf(RampProblem::Kind::kTooMany);
+        if (!takePoint(rest, point, more)) return problem_of(RampProblem::Kind::kSyntax);
+        if (n >= kMaxPoints) return problem_of(RampProblem::Kind::kTooMany);
         problem.before = previous;
         problem.at = point;
-        if (point.time < 0.0) return problemOf(RampProblem::Kind::kNegativeTime);
-        if (n > 0 && point.time < previous.time) return problemOf(RampProblem::Kind::kUnsorted);
+        if (point.time < 0.0) return problem_of(RampProblem::Kind::kNegativeTime);
+        if (n > 0 && point.time < previous.time) return problem_of(RampProblem::Kind::kUnsorted);
         if (n > 0 && curve == RampCurve::kExponential && point.time > previous.time &&
             !onOneSideOfZero(previous.value, point.value))
-            return problemOf(RampProblem::Kind::kThroughZero);
+            return problem_of(RampProblem::Kind::kThroughZero);
         previous = point;
     }
     count_ = 0;
