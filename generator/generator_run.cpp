@@ -1,8 +1,11 @@
 #include "generator/generator_run.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <cstring>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -17,6 +20,7 @@
 #include "generator/mixing.h"
 #include "generator/run_settings.h"
 #include "generator/table_finishing.h"
+#include "generator/target_folder.h"
 #include "generator/wave_writer.h"
 
 namespace vorlane::generator {
@@ -138,8 +142,15 @@ int runGenerator(std::string_view program_path, std::FILE* out, const Synthesize
         console.line(paths.mix_wave1);
     } else {
         // Standard output keeps the program's own console text; the reason goes to standard error.
-        std::fprintf(stderr, "QzTonecaster: cannot read the settings file %s (it must lie beside the program)\n",
-                     settings_path.c_str());
+        const int reason = errno;  // as the settings file's opening left it
+        std::error_code error;
+        const std::filesystem::path searched = std::filesystem::absolute(
+            program_folder->empty() ? std::filesystem::path(".") : std::filesystem::path(*program_folder), error);
+        std::fprintf(stderr,
+                     "QzTonecaster: cannot read the settings file %s: %s; searched the program's own folder %s "
+                     "(the designer's export writes %s beside the program it names in \"Exe Path\")\n",
+                     settings_path.c_str(), reason != 0 ? std::strerror(reason) : "not a readable file",
+                     searched.lexically_normal().string().c_str(), vorlane::kSettingsFileName);
     }
 
     vorlane::SettingsBlock block{};
@@ -148,6 +159,12 @@ int runGenerator(std::string_view program_path, std::FILE* out, const Synthesize
         console.line("ERROR -> bad data.qzw path!");
         return 1;
     }
+    if (!targetInsideDataFolder(paths.data, paths.target))
+        std::fprintf(stderr,
+                     "QzTonecaster: warning: the target %s lies outside the folder of the data file %s; %s holds "
+                     "full paths, so a data folder copied elsewhere still writes into the one it was exported "
+                     "from (export again from the copy's designer)\n",
+                     paths.target.c_str(), paths.data.c_str(), settings_path.c_str());
 
     const BlockSizes block_sizes = readBlockSizes(block);
     const MixSettings mix = readMixSettings(block);

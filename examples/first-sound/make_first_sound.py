@@ -43,7 +43,7 @@ def wired_gains(source, target):
 PATHS = {"name": "paths", "module": "QZ Folder Recall", "pins": {"File Name": DATA_FILE, "Default File": 0}}
 
 
-# A minor arpeggio in quarter notes at 120 bpm; every note restarts the wave with a 1 ms crossfade.
+# A minor arpeggio in eighth notes at 120 bpm (a note every 0.25 s); every note restarts the wave with a 1 ms crossfade.
 MELODY = [0, 3, 7, 12, 7, 3, 0, -2, -4, -5, -4, -2, 0, 3, 7, 12]
 STEP = 0.25
 DURATION = len(MELODY) * STEP + 0.25
@@ -75,22 +75,25 @@ melody = {
 
 # The same master drives a qz-osc2 playing the ramp through the four master wires while the slave's
 # own pitch sweeps up two octaves in small steps: the classic sync sweep (soft sync, 8-sample crossfades).
+# A built-in ramp makes the steps: 160 of them, from 5 V at the start to 7 V at the last step.
 SWEEP_STEPS = 160
-sweep = [{"time": round(k * DURATION / (SWEEP_STEPS + 1), 6), "pin": "slave.Volt in",
-          "value": round(volts(0) + 0.2 * k / SWEEP_STEPS, 6)} for k in range(SWEEP_STEPS + 1)]
+SWEEP_STEP = DURATION / (SWEEP_STEPS + 1)
+pitch_sweep = {"name": "pitch", "module": "ramp", "pins": {
+    "Points": f"0 {volts(0)}, {SWEEP_STEPS * SWEEP_STEP!r} {volts(24)}", "Step": SWEEP_STEP}}
 
 sync = {
     "comment": "qz-osc2 synced to the qz-osc2-ns master of melody.json; left the slave, right the master",
     "sample_rate": 48000, "duration": DURATION, "data_root": OUT,
     "modules": master_modules + [
+        pitch_sweep,
         loader("ldb", "INIT QZ Oscillator 2", RAMP, SQUARE, SQUARE),
         {"name": "slave", "module": "QZ Oscillator 2", "pins": dict(
-            {"Wave Quality": 2, "Volt in": volts(0), "Interpolation lookup": 1, "Mix wav": -0.5,
+            {"Wave Quality": 2, "Interpolation lookup": 1, "Mix wav": -0.5,
              "Sync On": 1, "Soft Sync": 1, "Sync RP": 0.7, "Mix Sub": 0.2}, **levels())},
     ],
     "connections": master_connections + [["paths.Full Path", "ldb.Datas Path"], ["osc.Sync out", "slave.Sync in"], ["osc.Delta out", "slave.Delta sync in"],
-                    ["osc.kw out", "slave.kw in"], ["osc.vh out", "slave.vh in"]],
-    "events": notes + sweep,
+                    ["osc.kw out", "slave.kw in"], ["osc.vh out", "slave.vh in"], ["pitch.Out", "slave.Volt in"]],
+    "events": notes,
     "outputs": {"wav": [{"file": "../../out/first-sound-sync.wav", "pins": ["slave.Mix out", "osc.Mix out"]}]},
 }
 

@@ -4,7 +4,8 @@ namespace vorlane::host {
 
 const std::vector<const BuiltinModule*>& builtinModules() {
     static const std::vector<const BuiltinModule*> kAll{&signalModule(),    &wavInModule(),        &midiFileModule(),
-                                                        &midiVoiceModule(), &midiControlsModule(), &envelopeModule()};
+                                                        &midiVoiceModule(), &midiControlsModule(), &envelopeModule(),
+                                                        &rampModule()};
     return kAll;
 }
 

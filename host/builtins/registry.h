@@ -34,5 +34,6 @@ const BuiltinModule& midiFileModule();
 const BuiltinModule& midiVoiceModule();
 const BuiltinModule& midiControlsModule();
 const BuiltinModule& envelopeModule();
+const BuiltinModule& rampModule();
 
 }  // namespace vorlane::host

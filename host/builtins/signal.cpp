@@ -1,5 +1,8 @@
 // "signal": a test signal on "Out" — "Shape" (sine, saw, square, noise, constant),
-// "Frequency" (Hz), "Level". It streams, except "constant", which announces one change.
+// "Frequency" (Hz), "Level", then "Scale" and "Offset" for a control signal around a centre:
+// Out = Scale x (Level x shape) + Offset, in sample values (0.1 is 1 V), in single precision.
+// At their defaults (1 and 0) the wave is left as it is, bit for bit. It streams, except
+// "constant", which announces one change.
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -21,6 +24,8 @@ public:
         pins_[0].value.text = "sine";
         pins_[1].value.number = 440.0;
         pins_[2].value.number = 1.0;
+        pins_[3].value.number = 1.0;
+        pins_[4].value.number = 0.0;
     }
     void start() override { changed(engine_.clock()); }
 
@@ -52,6 +57,10 @@ private:
             phase_ += step;
             phase_ -= std::floor(phase_);
         }
+        const auto scale = static_cast<float>(pins_[3].value.number);
+        const auto offset = static_cast<float>(pins_[4].value.number);
+        if (scale == 1.0f && offset == 0.0f) return;  // keeps -0 and every bit as they were
+        for (int i = from; i < to; ++i) buffer[i] = scale * buffer[i] + offset;
     }
     double phase_ = 0.0;
     uint32_t noise_ = 22222u;
@@ -74,7 +83,9 @@ BuiltinModule describe() {
         builtinPin(0, "Shape", Direction::kIn, PinKind::kText, "sine", "sine,saw,square,noise,constant"),
         builtinPin(1, "Frequency", Direction::kIn, PinKind::kFloat, "440"),
         builtinPin(2, "Level", Direction::kIn, PinKind::kFloat, "1"),
-        builtinPin(3, "Out", Direction::kOut, PinKind::kAudio, "0")};
+        builtinPin(3, "Scale", Direction::kIn, PinKind::kFloat, "1"),
+        builtinPin(4, "Offset", Direction::kIn, PinKind::kFloat, "0"),
+        builtinPin(5, "Out", Direction::kOut, PinKind::kAudio, "0")};
     module.check_patch_pins = checkShape;
     module.make = [](EngineServices& engine, const std::string& name) -> std::unique_ptr<Instance> {
         return std::make_unique<SignalSource>(engine, name);

@@ -52,6 +52,27 @@ void checkNoteSource(const Patch& patch, const PatchVoice& voice, Host& host) {
                         "\"]) or send it events");
 }
 
+// An event to a built-in's pin passes the checks its value would pass in the patch's "pins",
+// beside the values the patch gave the instance's other pins (a ramp's new points against its
+// curve, a WAV file's channel against its file).
+void checkBuiltinEvent(const PinRef& pin, const std::string& reference, const PinValue& value,
+                       const std::string& where) {
+    if (pin.instance == nullptr || pin.gui || pin.instance->info().version != 0) return;
+    const BuiltinModule* builtin = findBuiltin(pin.instance->info().name);
+    if (builtin == nullptr || !builtin->check_patch_pins) return;
+    const std::string instance = reference.substr(0, reference.size() - pin.info->name.size() - 1);
+    std::map<std::string, PinValue> pins;
+    for (const PinInfo& info : pin.instance->info().pins)
+        if (info.direction == Direction::kIn && info.kind != PinKind::kMidi)
+            pins[info.name] = pin.instance->pin(info.index).value;
+    pins[pin.info->name] = value;
+    try {
+        builtin->check_patch_pins(instance, pins);
+    } catch (const HostError& problem) {
+        throw HostError(where + ": " + problem.what());
+    }
+}
+
 }  // namespace
 
 void buildPatch(const Patch& patch, Host& host) {
@@ -65,8 +86,9 @@ void buildPatch(const Patch& patch, Host& host) {
         const PatchEvent& event = patch.events[i];
         const std::string where = "events[" + std::to_string(i) + "] (" + event.pin + ")";
         const PinRef pin = host.pins(event.pin).front();
-        host.at(patch.sampleAt(event.time), event.pin,
-                pinValueFromJson(event.value, *pin.info, where, patch.folder, warn));
+        const PinValue value = pinValueFromJson(event.value, *pin.info, where, patch.folder, warn);
+        checkBuiltinEvent(pin, event.pin, value, "events[" + std::to_string(i) + "]");
+        host.at(patch.sampleAt(event.time), event.pin, value);
     }
 }
 

@@ -71,6 +71,12 @@ RunResult GeneratorFolder::runProgramAs(const std::string& argv0, const std::str
     return result;
 }
 
+void GeneratorFolder::installCopy(const std::string& program_name) const {
+    fs::copy_file(QZ_TONECASTER_EXE, root_ / "prog" / program_name, fs::copy_options::overwrite_existing);
+}
+
+std::string GeneratorFolder::errors() const { return readText((root_ / "errors.txt").string()); }
+
 RunResult GeneratorFolder::runReference() const {
     std::FILE* console = std::tmpfile();
     if (console == nullptr) throw std::runtime_error("no temporary file");

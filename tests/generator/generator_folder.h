@@ -39,6 +39,11 @@ public:
     // Runs the program with argv[0] set to `argv0`, after the shell command `setup` (e.g. a ulimit).
     RunResult runProgramAs(const std::string& argv0, const std::string& program_name = "QzTonecaster.exe",
                            const std::string& setup = "true") const;
+    // Puts a copy of the program (not a link) into the program folder, so that the program's
+    // own file, as /proc/self/exe names it, lies there.
+    void installCopy(const std::string& program_name = "QzTonecaster.exe") const;
+    // What the last run wrote to standard error.
+    std::string errors() const;
     // The same run in-process with the reference synthesis loops.
     RunResult runReference() const;
 

@@ -165,11 +165,58 @@ TEST(GeneratorProgram, FindsItsSettingsUnderAnySixteenCharacterName) {
 TEST(GeneratorProgram, ProgramPathShorterThanItsNameFailsInOrder) {
     LowDefault run;
     run.write();
-    const RunResult result = run.folder.runProgramAs("Qz");
+    const RunResult result = run.folder.runProgramAs("./Qz");  // a bare name would be a PATH lookup
     EXPECT_EQ(result.status, 1);
     EXPECT_EQ(result.console,
-              "Qz-Tonecaster - TALVERNA\nVersion 2.1 SSE2 - 03 2014\nQz \n"
+              "Qz-Tonecaster - TALVERNA\nVersion 2.1 SSE2 - 03 2014\n./Qz \n"
               "ERROR -> program path shorter than QzTonecaster.exe, cannot find QzTonecaster.ini!\n");
+}
+
+// Started by its bare name (the shell found it through PATH) from another folder, the program
+// finds its own folder through /proc/self/exe; where its settings file is missing, standard
+// error names the folder searched.
+TEST(GeneratorProgram, ThroughPathItFindsItsOwnFolder) {
+    LowDefault run;
+    run.write();
+    run.folder.installCopy();
+    const RunResult found = run.folder.runProgramAs("QzTonecaster.exe");  // run in the folder above prog/
+    EXPECT_EQ(found.status, 0);
+    EXPECT_EQ(found.console.rfind(banner(run.folder), 0), 0u) << found.console;
+    EXPECT_EQ(run.folder.errors(), "");
+
+    fs::remove(run.folder.root() / "prog" / "QzTonecaster.ini");
+    const std::string own_settings = (run.folder.root() / "prog" / "QzTonecaster.ini").string();
+    const std::pair<std::string, std::string> starts[] = {
+        {"QzTonecaster.exe", own_settings},  // through PATH
+        {run.folder.programPath(), own_settings},
+        {"./prog/QzTonecaster.exe", "./prog/QzTonecaster.ini"},
+    };
+    for (const auto& [argv0, settings] : starts) {
+        SCOPED_TRACE(argv0);
+        EXPECT_EQ(run.folder.runProgramAs(argv0).status, 1);
+        EXPECT_NE(run.folder.errors().find("cannot read the settings file " + settings +
+                                           ": No such file or directory; searched the program's own folder " +
+                                           (run.folder.root() / "prog/").string() + " "),
+                  std::string::npos)
+            << run.folder.errors();
+    }
+}
+
+// The settings file holds full paths: a target outside the data file's folder is warned about
+// on standard error, and the run goes on as before.
+TEST(GeneratorProgram, TargetOutsideTheDataFolderIsWarnedAbout) {
+    LowDefault run;
+    fs::create_directories(run.folder.root() / "elsewhere");
+    const std::string outside = "/../elsewhere/osc-sine-255.qzw";
+    run.write(outside);
+    const RunResult result = run.folder.runProgram();
+    EXPECT_EQ(result.status, 0);
+    EXPECT_NE(result.console.find("*** OK ! ***"), std::string::npos);
+    EXPECT_TRUE(fs::exists(run.folder.root() / "elsewhere" / "osc-sine-255.qzw"));
+    EXPECT_NE(run.folder.errors().find("warning: the target " + run.folder.wavePath(outside) +
+                                       " lies outside the folder of the data file " + run.folder.dataFile()),
+              std::string::npos)
+        << run.folder.errors();
 }
 
 TEST(GeneratorProgram, WindowsLineEndsInTheSettingsFile) {

@@ -288,8 +288,11 @@ TEST_F(CommandTest, TheGeneratorWithoutItsSettingsFileSaysSoOnStandardError) {
     const std::string settings = (folder_ / "QzTonecaster.ini").string();
     EXPECT_EQ(result.out, "Qz-Tonecaster - TALVERNA\nVersion 2.1 SSE2 - 03 2014\n" + program.string() + " \n" +
                               settings + "\n\n\nERROR -> bad data.qzw path!\n");
-    EXPECT_EQ(result.err,
-              "QzTonecaster: cannot read the settings file " + settings + " (it must lie beside the program)\n");
+    EXPECT_EQ(result.err, "QzTonecaster: cannot read the settings file " + settings +
+                              ": No such file or directory; searched the program's own folder " +
+                              folder_.path().string() +
+                              "/ (the designer's export writes QzTonecaster.ini beside the program it names in "
+                              "\"Exe Path\")\n");
     EXPECT_EQ(result.status, 1);
 }
 

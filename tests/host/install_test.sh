@@ -59,12 +59,16 @@ repo/out/QZDATAS/QzTonecaster.exe >/dev/null || fail "the generator (designer's 
 
 # The renders: no warning (nothing silent, nothing clipping), the files where the patches say.
 cd repo
-for patch in examples/first-sound/melody.json examples/two-notes/two-notes.json; do
+# The sweeping examples (built-in ramps) as well; the worked example last.
+for patch in examples/first-sound/melody.json examples/first-sound/sync.json examples/filter/melody-sweep.json \
+  examples/distortion/melody-dist.json examples/two-notes/two-notes.json; do
   "$vorlane" render "$patch" >"$work/out.txt" 2>"$work/err.txt" || fail "$patch: $(cat "$work/err.txt")"
   [ ! -s "$work/err.txt" ] || fail "$patch warned: $(cat "$work/err.txt")"
   cat "$work/out.txt"
 done
 [ "$(cat "$work/out.txt")" = "wrote out/two-notes.wav" ] || fail "the worked example printed $(cat "$work/out.txt")"
+# The channels' ranges host/README.md states for it are this render's.
+python3 "$source/scripts/readme_samples" --check --two-notes out/two-notes.wav || fail "host/README.md's two-notes numbers"
 # The MIDI example's log is the one host/README.md shows.
 "$vorlane" render -q examples/midi/route-and-log.json 2>"$work/err.txt" || fail "route-and-log.json: $(cat "$work/err.txt")"
 diff <(awk '/^\$ cat out\/route-and-log.txt$/ {on = 1; next} /^```$/ {on = 0} on' "$source/host/README.md") \
