@@ -59,7 +59,8 @@ int main(int argc, char** argv) {
     app.add_option("--plugin-dir", common.plugin_folder, "folder holding the plug-in files")->capture_default_str();
     const std::vector<Subcommand> commands{addListCommand(app, common),     addInfoCommand(app, common),
                                            addRenderCommand(app, common),   addValidateCommand(app, common),
-                                           addResponseCommand(app, common), addCheckCommand(app, common)};
+                                           addResponseCommand(app, common), addCheckCommand(app, common),
+                                           addPlayCommand(app, common)};
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& problem) {
