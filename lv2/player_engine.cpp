@@ -45,7 +45,8 @@ PlayerEngine::PlayerEngine(const std::filesystem::path& file, const PlayerSettin
             Macro macro{*player.macros[m], {}, 0.0f};
             // A pin inside a voice section names every copy of it.
             for (const std::string& reference : macro.binding.pins)
-                for (const host::PinRef& pin : host.pins(reference)) macro.targets.emplace_back(pin.instance, pin.index);
+                for (const host::PinRef& pin : host.pins(reference))
+                    macro.targets.emplace_back(pin.instance, pin.index);
             labels_[m] = macro.binding.label();
             macro_slot_[m] = static_cast<int>(macros_.size());
             macros_.push_back(std::move(macro));
@@ -61,9 +62,7 @@ PlayerEngine::PlayerEngine(const std::filesystem::path& file, const PlayerSettin
 
 PlayerEngine::~PlayerEngine() = default;
 
-void PlayerEngine::postMidi(const uint8_t* bytes, uint32_t size, int64_t frame) {
-    live_->postMidi(bytes, size, frame);
-}
+void PlayerEngine::postMidi(const uint8_t* bytes, uint32_t size, int64_t frame) { live_->postMidi(bytes, size, frame); }
 
 void PlayerEngine::updateMacros(const std::array<const float*, kMacroCount>& ports, bool force) {
     const int64_t clock = live_->host().engine().clock();

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "host/api/host.h"
-#include "lv2/control_port.h"
 #include "host/live/live_io.h"
+#include "lv2/control_port.h"
 #include "lv2/run_failure.h"
 #include "lv2/synth_notify.h"
 #include "lv2/synth_patch.h"

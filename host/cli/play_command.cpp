@@ -10,8 +10,8 @@
 #include <set>
 
 #include "host/cli/commands.h"
-#include "host/cli/jack_player.h"
 #include "host/engine/audio_thread_watch.h"
+#include "host/jack/jack_player.h"
 #include "host/live/live_declaration.h"
 #include "host/live/live_patch.h"
 #include "host/patch/patch_json.h"
@@ -154,7 +154,8 @@ void reportWatch() {
     for (int kind = 0; kind < audio_thread::kEventKinds; ++kind) {
         if (tally.counts[kind] == 0) continue;
         counts += (counts.empty() ? "" : ", ") + std::to_string(tally.counts[kind]) + " " +
-                  audio_thread::eventName(static_cast<audio_thread::Event>(kind)) + (tally.counts[kind] == 1 ? "" : "s");
+                  audio_thread::eventName(static_cast<audio_thread::Event>(kind)) +
+                  (tally.counts[kind] == 1 ? "" : "s");
     }
     std::string first;
     for (int kind = 0; kind < audio_thread::kEventKinds && first.empty(); ++kind) {
@@ -221,8 +222,9 @@ Subcommand addPlayCommand(CLI::App& app, const CommonOptions& common) {
     command->add_option("--name", arguments->name, "the JACK client's name")->capture_default_str();
     command->add_option("--midi-in", arguments->midi_in,
                         "the MIDI input pin the JACK MIDI port feeds (default: the patch's lv2.midi_in)");
-    command->add_option("--out", arguments->outputs,
-                        "an audio output pin to play on a port of its own (repeatable; replaces the patch's outputs)")
+    command
+        ->add_option("--out", arguments->outputs,
+                     "an audio output pin to play on a port of its own (repeatable; replaces the patch's outputs)")
         ->allow_extra_args(false);
     auto* connect = command->add_option(
         "--connect", arguments->connect,

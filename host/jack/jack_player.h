@@ -15,7 +15,7 @@
 
 #include "host/live/live_patch.h"
 
-namespace vorlane::host::cli {
+namespace vorlane::host {
 
 class JackPlayer {
 public:
@@ -71,4 +71,4 @@ private:
     std::array<char, 512> failure_text_{};
 };
 
-}  // namespace vorlane::host::cli
+}  // namespace vorlane::host

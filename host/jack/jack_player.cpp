@@ -1,4 +1,4 @@
-#include "host/cli/jack_player.h"
+#include "host/jack/jack_player.h"
 
 #include <jack/midiport.h>
 
@@ -11,7 +11,7 @@
 #include "host/engine/audio_thread_watch.h"
 #include "host/text/host_error.h"
 
-namespace vorlane::host::cli {
+namespace vorlane::host {
 
 namespace {
 
@@ -20,9 +20,9 @@ void printJackError(const char* text) { std::fprintf(stderr, "vorlane: JACK: %s\
 
 std::string noServer(const std::string& server) {
     const char* from_environment = std::getenv("JACK_DEFAULT_SERVER");
-    const std::string name = !server.empty()                                          ? server
+    const std::string name = !server.empty()                                         ? server
                              : from_environment != nullptr && *from_environment != 0 ? from_environment
-                                                                                      : "";
+                                                                                     : "";
     if (!name.empty())
         return "no JACK server named \"" + name + "\" is running; start one with `jackd -n " + name +
                " -d alsa` (a sound card) or `jackd -n " + name + " -d dummy` (none)";
@@ -111,17 +111,16 @@ std::vector<std::string> JackPlayer::outputPorts() const {
 std::string JackPlayer::midiPort() const { return midi_port_ != nullptr ? jack_port_name(midi_port_) : ""; }
 
 std::vector<std::string> JackPlayer::playbackPorts() const {
-    return portList(
-        jack_get_ports(client_, nullptr, JACK_DEFAULT_AUDIO_TYPE, JackPortIsPhysical | JackPortIsInput));
+    return portList(jack_get_ports(client_, nullptr, JACK_DEFAULT_AUDIO_TYPE, JackPortIsPhysical | JackPortIsInput));
 }
 
 void JackPlayer::connect(const std::string& from, const std::string& to) {
     const int result = jack_connect(client_, from.c_str(), to.c_str());
     if (result == 0 || result == EEXIST) return;
-    const bool known = jack_port_by_name(client_, from.c_str()) != nullptr &&
-                       jack_port_by_name(client_, to.c_str()) != nullptr;
-    throw HostError("cannot connect \"" + from + "\" to \"" + to + "\": " +
-                    (known ? "JACK refused (the ports' kinds or directions do not fit)" : "no such port"));
+    const bool known =
+        jack_port_by_name(client_, from.c_str()) != nullptr && jack_port_by_name(client_, to.c_str()) != nullptr;
+    throw HostError("cannot connect \"" + from + "\" to \"" + to +
+                    "\": " + (known ? "JACK refused (the ports' kinds or directions do not fit)" : "no such port"));
 }
 
 std::string JackPlayer::failure() const { return failed_.load() ? std::string(failure_text_.data()) : ""; }
@@ -173,4 +172,4 @@ void JackPlayer::noteFailure(const char* text) noexcept {
     failed_.store(true);
 }
 
-}  // namespace vorlane::host::cli
+}  // namespace vorlane::host
