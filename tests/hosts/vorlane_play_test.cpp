@@ -31,13 +31,17 @@ std::string readAll(const std::filesystem::path& file) {
 // `vorlane play` as the JACK client "player" on the test's server, and our client beside it.
 class PlayOnJack {
 public:
-    explicit PlayOnJack(std::vector<std::string> options) : server_({48000, 256, folder_.path()}) {
-        std::vector<std::string> argv{VORLANE_BINARY, "play", kSynthPatch.string(), "--name", "player"};
+    // `ports`: how many the player shows once it plays.
+    explicit PlayOnJack(std::vector<std::string> options, const std::filesystem::path& patch = kSynthPatch,
+                        std::size_t ports = 3)
+        : server_({48000, 256, folder_.path()}) {
+        std::vector<std::string> argv{VORLANE_BINARY, "play", patch.string(), "--name", "player"};
         argv.insert(argv.end(), options.begin(), options.end());
-        player_ = std::make_unique<ChildProcess>(ChildProcess::Options{argv, server_.environment(), log(), false});
+        // Ours first, so that the player may be told to connect to it.
         recorder_ = std::make_unique<JackMidiRecorder>(server_.name(), "vorlane-test");
-        if (!recorder_->waitForPorts("^player:", 3, std::chrono::seconds(30)))
-            throw std::runtime_error("vorlane play did not show its three ports\n" + logs());
+        player_ = std::make_unique<ChildProcess>(ChildProcess::Options{argv, server_.environment(), log(), false});
+        if (!recorder_->waitForPorts("^player:", ports, std::chrono::seconds(30)))
+            throw std::runtime_error("vorlane play did not show its ports\n" + logs());
     }
 
     std::filesystem::path log() const { return folder_ / "play.log"; }
@@ -76,6 +80,28 @@ TEST(VorlanePlayOnJack, PlaysNotesFromAJackMidiClientAtTheirPitchesForItsDuratio
     EXPECT_NE(log.find("played 6"), std::string::npos) << log;
     EXPECT_NE(log.find(" xrun"), std::string::npos) << log;
     EXPECT_EQ(log.find("the audio thread did"), std::string::npos) << log;
+}
+
+// A patch without an "lv2" object plays its WAV pins, one port each, and its events at their
+// times at JACK's rate (not at the patch's own): 330 Hz, then 440 Hz from 0.6 s.
+TEST(VorlanePlayOnJack, PlaysTheWavPinsOfAPatchAndItsEventsAtJacksRate) {
+    const TempFolder folder{"vorlane-play-patch"};
+    std::ofstream(folder / "tone.json") << R"({
+      "sample_rate": 192000, "duration": 10,
+      "modules": [ { "name": "tone", "module": "signal", "pins": { "Frequency": 330, "Level": 0.25 } } ],
+      "events": [ { "time": 0.6, "pin": "tone.Frequency", "value": 440 } ],
+      "outputs": { "wav": [ { "file": "tone.wav", "pins": [ "tone.Out" ] } ] } })";
+    PlayOnJack rig({"--duration", "4", "--connect", "vorlane-test:in_1"}, folder / "tone.json", 1);
+    const Recording recording = rig.recorder().playAndRecord({}, 1.6);
+    SCOPED_TRACE(rig.logs());
+    EXPECT_NEAR(cents(pitchHz(recording.seconds(0, 1.2, 1.6), recording.rate), 440.0), 0.0, 3.0);
+    EXPECT_LT(peakDb(recording.seconds(1, 0.0, 1.6)), -90.0);  // in_2: nothing goes there
+    ASSERT_TRUE(rig.player().wait(std::chrono::seconds(30)));
+    EXPECT_EQ(rig.player().exitCode(), 0);
+    const std::string log = readAll(rig.log());
+    EXPECT_NE(log.find("player:tone.Out"), std::string::npos) << log;
+    EXPECT_NE(log.find("play writes no files"), std::string::npos) << log;
+    EXPECT_FALSE(std::filesystem::exists(folder / "tone.wav"));
 }
 
 TEST(VorlanePlayOnJack, EndsCleanlyOnASignalWithItsXrunCount) {
