@@ -206,7 +206,11 @@ void play(const PlayArguments& arguments, const CommonOptions& common) {
     std::cout << (signal != 0 ? std::string("stopped by ") + (signal == SIGINT ? "Ctrl-C" : strsignal(signal)) + "; "
                               : std::string())
               << "played " << readableNumber(std::round(seconds * 1000.0) / 1000.0) << " s, " << jack.xruns()
-              << (jack.xruns() == 1 ? " xrun" : " xruns") << std::endl;
+              << (jack.xruns() == 1 ? " xrun" : " xruns");
+    if (jack.currentBufferSize() != jack.bufferSize())
+        std::cout << "; JACK's buffer changed to " << jack.currentBufferSize()
+                  << " frames (the engine kept its blocks of " << std::min(jack.bufferSize(), kMaxBlockSize) << ")";
+    std::cout << std::endl;
     if (watch) reportWatch();
 }
 

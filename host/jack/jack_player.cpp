@@ -57,6 +57,7 @@ JackPlayer::JackPlayer(const std::string& name, const std::string& server) {
     }
     rate_ = jack_get_sample_rate(client_);
     buffer_size_ = static_cast<int>(jack_get_buffer_size(client_));
+    current_buffer_size_.store(buffer_size_);
 }
 
 JackPlayer::~JackPlayer() {
@@ -93,6 +94,14 @@ void JackPlayer::play(std::unique_ptr<LivePatch> live, const std::vector<std::st
         [](jack_nframes_t rate, void* self) {
             auto* player = static_cast<JackPlayer*>(self);
             if (static_cast<double>(rate) != player->rate_) player->rate_changed_.store(true);
+            return 0;
+        },
+        this);
+    // A larger buffer is played as several engine blocks, a smaller one as part of one.
+    jack_set_buffer_size_callback(
+        client_,
+        [](jack_nframes_t frames, void* self) {
+            static_cast<JackPlayer*>(self)->current_buffer_size_.store(static_cast<int>(frames));
             return 0;
         },
         this);

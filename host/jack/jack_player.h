@@ -46,6 +46,8 @@ public:
     int xruns() const { return xruns_.load(std::memory_order_relaxed); }
     bool serverGone() const { return server_gone_.load(); }
     bool rateChanged() const { return rate_changed_.load(); }
+    // JACK's buffer size now (it may change while playing; the engine keeps its block).
+    int currentBufferSize() const { return current_buffer_size_.load(); }
     // The patch's failure while playing (the engine threw), empty before one.
     std::string failure() const;
 
@@ -67,6 +69,7 @@ private:
     std::atomic<int> xruns_{0};
     std::atomic<bool> server_gone_{false};
     std::atomic<bool> rate_changed_{false};
+    std::atomic<int> current_buffer_size_{0};
     std::atomic<bool> failed_{false};
     std::array<char, 512> failure_text_{};
 };

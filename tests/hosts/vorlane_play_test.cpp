@@ -47,6 +47,7 @@ public:
     std::filesystem::path log() const { return folder_ / "play.log"; }
     std::string logs() const { return player_->logTail() + server_.logTail(); }
     ChildProcess& player() { return *player_; }
+    const JackServer& server() const { return server_; }
     JackMidiRecorder& recorder() { return *recorder_; }
 
 private:
@@ -57,7 +58,8 @@ private:
 };
 
 TEST(VorlanePlayOnJack, PlaysNotesFromAJackMidiClientAtTheirPitchesForItsDuration) {
-    PlayOnJack rig({"--duration", "6", "--no-connect"});
+    // Long enough for two recordings and a change of JACK's buffer size between them.
+    PlayOnJack rig({"--duration", "8", "--no-connect"});
     JackMidiRecorder& recorder = rig.recorder();
     recorder.connect(recorder.midiOut(), "player:midi_in");
     recorder.connect("player:out_left", recorder.input(0));
@@ -73,12 +75,23 @@ TEST(VorlanePlayOnJack, PlaysNotesFromAJackMidiClientAtTheirPitchesForItsDuratio
     EXPECT_EQ(recording.channels[0], recording.channels[1]);
     keepOnFailure(recording, "play-notes.wav");
 
+    // JACK's buffer grows to four engine blocks while it plays: the notes keep their pitches.
+    ChildProcess resize(
+        {{"jack_bufsize", "1024"}, rig.server().environment(), rig.log().parent_path() / "bufsize.log"});
+    ASSERT_TRUE(resize.wait(std::chrono::seconds(10)));
+    ASSERT_EQ(resize.exitCode(), 0) << resize.logTail();
+    const Recording larger = recorder.playAndRecord(sequence.messages(), 1.8);
+    expectSaneLevel(larger);
+    expectNotesAtTheirPitches(larger, sequence.notes());
+    keepOnFailure(larger, "play-notes-1024.wav");
+
     // It ends by itself after its duration, saying how long it played and how many xruns it met.
     ASSERT_TRUE(rig.player().wait(std::chrono::seconds(30))) << "still playing after its duration";
     EXPECT_EQ(rig.player().exitCode(), 0);
     const std::string log = readAll(rig.log());
-    EXPECT_NE(log.find("played 6"), std::string::npos) << log;
+    EXPECT_NE(log.find("played 8"), std::string::npos) << log;
     EXPECT_NE(log.find(" xrun"), std::string::npos) << log;
+    EXPECT_NE(log.find("JACK's buffer changed to 1024 frames"), std::string::npos) << log;
     EXPECT_EQ(log.find("the audio thread did"), std::string::npos) << log;
 }
 
