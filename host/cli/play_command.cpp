@@ -2,8 +2,11 @@
 // it. The engine is built at JACK's rate and buffer size; the ports are the patch's "lv2"
 // outputs (out_left, out_right) or its WAV pins (one port each) or the pins given with --out;
 // its MIDI input is the "lv2" object's or --midi-in's. Files are written by render only.
+#include <dlfcn.h>
+
 #include <csignal>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <memory>
@@ -108,6 +111,9 @@ std::unique_ptr<LivePatch> buildLive(PlayPlan& plan, const PlayArguments& argume
         if (!plan.midi_in.empty()) live->setMidiInput(plan.midi_in);
         for (const PortPlan& port : plan.ports) live->addOutput(port.pins);
         live->start();
+        // From here on warnings arise on the audio thread (a module's path that names no file):
+        // the engine keeps them and they are printed once the callbacks have stopped.
+        live->host().engine().onWarning({});
         return live;
     } catch (const HostError& problem) {
         throw HostError("patch \"" + arguments.patch + "\": " + problem.what());
@@ -146,24 +152,35 @@ std::string joined(const std::vector<std::string>& names) {
     return text;
 }
 
-// What the audio thread did that it must not, if the watch saw anything.
-void reportWatch() {
+// The plug-in file a recorded stack passes through (innermost first), or "the host".
+std::string whoseStack(void* const* stack, int depth, const std::filesystem::path& plugin_folder) {
+    const std::string folder = std::filesystem::absolute(plugin_folder).lexically_normal().string() + "/";
+    for (int i = 0; i < depth; ++i) {
+        Dl_info info{};
+        if (dladdr(stack[i], &info) == 0 || info.dli_fname == nullptr) continue;
+        const std::string file = std::filesystem::absolute(info.dli_fname).lexically_normal().string();
+        if (file.rfind(folder, 0) == 0) return std::filesystem::path(file).filename().string();
+    }
+    return "the host";
+}
+
+// What the audio thread did that it must not, if the watch saw anything: how often, and where
+// the first of each kind came from.
+void reportWatch(const std::filesystem::path& plugin_folder) {
     const audio_thread::Tally tally = audio_thread::take();
     if (tally.total() == 0) return;
     std::string counts;
+    std::string first;
     for (int kind = 0; kind < audio_thread::kEventKinds; ++kind) {
         if (tally.counts[kind] == 0) continue;
-        counts += (counts.empty() ? "" : ", ") + std::to_string(tally.counts[kind]) + " " +
-                  audio_thread::eventName(static_cast<audio_thread::Event>(kind)) +
+        const char* name = audio_thread::eventName(static_cast<audio_thread::Event>(kind));
+        counts += (counts.empty() ? "" : ", ") + std::to_string(tally.counts[kind]) + " " + name +
                   (tally.counts[kind] == 1 ? "" : "s");
+        if (tally.first_function[kind] != nullptr)
+            first += std::string("; the first ") + name + " (" + tally.first_function[kind] + ") by " +
+                     whoseStack(tally.first_stack[kind], tally.first_depth[kind], plugin_folder);
     }
-    std::string first;
-    for (int kind = 0; kind < audio_thread::kEventKinds && first.empty(); ++kind) {
-        if (tally.first_function[kind] == nullptr) continue;
-        const auto stack = audio_thread::describeStack(tally.first_stack[kind], tally.first_depth[kind], "");
-        first = std::string("; first ") + tally.first_function[kind] + (stack.empty() ? "" : " in " + stack.front());
-    }
-    printWarning("the audio thread did what a real-time thread must not (" + counts + first + ")");
+    printWarning("the audio thread did what a real-time thread must not: " + counts + first);
 }
 
 // Waits for a signal, the end of --duration, or the patch or server failing; returns the signal
@@ -192,7 +209,9 @@ void play(const PlayArguments& arguments, const CommonOptions& common) {
     JackPlayer jack(arguments.name, arguments.server);
     std::vector<std::string> port_names;
     for (const PortPlan& port : plan.ports) port_names.push_back(port.name);
-    jack.play(buildLive(plan, arguments, common, jack), port_names);
+    std::unique_ptr<LivePatch> live = buildLive(plan, arguments, common, jack);
+    const std::size_t warned = live->host().engine().warnings().size();  // before the audio thread runs
+    jack.play(std::move(live), port_names);
     connectPorts(jack, arguments);
     if (!plan.patch.outputs.empty())
         std::cerr << "vorlane: note: play writes no files; the patch's outputs are written by vorlane render\n";
@@ -201,7 +220,19 @@ void play(const PlayArguments& arguments, const CommonOptions& common) {
               << " Hz, " << jack.bufferSize() << " frames a cycle: " << joined(jack.outputPorts()) << "; " << midi
               << (arguments.duration > 0.0 ? "" : "; Ctrl-C ends") << std::endl;
     const auto end_frame = static_cast<int64_t>(std::llround(arguments.duration * jack.sampleRate()));
-    const int signal = waitForTheEnd(jack, signals, end_frame);
+    const auto print_later_warnings = [&] {
+        jack.stop();
+        const auto& warnings = jack.live().host().engine().warnings();
+        for (std::size_t w = warned; w < warnings.size(); ++w) printWarning(warnings[w]);
+    };
+    int signal = 0;
+    try {
+        signal = waitForTheEnd(jack, signals, end_frame);
+    } catch (const HostError&) {
+        print_later_warnings();
+        throw;
+    }
+    print_later_warnings();
     const double seconds = static_cast<double>(jack.framesPlayed()) / jack.sampleRate();
     std::cout << (signal != 0 ? std::string("stopped by ") + (signal == SIGINT ? "Ctrl-C" : strsignal(signal)) + "; "
                               : std::string())
@@ -211,7 +242,7 @@ void play(const PlayArguments& arguments, const CommonOptions& common) {
         std::cout << "; JACK's buffer changed to " << jack.currentBufferSize()
                   << " frames (the engine kept its blocks of " << std::min(jack.bufferSize(), kMaxBlockSize) << ")";
     std::cout << std::endl;
-    if (watch) reportWatch();
+    if (watch) reportWatch(common.plugin_folder);
 }
 
 }  // namespace

@@ -61,8 +61,13 @@ JackPlayer::JackPlayer(const std::string& name, const std::string& server) {
 }
 
 JackPlayer::~JackPlayer() {
-    if (active_ && !server_gone_.load()) jack_deactivate(client_);
+    stop();
     jack_client_close(client_);
+}
+
+void JackPlayer::stop() {
+    if (active_ && !server_gone_.load()) jack_deactivate(client_);
+    active_ = false;
 }
 
 std::string JackPlayer::clientName() const { return jack_get_client_name(client_); }

@@ -35,6 +35,11 @@ public:
     // port per patch output, named as given. Then starts the callbacks.
     void play(std::unique_ptr<LivePatch> live, const std::vector<std::string>& port_names);
 
+    // Stops the callbacks (idempotent); the patch may then be read from this thread.
+    void stop();
+    // The patch played; touch it from another thread only before play or after stop.
+    LivePatch& live() { return *live_; }
+
     std::vector<std::string> outputPorts() const;  // full names, in the patch's order
     std::string midiPort() const;                  // full name, empty without one
     // The system's playback ports (physical audio inputs), in JACK's order.

@@ -5,6 +5,7 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
 #include <sstream>
@@ -117,6 +118,30 @@ TEST(VorlanePlayOnJack, PlaysTheWavPinsOfAPatchAndItsEventsAtJacksRate) {
     EXPECT_FALSE(std::filesystem::exists(folder / "tone.wav"));
 }
 
+// The pins named on the command line: the MIDI input (fed from the port --midi-from names) and
+// the outputs, one port each, connected in order by --connect.
+TEST(VorlanePlayOnJack, TakesItsMidiInputAndOutputsFromTheCommandLine) {
+    const TempFolder folder{"vorlane-play-pins"};
+    std::ofstream(folder / "voice.json") << R"({ "duration": 1, "outputs": {},
+      "modules": [ { "name": "mv", "module": "midi-voice" } ] })";
+    PlayOnJack rig(
+        {"--duration", "4", "--midi-in", "mv.MIDI In", "--out", "mv.Gate", "--out", "mv.Velocity", "--midi-from",
+         "vorlane-test:midi_out", "--connect", "vorlane-test:in_1", "--connect", "vorlane-test:in_2"},
+        folder / "voice.json", 3);
+    MidiSequence sequence;
+    sequence.note({60, 0.20, 0.50, 127});
+    const Recording recording = rig.recorder().playAndRecord(sequence.messages(), 1.0);
+    SCOPED_TRACE(rig.logs());
+    const auto level = [&](std::size_t channel, double from, double to) {
+        const std::span<const float> x = recording.seconds(channel, from, to);
+        return std::make_pair(*std::min_element(x.begin(), x.end()), *std::max_element(x.begin(), x.end()));
+    };
+    EXPECT_EQ(level(0, 0.0, 0.15), std::make_pair(0.0f, 0.0f));   // the gate before the note
+    EXPECT_EQ(level(0, 0.30, 0.65), std::make_pair(1.0f, 1.0f));  // while it is held
+    EXPECT_EQ(level(0, 0.80, 1.00), std::make_pair(0.0f, 0.0f));  // after its release
+    EXPECT_EQ(level(1, 0.30, 0.65), std::make_pair(1.0f, 1.0f));  // velocity 127 / 127
+}
+
 TEST(VorlanePlayOnJack, EndsCleanlyOnASignalWithItsXrunCount) {
     PlayOnJack rig({});
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
@@ -138,6 +163,37 @@ TEST(VorlanePlay, SaysInOneLineThatNoJackServerRunsAndHowToStartOne) {
     const std::string log = readAll(folder / "play.log");
     EXPECT_EQ(log, "vorlane: error: no JACK server named \"" + server + "\" is running; start one with `jackd -n " +
                        server + " -d alsa` (a sound card) or `jackd -n " + server + " -d dummy` (none)\n");
+}
+
+// Refused before JACK is asked: one line each, with the exit status of a bad patch (1) or of a
+// wrong command line (2).
+TEST(VorlanePlay, RefusesWhatCannotBePlayedBeforeReachingJack) {
+    const TempFolder folder{"vorlane-play-refused"};
+    std::ofstream(folder / "silent.json") << R"({ "duration": 1, "outputs": {},
+      "modules": [ { "name": "tone", "module": "signal" } ] })";
+    struct Case {
+        std::vector<std::string> arguments;
+        int status;
+        std::string says;
+    };
+    const std::vector<Case> cases{
+        {{(folder / "silent.json").string()}, 1, "nothing to play"},
+        {{(folder / "missing.json").string()}, 1, "cannot read patch"},
+        {{kSynthPatch.string(), "--no-connect", "--connect", "system:playback_1"}, 2, "excludes"},
+        {{kSynthPatch.string(), "--duration", "0"}, 2, "--duration"},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE("case " + std::to_string(i));
+        std::vector<std::string> argv{VORLANE_BINARY, "play"};
+        argv.insert(argv.end(), cases[i].arguments.begin(), cases[i].arguments.end());
+        const std::filesystem::path log = folder / ("case-" + std::to_string(i) + ".log");
+        ChildProcess play({argv, {{"JACK_DEFAULT_SERVER", "vorlane-test-absent"}, {"JACK_NO_START_SERVER", "1"}}, log});
+        ASSERT_TRUE(play.wait(std::chrono::seconds(30)));
+        EXPECT_EQ(play.exitCode(), cases[i].status);
+        const std::string said = readAll(log);
+        EXPECT_NE(said.find(cases[i].says), std::string::npos) << said;
+        EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    }
 }
 
 }  // namespace
