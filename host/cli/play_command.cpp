@@ -61,11 +61,18 @@ std::string portName(const std::string& pin) {
     return name;
 }
 
+// Each pin once; two pins whose port names would meet ("a.b c", "a.b_c") get "_2", "_3", ….
 std::vector<PortPlan> onePortEach(const std::vector<std::string>& pins) {
     std::vector<PortPlan> ports;
-    std::set<std::string> seen;
-    for (const std::string& pin : pins)
-        if (seen.insert(pin).second) ports.push_back({portName(pin), {pin}});
+    std::set<std::string> seen_pins;
+    std::set<std::string> names;
+    for (const std::string& pin : pins) {
+        if (!seen_pins.insert(pin).second) continue;
+        std::string name = portName(pin);
+        for (int n = 2; names.contains(name); ++n) name = portName(pin) + "_" + std::to_string(n);
+        names.insert(name);
+        ports.push_back({name, {pin}});
+    }
     return ports;
 }
 
