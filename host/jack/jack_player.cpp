@@ -145,6 +145,11 @@ int JackPlayer::processCallback(jack_nframes_t frames, void* self) {
 
 int JackPlayer::process(jack_nframes_t frames) noexcept {
     const audio_thread::ProcessCall watched;
+    playCycle(frames);
+    return 0;
+}
+
+void JackPlayer::playCycle(jack_nframes_t frames) noexcept {
     for (std::size_t o = 0; o < ports_.size(); ++o)
         buffers_[o] = static_cast<float*>(jack_port_get_buffer(ports_[o], frames));
     uint32_t done = 0;
@@ -178,7 +183,6 @@ int JackPlayer::process(jack_nframes_t frames) noexcept {
     }
     for (float* out : buffers_) std::fill(out + done, out + frames, 0.0f);
     frames_.fetch_add(frames, std::memory_order_relaxed);
-    return 0;
 }
 
 void JackPlayer::noteFailure(const char* text) noexcept {

@@ -58,7 +58,11 @@ public:
 
 private:
     static int processCallback(jack_nframes_t frames, void* self);
+    // Arms the audio-thread watch around the cycle. Kept apart from playCycle's exception
+    // handler: in the sanitizer build, the thread-local watch state reached from a function with
+    // a handler read as a null address on JACK's thread.
     int process(jack_nframes_t frames) noexcept;
+    void playCycle(jack_nframes_t frames) noexcept;
     void noteFailure(const char* text) noexcept;
 
     jack_client_t* client_ = nullptr;
