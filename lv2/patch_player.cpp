@@ -210,7 +210,7 @@ void PatchPlayer::notify() {
 }
 
 void PatchPlayer::run(uint32_t samples) noexcept {
-    touchThreadState();
+    host::touchThreadState();
     LV2_Atom_Forge_Frame sequence;
     if (notify_port_ != nullptr) {
         lv2_atom_forge_set_buffer(&forge_, reinterpret_cast<uint8_t*>(notify_port_), notify_port_->atom.size);

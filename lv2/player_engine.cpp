@@ -1,9 +1,7 @@
 #include "lv2/player_engine.h"
 
 #include <cmath>
-#include <span>
 
-#include "host/patch/patch_build.h"
 #include "host/text/host_error.h"
 #include "lv2/wave_set_check.h"
 
@@ -13,11 +11,6 @@ namespace {
 
 constexpr const char* kInputs = "lv2 inputs";
 constexpr std::array<const char*, 2> kInputNames{"left", "right"};
-
-PinAt pinAt(host::Host& host, const std::string& reference) {
-    const host::PinRef pin = host.pin(reference);
-    return {pin.instance, pin.index};
-}
 
 }  // namespace
 
@@ -29,23 +22,23 @@ PlayerEngine::PlayerEngine(const std::filesystem::path& file, const PlayerSettin
     options.sample_rate = settings.sample_rate;
     options.block_size = settings.max_block;
     options.data_root = player.patch.data_root;
-    host_ = std::make_unique<host::Host>(options);
     try {
-        host::buildPatch(player.patch, *host_);
-        checkPlayerPatch(player, *host_);
-        checkWaveSets(*host_);
+        live_ = std::make_unique<host::LivePatch>(player.patch, options);
+        host::Host& host = live_->host();
+        checkPlayerPatch(player, host);
+        checkWaveSets(host);
         if (!player.left_in.empty() || !player.right_in.empty()) {
             auto source = std::make_unique<PortSource>(
-                host_->engine(), kInputs, std::vector<std::string>(kInputNames.begin(), kInputNames.end()));
+                host.engine(), kInputs, std::vector<std::string>(kInputNames.begin(), kInputNames.end()));
             source_ = source.get();
-            host_->engine().add(std::move(source));
+            host.engine().add(std::move(source));
             for (std::size_t side = 0; side < kInputNames.size(); ++side)
                 for (const std::string& input : side == 0 ? player.left_in : player.right_in)
-                    host_->connect(std::string(kInputs) + "." + kInputNames[side], input);
+                    host.connect(std::string(kInputs) + "." + kInputNames[side], input);
         }
-        if (!player.midi_in.empty()) midi_in_ = pinAt(*host_, player.midi_in);
-        for (const std::string& output : player.left) left_.push_back(pinAt(*host_, output));
-        for (const std::string& output : player.right) right_.push_back(pinAt(*host_, output));
+        if (!player.midi_in.empty()) live_->setMidiInput(player.midi_in);
+        live_->addOutput(player.left);
+        live_->addOutput(player.right);
         macro_slot_.fill(-1);
         macros_.reserve(kMacroCount);
         for (std::size_t m = 0; m < player.macros.size(); ++m) {
@@ -53,39 +46,27 @@ PlayerEngine::PlayerEngine(const std::filesystem::path& file, const PlayerSettin
             Macro macro{*player.macros[m], {}, 0.0f};
             // A pin inside a voice section names every copy of it.
             for (const std::string& reference : macro.binding.pins)
-                for (const host::PinRef& pin : host_->pins(reference))
+                for (const host::PinRef& pin : host.pins(reference))
                     macro.targets.emplace_back(pin.instance, pin.index);
             labels_[m] = macro.binding.label();
             macro_slot_[m] = static_cast<int>(macros_.size());
             macros_.push_back(std::move(macro));
         }
-        // Room for a run's events: MIDI through the patch, and a macro's value on each of its pins.
-        reserveMidiRoom(host_->engine(), kMidiRoom);
+        // Room for a run's events: a macro's value on each of its pins (and the MIDI, at start).
         for (Macro& macro : macros_)
-            for (const auto& [instance, pin] : macro.targets) instance->reserveEvents(kMidiRoom);
-        host_->start();
+            for (const auto& [instance, pin] : macro.targets) instance->reserveEvents(host::kMidiRoom);
+        live_->start();
     } catch (const host::HostError& problem) {
         throw host::HostError("patch \"" + path_ + "\": " + problem.what());
     }
-    left_out_.assign(static_cast<std::size_t>(settings.max_block), 0.0f);
-    right_out_.assign(static_cast<std::size_t>(settings.max_block), 0.0f);
 }
 
-PlayerEngine::~PlayerEngine() {
-    if (host_ != nullptr) host_->engine().stop();
-}
+PlayerEngine::~PlayerEngine() = default;
 
-void PlayerEngine::postMidi(const uint8_t* bytes, uint32_t size, int64_t frame) {
-    if (midi_in_.first == nullptr) return;
-    host::PinEvent message;
-    message.clock = host_->engine().clock() + frame;
-    message.pin = midi_in_.second;
-    message.value.bytes.assign(std::span(bytes, size));
-    midi_in_.first->post(std::move(message));
-}
+void PlayerEngine::postMidi(const uint8_t* bytes, uint32_t size, int64_t frame) { live_->postMidi(bytes, size, frame); }
 
 void PlayerEngine::updateMacros(const std::array<const float*, kMacroCount>& ports, bool force) {
-    const int64_t clock = host_->engine().clock();
+    const int64_t clock = live_->host().engine().clock();
     for (std::size_t m = 0; m < ports.size(); ++m) {
         if (macro_slot_[m] < 0 || ports[m] == nullptr) continue;
         Macro& macro = macros_[static_cast<std::size_t>(macro_slot_[m])];
@@ -109,9 +90,7 @@ void PlayerEngine::run(uint32_t count, const float* in_left, const float* in_rig
         source_->connect(1, in_right);
         source_->setOffset(0);
     }
-    host_->engine().run(count);
-    sumPins(left_, left_out_.data(), count);
-    sumPins(right_, right_out_.data(), count);
+    live_->run(count);
 }
 
 }  // namespace vorlane::lv2

@@ -10,8 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "host/api/host.h"
-#include "lv2/engine_io.h"
+#include "host/live/live_patch.h"
 #include "lv2/player_patch.h"
 #include "lv2/port_source.h"
 
@@ -45,28 +44,23 @@ public:
     void updateMacros(const std::array<const float*, kMacroCount>& ports, bool force);
     // Runs `count` samples (at most the engine's block); null inputs are silence.
     void run(uint32_t count, const float* in_left, const float* in_right);
-    const float* left() const { return left_out_.data(); }
-    const float* right() const { return right_out_.data(); }
+    const float* left() const { return live_->output(0); }
+    const float* right() const { return live_->output(1); }
 
 private:
     struct Macro {
         MacroBinding binding;
-        std::vector<PinAt> targets;
+        std::vector<host::PinAt> targets;
         float last = 0.0f;
     };
 
     std::string path_;
     std::string name_;
-    std::unique_ptr<host::Host> host_;
-    PinAt midi_in_{nullptr, 0};
-    std::vector<PinAt> left_;
-    std::vector<PinAt> right_;
+    std::unique_ptr<host::LivePatch> live_;
     PortSource* source_ = nullptr;  // the LV2 audio inputs, when the patch takes any
     std::vector<Macro> macros_;
     std::array<int, kMacroCount> macro_slot_{};  // index into macros_, -1 unbound
     std::array<std::string, kMacroCount> labels_;
-    std::vector<float> left_out_;
-    std::vector<float> right_out_;
 };
 
 }  // namespace vorlane::lv2

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <fstream>
 
+#include "host/live/live_declaration.h"
 #include "host/patch/patch_json.h"
 #include "host/text/host_error.h"
 #include "host/text/readable_number.h"
@@ -80,9 +81,10 @@ void readLv2(const json& document, PlayerPatch& player) {
         throw host::HostError(
             "no \"lv2\" object: it names the MIDI input and the outputs an LV2 host plays (lv2/README.md)");
     const json& lv2 = document["lv2"];
-    if (lv2.contains("midi_in")) player.midi_in = text(lv2["midi_in"], "lv2.midi_in");
-    player.left = pinList(need(lv2, "left", "lv2"), "lv2.left");
-    player.right = pinList(need(lv2, "right", "lv2"), "lv2.right");
+    host::LiveDeclaration declared = host::readLiveDeclaration(lv2);
+    player.midi_in = std::move(declared.midi_in);
+    player.left = std::move(declared.left);
+    player.right = std::move(declared.right);
     if (lv2.contains("inputs")) {
         const json& inputs = lv2["inputs"];
         if (!inputs.is_object()) throw host::HostError("lv2.inputs must be an object");

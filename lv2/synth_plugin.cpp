@@ -40,7 +40,7 @@ void SynthPlugin::build() {
     host::buildPatch(synth_.patch, *host_);
     checkSynthPatch(synth_, *host_);
     checkWaveSets(*host_);
-    reserveMidiRoom(host_->engine(), kMidiRoom);
+    host::reserveMidiRoom(host_->engine(), host::kMidiRoom);
 
     const host::PinRef midi = host_->pin(synth_.midi_in);
     midi_in_ = {midi.instance, midi.index};
@@ -124,8 +124,8 @@ void SynthPlugin::runEngine(uint32_t samples, uint32_t& done) {
     while (done < samples) {
         const uint32_t count = std::min(block, samples - done);
         engine.run(count);
-        sumPins(left_, left_port_ + done, count);
-        sumPins(right_, right_port_ + done, count);
+        host::sumPins(left_, left_port_ + done, count);
+        host::sumPins(right_, right_port_ + done, count);
         done += count;
     }
 }

@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "host/api/host.h"
+#include "host/live/live_io.h"
 #include "lv2/control_port.h"
-#include "lv2/engine_io.h"
 #include "lv2/run_failure.h"
 #include "lv2/synth_notify.h"
 #include "lv2/synth_patch.h"
@@ -53,9 +53,9 @@ private:
     SynthPatch synth_;
 
     std::unique_ptr<host::Host> host_;
-    PinAt midi_in_{nullptr, 0};
-    std::vector<PinAt> left_;
-    std::vector<PinAt> right_;
+    host::PinAt midi_in_{nullptr, 0};
+    std::vector<host::PinAt> left_;
+    std::vector<host::PinAt> right_;
     std::vector<ControlPort> controls_;
 
     const LV2_Atom_Sequence* midi_port_ = nullptr;

@@ -31,6 +31,8 @@ Subcommand addValidateCommand(CLI::App& app, const CommonOptions& common);
 Subcommand addCheckCommand(CLI::App& app, const CommonOptions& common);
 // A module's magnitude response measured with sine tones through the host, as CSV and a plot.
 Subcommand addResponseCommand(CLI::App& app, const CommonOptions& common);
+// A patch played live on JACK (the only part of the command that links JACK).
+Subcommand addPlayCommand(CLI::App& app, const CommonOptions& common);
 
 // "vorlane: warning: …" on standard error.
 void printWarning(const std::string& text);

@@ -1,5 +1,5 @@
 // `vorlane`: the Vorlane module host on the command line — list, describe and check modules, render
-// patches offline. The subcommands live in cli/, one file each.
+// patches offline, play them live on JACK. The subcommands live in cli/, one file each.
 #include <CLI/CLI.hpp>
 
 #include <iostream>
@@ -50,7 +50,8 @@ int parseFailure(CLI::App& app, const std::vector<Subcommand>& commands, const C
 }  // namespace
 
 int main(int argc, char** argv) {
-    CLI::App app{"The Vorlane module host: list and describe modules, render patches offline.", "vorlane"};
+    CLI::App app{"The Vorlane module host: list and describe modules, render patches offline, play them live on JACK.",
+                 "vorlane"};
     app.set_version_flag("--version", "vorlane " VORLANE_VERSION);
     app.require_subcommand(0, 1);
     app.fallthrough();  // --plugin-dir also after the subcommand
@@ -59,7 +60,8 @@ int main(int argc, char** argv) {
     app.add_option("--plugin-dir", common.plugin_folder, "folder holding the plug-in files")->capture_default_str();
     const std::vector<Subcommand> commands{addListCommand(app, common),     addInfoCommand(app, common),
                                            addRenderCommand(app, common),   addValidateCommand(app, common),
-                                           addResponseCommand(app, common), addCheckCommand(app, common)};
+                                           addResponseCommand(app, common), addCheckCommand(app, common),
+                                           addPlayCommand(app, common)};
     try {
         app.parse(argc, argv);
     } catch (const CLI::ParseError& problem) {

@@ -1,4 +1,4 @@
-#include "lv2/engine_io.h"
+#include "host/live/live_io.h"
 
 #include <algorithm>
 #include <cstring>
@@ -7,30 +7,30 @@
 #include "host/engine/audio_thread_watch.h"
 #include "host/engine/voice_section.h"
 
-namespace vorlane::lv2 {
+namespace vorlane::host {
 
-void reserveMidiRoom(const host::Engine& engine, std::size_t room) {
-    std::set<const host::Instance*> takers;
+void reserveMidiRoom(const Engine& engine, std::size_t room) {
+    std::set<const Instance*> takers;
     for (const auto& instance : engine.instances()) {
         const auto& pins = instance->info().pins;
-        if (std::any_of(pins.begin(), pins.end(), [](const host::PinInfo& pin) {
-                return pin.kind == host::PinKind::kMidi && pin.direction == host::Direction::kIn;
+        if (std::any_of(pins.begin(), pins.end(), [](const PinInfo& pin) {
+                return pin.kind == PinKind::kMidi && pin.direction == Direction::kIn;
             }))
             takers.insert(instance.get());
     }
     // A voice section's notes follow its MIDI input.
     for (const auto& instance : engine.instances())
-        if (takers.contains(instance->section()) && dynamic_cast<const host::VoiceNote*>(instance.get()) != nullptr)
+        if (takers.contains(instance->section()) && dynamic_cast<const VoiceNote*>(instance.get()) != nullptr)
             takers.insert(instance.get());
-    std::set<const host::Instance*> reached = takers;
-    for (const host::Wire& wire : engine.wires())
+    std::set<const Instance*> reached = takers;
+    for (const Wire& wire : engine.wires())
         if (takers.contains(wire.from)) reached.insert(wire.to);
     for (const auto& instance : engine.instances())
         if (reached.contains(instance.get())) instance->reserveEvents(room);
 }
 
 void touchThreadState() {
-    const volatile int armed = host::audio_thread::t_state.armed;
+    const volatile int armed = audio_thread::t_state.armed;
     static_cast<void>(armed);
 }
 
@@ -42,4 +42,4 @@ void sumPins(const std::vector<PinAt>& pins, float* out, uint32_t count) {
     }
 }
 
-}  // namespace vorlane::lv2
+}  // namespace vorlane::host

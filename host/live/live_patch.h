@@ -1,0 +1,59 @@
+#pragma once
+// A patch played live, block by block, as a live driver hands it MIDI and takes its sound:
+// built into a host off the audio thread, given a MIDI input and outputs (each the sum of
+// audio output pins), started, then run by the audio thread, which only posts MIDI into
+// queues with room reserved for it and runs blocks. The LV2 patch player and `vorlane play`
+// drive a patch through this.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "host/api/host.h"
+#include "host/live/live_io.h"
+#include "host/patch/patch.h"
+
+namespace vorlane::host {
+
+class LivePatch {
+public:
+    // Builds the patch into a host with `options` (its rate and its block: no run is longer).
+    // Throws HostError naming what is wrong.
+    LivePatch(const Patch& patch, HostOptions options);
+    ~LivePatch();
+    LivePatch(const LivePatch&) = delete;
+    LivePatch& operator=(const LivePatch&) = delete;
+
+    // Before start. The host, for a driver's own additions (inputs, controls).
+    Host& host() { return *host_; }
+    // The MIDI input that postMidi feeds; throws HostError unless `pin` is one.
+    void setMidiInput(const std::string& pin);
+    // An output, the sum of these audio output pins in the order given; returns its index.
+    std::size_t addOutput(const std::vector<std::string>& pins);
+    // Reserves room for a cycle's MIDI and starts the modules.
+    void start();
+
+    bool hasMidiInput() const { return midi_in_.first != nullptr; }
+    std::size_t outputCount() const { return outputs_.size(); }
+    int blockSize() const { return block_size_; }
+
+    // The rest runs on the audio thread and allocates nothing.
+    // A MIDI message (1 to 3 bytes) `frame` samples after the present clock (no-op without an input).
+    void postMidi(const uint8_t* bytes, uint32_t size, int64_t frame);
+    // Runs `count` samples (at most the block size) and sums every output.
+    void run(uint32_t count);
+    const float* output(std::size_t index) const { return outputs_[index].samples.data(); }
+
+private:
+    struct Output {
+        std::vector<PinAt> pins;
+        std::vector<float> samples;
+    };
+
+    std::unique_ptr<Host> host_;
+    int block_size_;
+    PinAt midi_in_{nullptr, 0};
+    std::vector<Output> outputs_;
+};
+
+}  // namespace vorlane::host
