@@ -15,7 +15,7 @@ std::vector<PinNote> routerPins() {
               {"other", "blocks every note"}},
              IntegerRange{0, 1}),
         pinNote("Voices", "voices in use, at most notes sounding at once", "", "0..8",
-             {{"0", "no note passes"}, {"1..8", "that many voices"}}, IntegerRange{0, 8}),
+             {{"0", "no note passes"}, {"1..8", "that many voices"}, {"above 8", "acts as 8"}}, IntegerRange{0, 8}),
         pinNote("Rotate", "which free voice a new note takes", "", "0..1",
              {{"0", "the lowest free voice"}, {"1", "round robin"}, {"other", "as 0"}}, IntegerRange{0, 1}),
         pinNote("Steal", "what a new note does when every voice is busy", "", "0..2",
