@@ -68,12 +68,12 @@ std::vector<PinNote> oscillatorPins(bool with_sync) {
         pins.push_back(pinNote("Sync On", "on: the waves restart from the master's \"Sync in\"", "", "0..1", kOnOff));
         pins.push_back(pinNote("Sync in", "the master oscillator's \"Sync out\"", "V"));
         pins.push_back(pinNote("Delta sync in", "the master oscillator's \"Delta out\"", "V"));
-        pins.push_back(pinNote("Soft Sync", "On crossfades at each sync restart in place of a jump", "", "0..1",
+        pins.push_back(pinNote("Soft Sync", "On crossfades over 4 to 20 samples at each sync restart in place of a jump", "", "0..1",
                             {{"0", "off"}, {"1", "on"}}));
-        pins.push_back(pinNote("Sync RP", "sync fade control", "V"));
+        pins.push_back(pinNote("Sync RP", "above 5.5 V fades the synced waves into an unsynced copy at the master's pitch (with \"Sync BLT\" not Sync 0); higher values also shorten a soft sync's crossfade", "V", "0..10 V"));
         pins.push_back(pinNote("kw in", "the master's band fraction (its \"kw out\")", "V"));
         pins.push_back(pinNote("vh in", "the master's table base (its \"vh out\")", "V"));
-        pins.push_back(pinNote("Sync BLT", "width of the band-limited sync fade", "", "0..4",
+        pins.push_back(pinNote("Sync BLT", "width of the fade into the unsynced copy, in volts of \"Sync RP\"; Sync 0 switches it off", "", "0..4",
                             {{"0", "Sync 0"}, {"4", "Sync 1"}, {"3", "Sync 2"}, {"2", "Sync 3"}, {"1", "Sync 4"}}));
     } else {
         pins.push_back(pinNote("Sync On", "not read"));
@@ -112,22 +112,22 @@ std::vector<PinNote> designerPins() {
         pinNote("Gibbs", "weight of the smoothing (sigma) factor against ringing: 0 none, 1 full", "x", "0..1"),
         pinNote("Level", "amplitude of every harmonic", "x", "about 0..1"),
         pinNote("M", "exponent of the smoothing factor (cos to the power M+1)", "", "0 and up"),
-        pinNote("K", "exponent on each harmonic's amplitude; 1 keeps the 1/n fall", "", "0 and up"),
+        pinNote("K", "exponent on each harmonic's amplitude after the 1/n fall: 1 keeps 1/n, 2 gives 1/n squared, 0 makes every listed harmonic 1", "", "0 and up"),
         pinNote("Max/n°", "lowest frequency the tables serve", "Hz", "13.75..440",
              {{"1", "13.75"}, {"2", "27.5"}, {"4", "55"}, {"8", "110"}, {"16", "220"}, {"32", "440"}}),
         pinNote("Limit freq", "highest harmonic frequency kept", "Hz", "up to 23200"),
-        pinNote("Gibbs mode", "Norm: the smoothing falls toward the top; Att: it also attenuates", "", "-1 or 1",
+        pinNote("Gibbs mode", "Norm applies the smoothing evenly; Att weighs it from -1 at the lowest harmonic to +1 at the top", "", "-1 or 1",
              {{"1", "Norm"}, {"-1", "Att"}}),
         pinNote("Int F#", "corner of harmonic filter 1 or 2, in Hz or as a harmonic number (\"WF1\", \"WF2\")", "Hz",
              "0..22050"),
         pinNote("Int F# Level", "depth of harmonic filter 1 or 2: 0 off, 1 full", "x", "0..1"),
-        pinNote("Loop Grp = 1>2>3>4", "number of harmonic groups used", "", "0..4"),
-        pinNote("Loop Grp", "on: the groups repeat up to 4000 harmonics; off: 40 harmonics at most", "", "0..1",
+        pinNote("Loop Grp = 1>2>3>4", "number of harmonic groups used, 1..4 (0 uses all four)", "", "0..4"),
+        pinNote("Loop Grp", "on: the groups repeat up to 4000 harmonics; off: ten harmonics a group used", "", "0..1",
              {{"0", "on"}, {"1", "off"}}),
         pinNote("No loop GRP", "leading groups left out of the repetition", "", "0..3"),
         pinNote("Loop Phase", "on: phases repeat with the groups; off: only the first 40 harmonics get phases", "",
              "0..1", kOnOff),
-        pinNote("Grp# H#", "amplitude of the group's harmonic, before the 1/n fall", "x", "-5..5"),
+        pinNote("Grp# H#", "amplitude of the group's harmonic; harmonic n gets this value / n", "x", "-5..5"),
         pinNote("Grp# P#", "phase of the group's harmonic, in units of pi", "pi", "-1..1"),
         pinNote("Wave Nbr off", "a preset number 0..19 for the file written, or Prst locked to use \"Wave Nbr\"", "",
              "-1..19"),
@@ -145,7 +145,7 @@ std::vector<PinNote> designerPins() {
         pinNote("Mix WF On", "blend with the mix waveforms: off, along the pitch ramp, or at a fixed level", "", "0..2",
              {{"0", "Off"}, {"1", "Lo-Hi"}, {"2", "Fixed"}}),
         pinNote("Volt Disp", "pitch whose table the preview shows", "V", "0..10 V"),
-        pinNote("PC On", "preview refresh on every change when not 0", "", "0 or 1"),
+        pinNote("PC On", "0: the preview refreshes on \"See & Listen\" only; 1: also on a change of Mode, quality, TYPE or wave number", "", "0 or 1"),
         pinNote("Global Phase", "phase shift of waveform 1, in units of pi", "pi", "-1..1"),
         pinNote("Mix WF Inv", "mix waveform 2 as it is or inverted", "", "-1 or 1", {{"1", "Nor"}, {"-1", "Inv"}}),
         pinNote("Mix WF Offset", "offset added to mix waveform 2", "V", "-5..5 V"),
@@ -156,7 +156,7 @@ std::vector<PinNote> designerPins() {
         pinNote("Mix WF Start", "mix level at the ramp's start", "x", "0..1"),
         pinNote("Z-Crossing", "align each table on a rising (0) or falling (1) zero crossing", "", "0..1"),
         pinNote("COR Offset", "1 centres each table between its extremes", "", "0..1"),
-        pinNote("Filter type #", "kind of harmonic filter 1 or 2 (notch or low-pass, single or in series)", "", "0..6",
+        pinNote("Filter type #", "kind of harmonic filter 1 or 2: a comb of notches (Ser), one notch, or a low-pass, with a linear (1) or quadratic (2) window", "", "0..6",
              {{"0", "Ser N1"}, {"1", "N1"}, {"2", "LP1"}, {"3", "Ser N2"}, {"4", "N2"}, {"5", "LP2"}, {"6", "N2 N1"}}),
     };
 }
