@@ -144,7 +144,8 @@ Subcommand addInfoCommand(CLI::App& app, const CommonOptions& common) {
                     first = false;
                     if (*markdown) {
                         const BuiltinModule* builtin = findBuiltin(module);
-                        const ModuleInfo described = builtin ? builtin->info : folder.find(module, builtinNames())->info();
+                        const ModuleInfo described =
+                            builtin ? builtin->info : folder.find(module, builtinNames())->info();
                         std::cout << pinTableMarkdown(described, findModuleNote(described.id));
                     } else if (const BuiltinModule* builtin = findBuiltin(module)) {
                         printModuleInfo(std::cout, builtin->info);

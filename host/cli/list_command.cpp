@@ -36,7 +36,8 @@ void listModules(const CommonOptions& common) {
         rows.push_back({library->info().name, std::to_string(library->info().version),
                         displayPath(library->info().file), purposeOf(library->info().id)});
     std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) { return a.name < b.name; });
-    for (const BuiltinModule* builtin : builtinModules()) rows.push_back({builtin->info.name, "built-in", "", purposeOf(builtin->info.id)});
+    for (const BuiltinModule* builtin : builtinModules())
+        rows.push_back({builtin->info.name, "built-in", "", purposeOf(builtin->info.id)});
     for (const std::string& problem : folder.skipped()) printWarning("skipped: " + problem);
 
     std::size_t name_width = 4;
@@ -61,7 +62,8 @@ void listModules(const CommonOptions& common) {
 }  // namespace
 
 Subcommand addListCommand(CLI::App& app, const CommonOptions& common) {
-    CLI::App* list = app.add_subcommand("list", "list every module: plug-ins and built-ins, interface version, file, purpose");
+    CLI::App* list =
+        app.add_subcommand("list", "list every module: plug-ins and built-ins, interface version, file, purpose");
     return {list, [&common] { listModules(common); }};
 }
 

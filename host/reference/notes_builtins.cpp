@@ -11,7 +11,8 @@ const std::vector<ValueMeaning> kChannel = {{"-1", "every channel"}, {"0..15", "
 
 std::vector<ModuleNote> builtinNotes() {
     return {
-        {"signal", "a test signal: sine, saw, square, noise or a constant",
+        {"signal",
+         "a test signal: sine, saw, square, noise or a constant",
          "Streams; \"constant\" announces one change and lets what follows rest.",
          {
              pinNote("Shape", "the waveform", "", "sine, saw, square, noise, constant"),
@@ -19,30 +20,35 @@ std::vector<ModuleNote> builtinNotes() {
              pinNote("Level", "peak as a sample value (1 is 10 V)", "x", "0..1", {}, {}, true),
              pinNote("Out", "the signal", "V"),
          }},
-        {"wav-in", "plays one channel of a WAV file", "Streams the file, then zeros after its end.",
+        {"wav-in",
+         "plays one channel of a WAV file",
+         "Streams the file, then zeros after its end.",
          {
              pinNote("File", "the WAV file, read whole before the run", "", "a path"),
              pinNote("Channel", "the channel played, 0 the first", "", "0 and up"),
              pinNote("Out", "the samples as they are in the file", "V"),
          }},
-        {"midi-file", "plays the channel messages of a Standard MIDI File (type 0 or 1), tempo changes honoured",
+        {"midi-file",
+         "plays the channel messages of a Standard MIDI File (type 0 or 1), tempo changes honoured",
          "Sends messages at their times; nothing to sleep.",
          {
              pinNote("File", "the MIDI file", "", "a path"),
              pinNote("Out", "the file's channel messages"),
          }},
-        {"midi-voice", "one voice of a MIDI stream as pitch, gate and velocity",
+        {"midi-voice",
+         "one voice of a MIDI stream as pitch, gate and velocity",
          "Outputs change only when a note starts or ends.",
          {
              pinNote("MIDI In", "the MIDI stream (a router's \"MIDI Out\", a midi-file)"),
              pinNote("Channel", "the channel followed", "", "-1..15", kChannel, IntegerRange{-1, 15}),
              pinNote("Voice", "which voice of the 8-voice table this instance follows", "", "0..7", {},
-                  IntegerRange{0, 7}),
+                     IntegerRange{0, 7}),
              pinNote("Pitch", "the note's pitch, 1 V per octave; note 69 (A4) is 5 V", "V"),
              pinNote("Gate", "10 V (sample 1) while the note is held, else 0", "V"),
              pinNote("Velocity", "note-on velocity / 127 as a sample value", "V", "0..1 (sample)"),
          }},
-        {"midi-controls", "pitch bend, mod wheel, sustain pedal and expression of a MIDI stream",
+        {"midi-controls",
+         "pitch bend, mod wheel, sustain pedal and expression of a MIDI stream",
          "Outputs change only when a controller message arrives.",
          {
              pinNote("MIDI In", "the MIDI stream"),
@@ -53,7 +59,8 @@ std::vector<ModuleNote> builtinNotes() {
              pinNote("Sustain", "controller 64: 1 while the pedal is down (64 and up), else 0", "V", "0 or 1 (sample)"),
              pinNote("Expression", "controller 11 as 0..1; 1 until one arrives", "V", "0..1 (sample)"),
          }},
-        {"envelope", "attack-decay-sustain-release envelope on a gate, 0..1",
+        {"envelope",
+         "attack-decay-sustain-release envelope on a gate, 0..1",
          "Streams while it moves; holds still (one change) on the sustain level and at 0.",
          {
              pinNote("Gate", "high while above 0; a rise restarts the attack from the present level", "V"),

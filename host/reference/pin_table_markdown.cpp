@@ -13,9 +13,12 @@ namespace {
 std::string cell(const std::string& text) {
     std::string escaped;
     for (const char c : text) {
-        if (c == '|') escaped += "\\|";
-        else if (c == '\n') escaped += ' ';
-        else escaped += c;
+        if (c == '|')
+            escaped += "\\|";
+        else if (c == '\n')
+            escaped += ' ';
+        else
+            escaped += c;
     }
     return escaped.empty() ? "–" : escaped;
 }
