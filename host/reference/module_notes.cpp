@@ -49,8 +49,8 @@ PinNote pinNote(std::string name, std::string meaning, std::string unit, std::st
 }
 
 const std::vector<ModuleNote>& allModuleNotes() {
-    static const std::vector<ModuleNote> notes = gatherNotes();
-    return notes;
+    static const std::vector<ModuleNote> kNotes = gatherNotes();
+    return kNotes;
 }
 
 const ModuleNote* findModuleNote(std::string_view id) {
