@@ -8,15 +8,20 @@ namespace {
 std::vector<PinNote> filterPins() {
     return {
         pinNote("In", "the signal filtered", "V"),
-        pinNote("Cutoff", "cutoff pitch, 1 V per octave; 5 V is about 440 Hz", "V", "0..10 V"),
-        pinNote("Res", "resonance: 0 V none, 10 V the most (self-oscillation in the resonant modes)", "V", "0..10 V"),
+        pinNote("Cutoff",
+                "cutoff pitch, 1 V per octave (5 V lies near 400 Hz); each mode keeps it within its own range", "V",
+                "0..10 V"),
+        pinNote("Res", "resonance: 0 V none, 10 V the most; values outside 0..10 V are not meant", "V", "0..10 V"),
         pinNote("Out", "the filtered signal", "V"),
         pinNote("Mode",
                 "the filter: ladder modes (NoRes..HP), state-variable (Sv*, *CS, Rsv*), oversampled "
                 "saturating (marked *); -- passes the input unchanged",
                 "", "0..31"),
         pinNote("Voice", "a rise above 0 clears the filter's state (a new voice)", "V", "above 0 is high"),
-        pinNote("SVF Poles", "slope of the state-variable modes (Rsv*): 0 V gentlest, 10 V steepest", "V", "0..10 V"),
+        pinNote("SVF Poles",
+                "two-section state-variable modes (Sv*, Rsv*): 0 V one section (two poles), 10 V two in series (four "
+                "poles), between a blend",
+                "V", "0..10 V"),
     };
 }
 
