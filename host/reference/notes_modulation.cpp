@@ -34,7 +34,9 @@ std::vector<PinNote> allmodPins() {
 std::vector<ModuleNote> modulationNotes() {
     const std::string mixer_sleeps =
         "Silent and asleep after one block when \"On\" is off or no input streams; a change wakes it.";
-    const std::string tail_sleeps = "Computes one more block after its input falls static at 0, then sleeps.";
+    const std::string kbd_sleeps = "When \"mod\" falls static at 0 it computes one more block, then sleeps.";
+    const std::string mm_sleeps =
+        "When \"In\" stops streaming, or \"Val\" is 0, it computes one more block, then sleeps.";
     std::vector<PinNote> six = scalerPins({"Lfo1", "Lfo2", "Lfo1 Dir", "Lfo2 dir", "SH", "EG4"});
     six[7].name = "Val Lfo2 Dir";  // the source is "In Lfo2 dir", its amount "Val Lfo2 Dir"
     six[7].meaning = "amount of \"In Lfo2 dir\": Out adds In x Val";
@@ -61,7 +63,7 @@ std::vector<ModuleNote> modulationNotes() {
          }},
         {"QZ-MOD KBD",
          "scales a modulation amount by keyboard position above a reference note",
-         tail_sleeps,
+         kbd_sleeps,
          {
              pinNote("Pitch In", "the keyboard pitch, 1 V per octave", "V"),
              pinNote("Kbd Val", "depth of the keyboard scaling: 0 V passes \"mod\" unchanged", "V", "0..10 V"),
@@ -82,7 +84,7 @@ std::vector<ModuleNote> modulationNotes() {
          }},
         {"QZ MM",
          "multiplier: In x Val, and x Mod when \"Mod On\"; a voice's amplifier on an envelope",
-         tail_sleeps,
+         mm_sleeps,
          {
              pinNote("In", "the signal", "V"),
              pinNote("Val", "gain; 10 V (sample 1) is x1; static 0 silences", "V", "0..10 V", {}, {}, true),

@@ -55,7 +55,8 @@ std::vector<ModuleNote> shapingNotes() {
         {"QZ-LPF over Vorlane", "32-mode filter: ladder, state-variable and oversampled saturating modes",
          "Sleeps one block after \"In\" falls static at 0; wakes when \"In\" streams again.", filterPins()},
         {"QZ-DIST5", "waveshaping distortion with two curves, 1x, 2x or 4x oversampled",
-         "Sleeps one block after \"In\" or \"Level\" becomes static at 0; wakes when both carry something.",
+         "Silent and asleep after one block when neither \"In\" nor \"Level\" streams, or either is static at 0; "
+         "a change wakes it.",
          distortionPins()},
     };
 }
