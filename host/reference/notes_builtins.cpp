@@ -1,4 +1,5 @@
-// The notes of the host's own modules.
+// The notes of the host's own modules. Their settings carry no range to warn about: the
+// built-ins refuse a value outside it themselves.
 #include "host/reference/module_notes.h"
 
 namespace vorlane::host {
@@ -40,9 +41,8 @@ std::vector<ModuleNote> builtinNotes() {
          "Outputs change only when a note starts or ends.",
          {
              pinNote("MIDI In", "the MIDI stream (a router's \"MIDI Out\", a midi-file)"),
-             pinNote("Channel", "the channel followed", "", "-1..15", kChannel, IntegerRange{-1, 15}),
-             pinNote("Voice", "which voice of the 8-voice table this instance follows", "", "0..7", {},
-                     IntegerRange{0, 7}),
+             pinNote("Channel", "the channel followed", "", "-1..15", kChannel),
+             pinNote("Voice", "which voice of the 8-voice table this instance follows", "", "0..7"),
              pinNote("Pitch", "the note's pitch, 1 V per octave; note 69 (A4) is 5 V", "V"),
              pinNote("Gate", "10 V (sample 1) while the note is held, else 0", "V"),
              pinNote("Velocity", "note-on velocity / 127 as a sample value", "V", "0..1 (sample)"),
@@ -52,7 +52,7 @@ std::vector<ModuleNote> builtinNotes() {
          "Outputs change only when a controller message arrives.",
          {
              pinNote("MIDI In", "the MIDI stream"),
-             pinNote("Channel", "the channel followed", "", "-1..15", kChannel, IntegerRange{-1, 15}),
+             pinNote("Channel", "the channel followed", "", "-1..15", kChannel),
              pinNote("Bend Range", "reach of a full pitch bend", "semitones", "0..24"),
              pinNote("Bend", "pitch bend, 1 V per octave (add it to a pitch)", "V"),
              pinNote("Mod Wheel", "controller 1 as a sample value 0..1", "V", "0..1 (sample)"),
