@@ -1,6 +1,7 @@
 // `vorlane info MODULE...`: what each module says about itself (plug-ins and built-ins) —
 // interface version, names, about text and the pin table (and the GUI pins of a version-3
-// module).
+// module) — and what its notes add: its purpose, how it sleeps, what each pin does.
+// `--markdown` prints the module reference's pin table instead.
 #include <algorithm>
 #include <cstdlib>
 #include <iostream>
@@ -13,6 +14,8 @@
 #include "host/engine/voice_section_info.h"
 #include "host/pins/pin_defaults.h"
 #include "host/plugins/plugin_folder.h"
+#include "host/reference/module_notes.h"
+#include "host/reference/pin_table_markdown.h"
 #include "host/text/readable_number.h"
 
 namespace vorlane::host::cli {
@@ -37,20 +40,12 @@ std::string datatypeText(const PinInfo& pin, int version) {
     return version == 0 ? kindName(pin.kind) : std::to_string(pin.datatype) + " " + kindName(pin.kind);
 }
 
-// A pin's default as a user reads it: an audio default both as the sample value a patch
-// takes and in volts ("0.5 (5 V)"); any other default as its quoted text.
-std::string defaultText(const PinInfo& pin) {
-    if (pin.kind != PinKind::kAudio) return quoted(pin.default_value);
-    const double volts = std::strtod(pin.default_value.c_str(), nullptr);
-    return readableNumber(volts * kSamplePerVolt) + " (" + readableNumber(volts) + " V)";
-}
-
 void printPins(std::ostream& out, const std::vector<PinInfo>& pins, bool gui, int version) {
     std::size_t name_width = 4;
     std::size_t default_width = 7;
     for (const PinInfo& pin : pins) {
         name_width = std::max(name_width, columns(pin.name) + 2);
-        default_width = std::max(default_width, columns(defaultText(pin)));
+        default_width = std::max(default_width, columns(shownDefault(pin)));
     }
     const auto line = [&out](std::string text) {
         text.erase(text.find_last_not_of(' ') + 1);  // no trailing blanks when the last column is empty
@@ -62,7 +57,26 @@ void printPins(std::ostream& out, const std::vector<PinInfo>& pins, bool gui, in
         const std::string direction = gui ? "gui" : pin.direction == Direction::kIn ? "in" : "out";
         line("  " + padded(std::to_string(pin.index), 6) + padded(quoted(pin.name), name_width + 1) +
              padded(direction, 5) + padded(datatypeText(pin, version), 17) +
-             padded(defaultText(pin), default_width + 2) + padded(std::to_string(pin.flags), 7) + pin.extra);
+             padded(shownDefault(pin), default_width + 2) + padded(std::to_string(pin.flags), 7) + pin.extra);
+    }
+}
+
+// What the pins do, from the module's notes: one line a pin, the meanings of its values below.
+void printPinMeanings(std::ostream& out, const ModuleNote& note, const std::vector<PinInfo>& pins) {
+    std::size_t name_width = 4;
+    for (const PinInfo& pin : pins) name_width = std::max(name_width, columns(pin.name) + 2);
+    for (const PinInfo& pin : pins) {
+        const PinNote* pin_note = findPinNote(note, pin.name);
+        if (pin_note == nullptr) continue;
+        std::string line = "  " + padded(quoted(pin.name), name_width + 1) + pin_note->meaning;
+        if (!pin_note->unit.empty() || !pin_note->range.empty()) {
+            std::string detail = pin_note->unit;
+            if (!pin_note->range.empty()) detail += (detail.empty() ? "" : "; ") + pin_note->range;
+            line += " [" + detail + "]";
+        }
+        out << line << "\n";
+        for (const ValueMeaning& value : pin_note->values)
+            out << "  " << std::string(name_width + 3, ' ') << padded(value.value, 6) << value.meaning << "\n";
     }
 }
 
@@ -81,6 +95,11 @@ void printModuleInfo(std::ostream& out, const ModuleInfo& info) {
     out << "name:      " << quoted(info.name) << "\n";
     out << "id:        " << quoted(info.id) << "\n";
     out << "about:     " << quoted(info.about) << "\n";
+    const ModuleNote* note = findModuleNote(info.id);
+    if (note != nullptr) {
+        out << "purpose:   " << note->purpose << "\n";
+        out << "sleeps:    " << note->sleeps << "\n";
+    }
     if (info.version == 2) {
         out << "flags:     " << info.flags << "\n";
         if (info.has_panel) out << "panel:     words " << info.panel_words[0] << ", " << info.panel_words[1] << "\n";
@@ -92,6 +111,11 @@ void printModuleInfo(std::ostream& out, const ModuleInfo& info) {
     if (!info.gui_pins.empty()) {
         out << "GUI pins (" << info.gui_pins.size() << "):\n";
         printPins(out, info.gui_pins, true, info.version);
+    }
+    if (note != nullptr) {
+        out << "what the pins do:\n";
+        printPinMeanings(out, *note, info.pins);
+        printPinMeanings(out, *note, info.gui_pins);
     }
     if (hasKind(info, PinKind::kAudio))
         out << "audio: a sample value of 0.1 is 1 V (a patch takes 0.5 or \"5 V\"); pitch 1 V per octave, "
@@ -110,13 +134,20 @@ Subcommand addInfoCommand(CLI::App& app, const CommonOptions& common) {
     auto modules = std::make_shared<std::vector<std::string>>();
     CLI::App* info = app.add_subcommand("info", "print a module's interface version, names, about text and pin table");
     info->add_option("MODULE", *modules, "module name or id, built-in name, or plug-in file")->required();
-    return {info, [&common, modules] {
+    auto markdown = std::make_shared<bool>(false);
+    info->add_flag("--markdown", *markdown, "print the module reference's pin table (Markdown) instead");
+    return {info, [&common, modules, markdown] {
                 PluginFolder folder(common.plugin_folder);
                 bool first = true;
                 for (const std::string& module : *modules) {
                     if (!first) std::cout << "\n";
                     first = false;
-                    if (const BuiltinModule* builtin = findBuiltin(module)) {
+                    if (*markdown) {
+                        const BuiltinModule* builtin = findBuiltin(module);
+                        const ModuleInfo described =
+                            builtin ? builtin->info : folder.find(module, builtinNames())->info();
+                        std::cout << pinTableMarkdown(described, findModuleNote(described.id));
+                    } else if (const BuiltinModule* builtin = findBuiltin(module)) {
                         printModuleInfo(std::cout, builtin->info);
                     } else if (module == voiceSectionInfo().name) {
                         printModuleInfo(std::cout, voiceSectionInfo());

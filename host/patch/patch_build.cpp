@@ -5,10 +5,23 @@
 
 #include "host/builtins/registry.h"
 #include "host/patch/patch_values.h"
+#include "host/reference/module_notes.h"
 
 namespace vorlane::host {
 
 namespace {
+
+// A value the module takes but does not mean (the router's "Mode" 5, "Voices" 99): said once,
+// with the range and what the values do, and still given as written.
+void warnOutsideRange(const PinRef& pin, const std::string& where, const PinValue& value,
+                      const std::function<void(const std::string&)>& warn) {
+    if (pin.info->kind != PinKind::kInteger && pin.info->kind != PinKind::kEnum) return;
+    const ModuleNote* module = findModuleNote(pin.instance->info().id);
+    const PinNote* note = module ? findPinNote(*module, pin.info->name) : nullptr;
+    if (note == nullptr) return;
+    if (const auto problem = outsideRangeText(*note, value.number))
+        warn(where + ": " + std::to_string(static_cast<long long>(value.number)) + " " + *problem);
+}
 
 // The values a patch gives one instance's pins (`name` as the patch names it; `target` the
 // instance itself, or every copy of a voice's instance), checked and set.
@@ -18,7 +31,9 @@ void givePins(const Patch& patch, Host& host, const PatchModule& module, const s
     for (const auto& [pin_name, value] : module.pins.items()) {
         const std::string reference = name + "." + pin_name;
         const PinRef pin = host.pins(reference).front();
-        given[pin_name] = pinValueFromJson(value, *pin.info, "pin \"" + reference + "\"", patch.folder, warn);
+        const std::string where = "pin \"" + reference + "\"";
+        given[pin_name] = pinValueFromJson(value, *pin.info, where, patch.folder, warn);
+        warnOutsideRange(pin, where, given[pin_name], warn);
     }
     if (const BuiltinModule* builtin = findBuiltin(module.module); builtin && builtin->check_patch_pins)
         builtin->check_patch_pins(name, given);
@@ -88,6 +103,7 @@ void buildPatch(const Patch& patch, Host& host) {
         const PinRef pin = host.pins(event.pin).front();
         const PinValue value = pinValueFromJson(event.value, *pin.info, where, patch.folder, warn);
         checkBuiltinEvent(pin, event.pin, value, "events[" + std::to_string(i) + "]");
+        warnOutsideRange(pin, where, value, warn);
         host.at(patch.sampleAt(event.time), event.pin, value);
     }
 }

@@ -11,6 +11,7 @@
 #include "host/patch/patch.h"
 #include "host/patch/patch_build.h"
 #include "host/render/output_plan.h"
+#include "host/render/silent_settings.h"
 #include "host/text/readable_number.h"
 
 namespace vorlane::host {
@@ -29,14 +30,18 @@ struct LogTarget {
 };
 
 // What a listener hears about a finished WAV file: silence, clipping, values that are no numbers.
-void reportWav(const WavTarget& wav, const std::function<void(const std::string&)>& warn) {
+void reportWav(const WavTarget& wav, const std::vector<std::string>& silencing,
+               const std::function<void(const std::string&)>& warn) {
     const PatchOutput& output = *wav.plan->output;
     const std::string name = "outputs.wav \"" + output.written + "\"";
     const auto& summary = wav.writer->summary();
     const bool all_silent =
         std::all_of(summary.begin(), summary.end(), [](const WavWriter::ChannelSummary& c) { return c.silent(); });
     if (all_silent) {
-        warn(name + " is silent: every sample is 0");
+        std::string why;
+        for (const std::string& pin : silencing) why += (why.empty() ? "" : ", ") + ("\"" + pin + "\"");
+        if (!why.empty()) why = "; these hold a static 0 that silences their module: " + why;
+        warn(name + " is silent: every sample is 0" + why);
         return;
     }
     std::size_t loudest = 0;
@@ -149,7 +154,7 @@ std::vector<std::filesystem::path> renderPatch(const std::filesystem::path& patc
     for (WavTarget& wav : wavs) wav.writer->close();
     for (LogTarget& log : logs) log.writer->close(log.plan->output->written);
     files.commit();
-    for (const WavTarget& wav : wavs) reportWav(wav, warn);
+    for (const WavTarget& wav : wavs) reportWav(wav, silencingSettings(patch, host, *wav.plan->output), warn);
     for (const LogTarget& log : logs)
         if (log.writer->linesWritten() == 0)
             warn("outputs.log \"" + log.plan->output->written + "\" is empty: its pins sent no value");
