@@ -11,6 +11,7 @@
 #include "host/patch/patch.h"
 #include "host/patch/patch_build.h"
 #include "host/render/output_plan.h"
+#include "host/render/wave_checks.h"
 #include "host/text/readable_number.h"
 
 namespace vorlane::host {
@@ -81,7 +82,10 @@ std::vector<std::filesystem::path> renderPatch(const std::filesystem::path& patc
     // A patch that says "outputs": {} means to write none (its modules write files of their own).
     if (!patch.outputs_given)
         warn("patch \"" + patch_file.string() + "\" has no outputs: the render writes no WAV, PNG or log file");
-    if (options.check_only) return written;
+    if (options.check_only) {
+        warnAboutWaves(host, false, warn);
+        return written;
+    }
     // From here on the temporary files exist; an interrupted render takes them along.
     files.removeStaleTemporaries();
     const RemoveOnInterrupt remove_on_interrupt(files.temporaryPaths());
@@ -149,6 +153,7 @@ std::vector<std::filesystem::path> renderPatch(const std::filesystem::path& patc
     for (WavTarget& wav : wavs) wav.writer->close();
     for (LogTarget& log : logs) log.writer->close(log.plan->output->written);
     files.commit();
+    warnAboutWaves(host, true, warn);  // the causes first, then the silence they make
     for (const WavTarget& wav : wavs) reportWav(wav, warn);
     for (const LogTarget& log : logs)
         if (log.writer->linesWritten() == 0)
