@@ -17,6 +17,7 @@
 #include "host/builtins/source_base.h"
 #include "host/pins/midi_message.h"
 #include "host/pins/pin_defaults.h"
+#include "host/text/file_reason.h"
 #include "host/text/host_error.h"
 
 namespace vorlane::host {
@@ -59,7 +60,7 @@ struct SmfDeleter {
 std::vector<TimedMessage> readMidiFile(const std::string& file) {
     const std::string where = "MIDI file \"" + file + "\"";
     std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) throw HostError(where + " does not exist");
+    if (const std::string reason = unreadableFileReason(file); !reason.empty()) throw HostError(where + " " + reason);
     const std::uintmax_t size = std::filesystem::file_size(file, error);
     if (error || size > kLargestFile) throw HostError(where + " is larger than 16 MiB");
     std::ifstream stream(file, std::ios::binary);

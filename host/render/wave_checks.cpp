@@ -100,7 +100,8 @@ std::string folderHint(const std::string& data_folder, int quality, int waveform
         std::string made;
         for (int q = kMinQuality; q <= kMaxQuality; ++q)
             if (std::filesystem::is_directory(data_folder + "/" + kWaveSetFolders[kOscMode][q - 1], error))
-                made += std::string(made.empty() ? "" : ", ") + std::string(kQualityEntries[static_cast<std::size_t>(q - 1)].name);
+                made += std::string(made.empty() ? "" : ", ") +
+                        std::string(kQualityEntries[static_cast<std::size_t>(q - 1)].name);
         return " (the data folder has no " + folder_name + "; " +
                (made.empty() ? std::string("it holds no wave set yet") : "waves were made at " + made) + ")";
     }
@@ -137,8 +138,8 @@ std::string slotProblem(const std::string& data_folder, int quality, int wavefor
     file.readFloats(header, kHeaderFloats);
     const float stored = header[settings::kQuality];
     if (!(stored == static_cast<float>(static_cast<int>(stored))) || static_cast<int>(stored) != quality)
-        return "\"" + path + "\" says quality " + readableNumber(static_cast<double>(stored)) +
-               " in its header, not " + std::to_string(quality);
+        return "\"" + path + "\" says quality " + readableNumber(static_cast<double>(stored)) + " in its header, not " +
+               std::to_string(quality);
     const Quality tables = *qualityFor(quality);
     const long needed = kOscTablesStart + static_cast<long>(tables.osc_length) * tables.table_count;
     if (size < needed * static_cast<long>(sizeof(float)))
@@ -188,9 +189,10 @@ void checkLoader(const Member& loader, bool ran, const std::function<void(const 
             if (!ran) continue;
             problem = "its \"" + std::string(slot.gain) + "\" says so";
         }
-        say(name + ": " + slot.what + " (\"" + slot.waveform + "\" " + entryText(loader, slot.waveform, whole(*waveform)) +
-            ", \"" + slot.number + "\" " + std::to_string(whole(*number)) + ", \"Wave Quality\" " +
-            entryText(loader, "Wave Quality", quality) + ") did not load, so it is silent: " + problem);
+        say(name + ": " + slot.what + " (\"" + slot.waveform + "\" " +
+            entryText(loader, slot.waveform, whole(*waveform)) + ", \"" + slot.number + "\" " +
+            std::to_string(whole(*number)) + ", \"Wave Quality\" " + entryText(loader, "Wave Quality", quality) +
+            ") did not load, so it is silent: " + problem);
     }
 }
 

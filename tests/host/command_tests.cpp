@@ -31,7 +31,8 @@ TEST_F(CommandTest, HelpVersionAndUsageErrors) {
         {"render", 2, "", "vorlane: error: PATCH is required; see vorlane render --help"},
         {"render a.json b.json", 2, "", "vorlane: error: The following argument was not expected: b.json"},
         {"--frobnicate", 2, "", "vorlane: error: The following argument was not expected: --frobnicate"},
-        {"render missing.json", 1, "", "vorlane: error: cannot read patch \"missing.json\""},
+        {"render missing.json", 1, "", "vorlane: error: cannot read patch \"missing.json\": does not exist"},
+        {"render .", 1, "", "vorlane: error: cannot read patch \".\": is a folder, not a file"},
         {"info \"No Such Module\"", 1, "", "vorlane: error: unknown module \"No Such Module\""},
     };
     for (const Case& c : cases) {
@@ -239,6 +240,24 @@ TEST_F(CommandTest, SilentClippingOrMissingResultsEndWithAWarning) {
     }
     // The tried path is the full one, under the data root.
     EXPECT_NE(vorlane("render -q x.json").err.find((folder_ / "data/sub/missing.qzw\"").string()), std::string::npos);
+}
+
+TEST_F(CommandTest, ValidateChecksEveryPatchAndARenderWithoutOutputsSaysItRan) {
+    write("good.json", R"({ "duration": 0.01, "modules": [ { "name": "s", "module": "signal" } ], "outputs": {} })");
+    write("bad.json", R"({ "duration": 0.01, "modules": [ { "name": "s", "module": "sgnal" } ], "outputs": {} })");
+    const CommandResult both = vorlane("validate good.json bad.json good.json");
+    EXPECT_EQ(both.status, 1);
+    EXPECT_EQ(both.out, "good.json: ok\ngood.json: ok\n");
+    const std::vector<std::string> lines = both.errLines();
+    ASSERT_EQ(lines.size(), 2u) << both.err;
+    EXPECT_EQ(lines[0].rfind("vorlane: error: patch \"bad.json\": ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1], "vorlane: error: 1 of 3 patches are bad");
+    EXPECT_EQ(vorlane("validate bad.json").errLines().size(), 1u);  // one patch: its error alone
+
+    const CommandResult rendered = vorlane("render good.json");
+    EXPECT_EQ(rendered.status, 0);
+    EXPECT_EQ(rendered.out, "good.json: rendered, no outputs of its own\n");
+    EXPECT_EQ(vorlane("render -q good.json").out, "");
 }
 
 TEST_F(CommandTest, TheSameRenderGivesTheSameBytesAndSoxReadsThemWithoutAWarning) {

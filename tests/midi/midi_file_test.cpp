@@ -105,6 +105,9 @@ TEST_F(MidiFile, AMissingOrMalformedFileIsABadPatchAndNothingIsWritten) {
         EXPECT_THROW(render(kPatch), host::HostError);
         EXPECT_FALSE(std::filesystem::exists(folder_ / "played.txt"));
     }
+    std::filesystem::remove(folder_ / "song.mid");
+    std::filesystem::create_directory(folder_ / "song.mid");  // as "File": "." names the patch's folder
+    EXPECT_NE(refusal(kPatch).find("is a folder, not a file"), std::string::npos);
 }
 
 }  // namespace
