@@ -127,6 +127,8 @@ TEST_F(CommandTest, NamesThatMatchNothingGetTheNearestKnownOnes) {
          "there is no instance \"oc\" (did you mean \"osc\"?)"},
         {R"("modules": [ { "name": "s", "module": "signal", "pins": { "Shape": "sin" } } ])",
          "unknown shape \"sin\" (did you mean \"sine\"?)"},
+        {R"("modules": [ { "name": "s", "module": "signal", "pins": { "Shape": "sqr" } } ])",
+         "unknown shape \"sqr\" (did you mean \"square\"?)"},  // the oscillators' spelling
         {R"("modules": [ { "name": "t", "module": "Vorlane Test Units", "pins": { "Quality": "HIGH" } } ])",
          "\"HIGH\" is not one of LOW=1, MED=2, HI=3 (did you mean \"HI\"?)"},
     };
@@ -137,6 +139,15 @@ TEST_F(CommandTest, NamesThatMatchNothingGetTheNearestKnownOnes) {
         ASSERT_EQ(result.errLines().size(), 1u) << result.err;
         EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
     }
+}
+
+TEST_F(CommandTest, APlugInFilesStemNamesItsModule) {
+    const CommandResult info = vorlane("info vorlane_test_v2");
+    EXPECT_EQ(info.status, 0) << info.err;
+    EXPECT_NE(info.out.find("name:      \"Vorlane Test V2\""), std::string::npos) << info.out;
+    write("stem.json",
+          R"({ "duration": 0.01, "modules": [ { "name": "t", "module": "vorlane_test_v2" } ], "outputs": {} })");
+    EXPECT_EQ(vorlane("validate stem.json").status, 0);
 }
 
 // "Out" = "Volt in" × "Quality" + "Steps" / 100, read back from the WAV.

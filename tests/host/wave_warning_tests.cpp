@@ -113,5 +113,13 @@ TEST_F(WaveWarningTest, ARenderTrustsWhatTheLoaderDidOverASettingThatChangedLate
               std::string::npos);
 }
 
+TEST_F(WaveWarningTest, TheSignalSourcesSpellingOfAWaveformIsSuggested) {
+    write("p.json", patch(R"(, "Waveform 1": "square")", ""));
+    EXPECT_NE(vorlaneWithModules("validate p.json")
+                  .err.find("\"square\" is not one of sine=0, tri=1, saw=2, sqr=3, free=4 "
+                            "(did you mean \"sqr\"?)"),
+              std::string::npos);
+}
+
 }  // namespace
 }  // namespace vorlane::host
