@@ -222,11 +222,19 @@ TEST_F(CommandTest, SilentClippingOrMissingResultsEndWithAWarning) {
     const Case cases[] = {
         {R"({ "duration": 0.01, "modules": [ { "name": "s", "module": "signal", "pins": { "Level": 0 } } ],
               "outputs": { "wav": [ { "file": "x.wav", "pins": [ "s.Out" ] } ] } })",
-         {"vorlane: warning: outputs.wav \"x.wav\" is silent: every sample is 0"}},
+         {"vorlane: warning: outputs.wav \"x.wav\" is silent: every sample is 0",
+          "vorlane: warning: outputs.wav \"x.wav\": instance \"s\" (signal) holds \"Level\" at 0 (unwired, no event), "
+          "which "
+          "silences its output"}},
+        {R"({ "duration": 0.01, "modules": [ { "name": "s", "module": "signal", "pins": { "Level": 0 } } ],
+              "events": [ { "time": 0.005, "pin": "s.Level", "value": 0 } ],
+              "outputs": { "wav": [ { "file": "x.wav", "pins": [ "s.Out" ] } ] } })",
+         {"vorlane: warning: outputs.wav \"x.wav\" is silent: every sample is 0"}},  // sent an event: not static
         {R"({ "duration": 0.01, "modules": [ { "name": "s", "module": "signal", "pins": { "Level": 1.5 } },
                                                 { "name": "z", "module": "signal", "pins": { "Level": 0 } } ],
               "outputs": { "wav": [ { "file": "x.wav", "pins": [ "z.Out", "s.Out" ] } ] } })",
          {"vorlane: warning: outputs.wav \"x.wav\": channel 1 (\"z.Out\") is silent",
+          "vorlane: warning: outputs.wav \"x.wav\": instance \"z\" (signal) holds \"Level\" at 0",
           "vorlane: warning: outputs.wav \"x.wav\" peaks at 1.5 on channel 2 (\"s.Out\"): above 1.0, it clips"}},
         {R"({ "duration": 0.01, "modules": [ { "name": "s", "module": "signal" } ] })",
          {"vorlane: warning: patch \"x.json\" has no outputs: the render writes no WAV, PNG or log file"}},
