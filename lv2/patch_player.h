@@ -33,6 +33,7 @@
 
 #include "lv2/lv2_log.h"
 #include "lv2/player_engine.h"
+#include "lv2/sysex_room.h"
 
 namespace vorlane::lv2 {
 
@@ -103,6 +104,7 @@ private:
     const LV2_URID_Map* map_ = nullptr;
     const LV2_Worker_Schedule* schedule_ = nullptr;
     Uris uris_{};
+    SysexRoom midi_room_;
     LV2_Atom_Forge forge_{};
     uint32_t fade_length_;
 

@@ -74,12 +74,12 @@ PlayerEngine::~PlayerEngine() {
     if (host_ != nullptr) host_->engine().stop();
 }
 
-void PlayerEngine::postMidi(const uint8_t* bytes, uint32_t size, int64_t frame) {
+void PlayerEngine::postMidi(const host::ByteList& bytes, int64_t frame) {
     if (midi_in_.first == nullptr) return;
     host::PinEvent message;
     message.clock = host_->engine().clock() + frame;
     message.pin = midi_in_.second;
-    message.value.bytes.assign(std::span(bytes, size));
+    message.value.bytes = bytes;  // shares a long message's buffer: no allocation
     midi_in_.first->post(std::move(message));
 }
 
