@@ -1,5 +1,6 @@
 #include "host/response/response_settle.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -14,6 +15,8 @@ constexpr double kQuiet = 1e-7;
 constexpr double kLeastToneShare = 0.5;
 // Two windows in a row that differ by more than this are still settling.
 constexpr double kMostChangeDb = 1.0;
+// Faults at fewer than one frequency in this many (and fewer than two) are strays, not a curve's.
+constexpr std::size_t kStrayShare = 10;
 
 double meanSquare(const float* samples, std::size_t count) {
     double sum = 0.0;
@@ -57,13 +60,16 @@ void SettleCount::report(const std::string& curve, std::size_t points,
                          const std::function<void(const std::string&)>& warn) const {
     const std::string where = "curve \"" + curve + "\": at ";
     const std::string of = " of " + std::to_string(points) + " frequencies ";
+    // A saturating mode far above its cutoff can leave a stray frequency whose tone is buried in
+    // its own harmonics; a module that oscillates by itself buries a good part of the sweep.
+    const std::size_t enough = std::max<std::size_t>(2, points / kStrayShare);
     if (not_numbers_ > 0)
         warn(where + std::to_string(not_numbers_) + of + "the output holds values that are not numbers (it ran away)");
-    if (other_tone_ > 0)
+    if (other_tone_ >= enough)
         warn(where + std::to_string(other_tone_) + of +
              "most of the output's power lies away from the input's frequency: the module oscillates by itself "
              "(or distorts hard), so these levels are no response");
-    if (still_changing_ > 0)
+    if (still_changing_ >= enough)
         warn(where + std::to_string(still_changing_) + of +
              "the output's level still changes by more than 1 dB after the settling time: give a longer --settle");
 }
