@@ -91,7 +91,7 @@ std::string systemReason(const std::string& path) {
     return "not a regular file that opens";
 }
 
-// What a wave-set folder holds of one waveform: " (osc-med holds saw 0, 1, 2)".
+// What a wave-set folder holds of one waveform: "osc-med holds saw 0, 1, 2".
 std::string folderHint(const std::string& data_folder, int quality, int waveform) {
     const std::string folder_name = kWaveSetFolders[kOscMode][quality - 1];
     const std::filesystem::path folder = std::filesystem::path(data_folder + "/" + folder_name);
@@ -102,8 +102,8 @@ std::string folderHint(const std::string& data_folder, int quality, int waveform
             if (std::filesystem::is_directory(data_folder + "/" + kWaveSetFolders[kOscMode][q - 1], error))
                 made += std::string(made.empty() ? "" : ", ") +
                         std::string(kQualityEntries[static_cast<std::size_t>(q - 1)].name);
-        return " (the data folder has no " + folder_name + "; " +
-               (made.empty() ? std::string("it holds no wave set yet") : "waves were made at " + made) + ")";
+        return "the data folder has no " + folder_name + "; " +
+               (made.empty() ? std::string("it holds no wave set yet") : "waves were made at " + made);
     }
     const std::string waveform_name(kWaveformEntries[static_cast<std::size_t>(waveform)].name);
     const std::string prefix = "osc-" + waveform_name + "-";
@@ -116,13 +116,30 @@ std::string folderHint(const std::string& data_folder, int quality, int waveform
             numbers.push_back(std::stoi(digits));
     }
     std::sort(numbers.begin(), numbers.end());
-    if (numbers.empty()) return " (" + folder_name + " holds no " + waveform_name + " wave)";
+    if (numbers.empty()) return folder_name + " holds no " + waveform_name + " wave";
     std::string listed;
     constexpr std::size_t kShown = 8;
     for (std::size_t i = 0; i < numbers.size() && i < kShown; ++i)
         listed += (i > 0 ? ", " : "") + std::to_string(numbers[i]);
     if (numbers.size() > kShown) listed += ", …";
-    return " (" + folder_name + " holds " + waveform_name + " " + listed + ")";
+    return folder_name + " holds " + waveform_name + " " + listed;
+}
+
+// "; saw 0 exists at MED": the same wave made at other qualities, the likely mix-up.
+std::string otherQualities(const std::string& data_folder, int quality, int waveform, int number) {
+    std::string found;
+    for (int q = kMinQuality; q <= kMaxQuality; ++q) {
+        char relative[64];
+        if (q == quality ||
+            !formatWaveName(relative, sizeof relative, kOscMode, q, waveform, static_cast<unsigned short>(number)))
+            continue;
+        if (canOpenForReading(data_folder + relative))
+            found += std::string(found.empty() ? "" : " and ") +
+                     std::string(kQualityEntries[static_cast<std::size_t>(q - 1)].name);
+    }
+    return found.empty() ? ""
+                         : "; " + std::string(kWaveformEntries[static_cast<std::size_t>(waveform)].name) + " " +
+                               std::to_string(number) + " exists at " + found;
 }
 
 // Why one slot does not load, following the loader's own steps; empty when it would load.
@@ -132,7 +149,9 @@ std::string slotProblem(const std::string& data_folder, int quality, int wavefor
         return "its waveform or quality is outside the lists";
     const std::string path = data_folder + relative;
     RegularFile file(path);
-    if (!file) return "no file \"" + path + "\": " + systemReason(path) + folderHint(data_folder, quality, waveform);
+    if (!file)
+        return "no file \"" + path + "\": " + systemReason(path) + " (" + folderHint(data_folder, quality, waveform) +
+               otherQualities(data_folder, quality, waveform, number) + ")";
     const long size = file.size();
     float header[kHeaderFloats] = {};
     file.readFloats(header, kHeaderFloats);

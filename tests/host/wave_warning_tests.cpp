@@ -62,7 +62,7 @@ TEST_F(WaveWarningTest, EachCauseOfAMissingWaveIsNamed) {
         {"quality whose folder is missing",
          patch(R"(, "Wave Quality": "HI")", R"(, "Wave Quality": "HI")"),
          {"wave 1 (\"Waveform 1\" saw (2), \"Wave Number 1\" 0, \"Wave Quality\" HI (3)) did not load",
-          "/osc-hi/osc-saw-0.qzw\": no such file (osc-hi holds no saw wave)",
+          "/osc-hi/osc-saw-0.qzw\": no such file (osc-hi holds no saw wave; saw 0 exists at LOW)",
           "the sub wave (\"Sub\" sine (0), \"Sub Number\" 0, \"Wave Quality\" HI (3)) did not load"}},
         {"header of another quality",
          patch(R"(, "Waveform 1": "sqr", "Wave Number 1": 5)", ""),
