@@ -1,8 +1,6 @@
 #include "host/render/wave_checks.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
 #include <set>
 #include <vector>
@@ -108,13 +106,16 @@ std::string folderHint(const std::string& data_folder, int quality, int waveform
     const std::string waveform_name(kWaveformEntries[static_cast<std::size_t>(waveform)].name);
     const std::string prefix = "osc-" + waveform_name + "-";
     std::vector<int> numbers;
-    for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-        const std::string name = entry.path().filename().string();
-        if (name.rfind(prefix, 0) != 0 || entry.path().extension() != ".qzw") continue;
-        const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - 4);
-        if (!digits.empty() && digits.size() < 4 && std::all_of(digits.begin(), digits.end(), ::isdigit))
-            numbers.push_back(std::stoi(digits));
-    }
+    try {  // a folder that cannot be read to the end only makes the hint shorter
+        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
+            const std::string name = entry.path().filename().string();
+            if (name.rfind(prefix, 0) != 0 || entry.path().extension() != ".qzw") continue;
+            const std::string digits = name.substr(prefix.size(), name.size() - prefix.size() - 4);
+            if (!digits.empty() && digits.size() < 4 &&
+                std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+                numbers.push_back(std::stoi(digits));
+        }
+    } catch (const std::filesystem::filesystem_error&) {}
     std::sort(numbers.begin(), numbers.end());
     if (numbers.empty()) return folder_name + " holds no " + waveform_name + " wave";
     std::string listed;
