@@ -152,11 +152,12 @@ void PatchPlayer::readControl(uint32_t samples) {
     if (control_ == nullptr) return;
     LV2_ATOM_SEQUENCE_FOREACH(control_, event) {
         if (event->body.type == uris_.midi_event) {
-            if (event->body.size == 0 || event->body.size > 3) continue;
             const auto* bytes = static_cast<const uint8_t*>(LV2_ATOM_BODY_CONST(&event->body));
+            const host::ByteList* held = midi_room_.hold(std::span(bytes, event->body.size));
+            if (held == nullptr) continue;  // not MIDI, or more long messages at once than there is room for
             const int64_t frame = std::clamp<int64_t>(event->time.frames, 0, samples - 1);
             for (PlayerEngine* engine : {current_, fading_})
-                if (engine != nullptr) engine->postMidi(bytes, event->body.size, frame);
+                if (engine != nullptr) engine->postMidi(*held, frame);
         } else if (event->body.type == uris_.atom_object || event->body.type == uris_.atom_blank) {
             handleObject(reinterpret_cast<const LV2_Atom_Object*>(&event->body));
         }

@@ -36,6 +36,7 @@
 #include "lv2/panel_tap.h"
 #include "lv2/player_engine.h"
 #include "lv2/player_properties.h"
+#include "lv2/sysex_room.h"
 
 namespace vorlane::lv2 {
 
@@ -115,6 +116,7 @@ private:
     const LV2_URID_Map* map_ = nullptr;
     const LV2_Worker_Schedule* schedule_ = nullptr;
     Uris uris_{};
+    SysexRoom midi_room_;
     LV2_Atom_Forge forge_{};
     uint32_t fade_length_;
 

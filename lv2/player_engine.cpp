@@ -63,7 +63,7 @@ PlayerEngine::PlayerEngine(const std::filesystem::path& file, const PlayerSettin
 
 PlayerEngine::~PlayerEngine() = default;
 
-void PlayerEngine::postMidi(const uint8_t* bytes, uint32_t size, int64_t frame) { live_->postMidi(bytes, size, frame); }
+void PlayerEngine::postMidi(const host::ByteList& bytes, int64_t frame) { live_->postMidi(bytes, frame); }
 
 void PlayerEngine::updateMacros(const std::array<const float*, kMacroCount>& ports, bool force) {
     const int64_t clock = live_->host().engine().clock();

@@ -39,7 +39,8 @@ public:
 
     // The rest runs on the audio thread and allocates nothing.
     // A MIDI message `frame` samples after the present clock (no-op without a MIDI input).
-    void postMidi(const uint8_t* bytes, uint32_t size, int64_t frame);
+    // `bytes` comes from a SysexRoom, so that a long message is shared, not copied.
+    void postMidi(const host::ByteList& bytes, int64_t frame);
     // Posts each bound macro's value at the present clock when it changed (always with `force`).
     void updateMacros(const std::array<const float*, kMacroCount>& ports, bool force);
     // Runs `count` samples (at most the engine's block); null inputs are silence.

@@ -88,12 +88,14 @@ void SynthPlugin::deliverMidi(uint32_t samples) {
     if (midi_port_ == nullptr || samples == 0) return;
     const int64_t clock = host_->engine().clock();
     LV2_ATOM_SEQUENCE_FOREACH(midi_port_, event) {
-        if (event->body.type != midi_event_ || event->body.size == 0 || event->body.size > 3) continue;
+        if (event->body.type != midi_event_) continue;
         const auto* bytes = static_cast<const uint8_t*>(LV2_ATOM_BODY_CONST(&event->body));
+        const host::ByteList* held = midi_room_.hold(std::span(bytes, event->body.size));
+        if (held == nullptr) continue;  // not MIDI, or more long messages at once than there is room for
         host::PinEvent message;
         message.clock = clock + std::clamp<int64_t>(event->time.frames, 0, samples - 1);
         message.pin = midi_in_.second;
-        message.value.bytes.assign(std::span(bytes, event->body.size));
+        message.value.bytes = *held;
         midi_in_.first->post(std::move(message));
     }
 }

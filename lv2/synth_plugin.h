@@ -19,6 +19,7 @@
 #include "lv2/run_failure.h"
 #include "lv2/synth_notify.h"
 #include "lv2/synth_patch.h"
+#include "lv2/sysex_room.h"
 
 namespace vorlane::lv2 {
 
@@ -50,6 +51,7 @@ private:
     std::filesystem::path bundle_;
     int max_block_;
     LV2_URID midi_event_;
+    SysexRoom midi_room_;
     SynthPatch synth_;
 
     std::unique_ptr<host::Host> host_;

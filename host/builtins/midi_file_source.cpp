@@ -1,5 +1,5 @@
-// "midi-file": plays the channel messages of a Standard MIDI File (type 0 or 1) on "Out" at
-// their times, tempo changes honoured — "File" names it. The file is read with libsmf; a
+// "midi-file": plays the channel and system-exclusive messages of a Standard MIDI File (type 0
+// or 1) on "Out" at their times, tempo changes honoured — "File" names it. The file is read with libsmf; a
 // missing or malformed file is refused when the patch is built, before anything runs.
 #include <glib.h>
 #include <smf.h>
@@ -10,6 +10,7 @@
 #include <fstream>
 #include <iterator>
 #include <memory>
+#include <span>
 #include <vector>
 
 #include "host/builtins/registry.h"
@@ -17,6 +18,7 @@
 #include "host/builtins/source_base.h"
 #include "host/pins/midi_message.h"
 #include "host/pins/pin_defaults.h"
+#include "host/text/file_reason.h"
 #include "host/text/host_error.h"
 
 namespace vorlane::host {
@@ -54,12 +56,12 @@ struct SmfDeleter {
     void operator()(smf_t* smf) const { smf_delete(smf); }
 };
 
-// Every channel message of the file with its time in seconds, in playing order; throws
+// Every channel and system-exclusive message of the file with its time in seconds, in playing order; throws
 // HostError saying why the file cannot be played.
 std::vector<TimedMessage> readMidiFile(const std::string& file) {
     const std::string where = "MIDI file \"" + file + "\"";
     std::error_code error;
-    if (!std::filesystem::is_regular_file(file, error)) throw HostError(where + " does not exist");
+    if (const std::string reason = unreadableFileReason(file); !reason.empty()) throw HostError(where + " " + reason);
     const std::uintmax_t size = std::filesystem::file_size(file, error);
     if (error || size > kLargestFile) throw HostError(where + " is larger than 16 MiB");
     std::ifstream stream(file, std::ios::binary);
@@ -84,8 +86,15 @@ std::vector<TimedMessage> readMidiFile(const std::string& file) {
     std::vector<TimedMessage> messages;
     smf_rewind(smf.get());
     while (smf_event_t* event = smf_get_next_event(smf.get())) {
-        if (event->midi_buffer == nullptr || event->midi_buffer_length < 1 || event->midi_buffer_length > 3) continue;
-        if (!isChannelMessage(event->midi_buffer[0])) continue;  // meta events, system exclusive, system messages
+        if (event->midi_buffer == nullptr || event->midi_buffer_length < 1) continue;
+        const std::span<const uint8_t> message(event->midi_buffer, static_cast<std::size_t>(event->midi_buffer_length));
+        // Channel messages and whole system-exclusive ones play; meta events do not.
+        if (message[0] == kSysexStart) {
+            if (const std::string problem = midiMessageProblem(message); !problem.empty())
+                throw HostError(where + " holds " + problem);
+        } else if (message.size() > 3 || !isChannelMessage(message[0])) {
+            continue;
+        }
         if (!std::isfinite(event->time_seconds) || event->time_seconds < 0.0)
             throw HostError(where + " has an event at an impossible time");
         messages.push_back({event->time_seconds, {event->midi_buffer, event->midi_buffer + event->midi_buffer_length}});

@@ -7,6 +7,7 @@
 #include "host/cli/commands.h"
 #include "host/cli/progress_bar.h"
 #include "host/render/render.h"
+#include "host/text/host_error.h"
 #include "host/text/printable_text.h"
 
 namespace vorlane::host::cli {
@@ -38,23 +39,40 @@ Subcommand addRenderCommand(CLI::App& app, const CommonOptions& common) {
                 };
                 const auto written = renderPatch(arguments->patch, options);
                 bar.finish();
-                if (!arguments->quiet)
-                    for (const auto& file : written) std::cout << "wrote " << printableText(displayPath(file)) << "\n";
+                if (arguments->quiet) return;
+                for (const auto& file : written) std::cout << "wrote " << printableText(displayPath(file)) << "\n";
+                // A patch whose modules write their own files (an export) names no outputs: say it ran.
+                if (written.empty())
+                    std::cout << printableText(arguments->patch) << ": rendered, no outputs of its own\n";
             }};
 }
 
 Subcommand addValidateCommand(CLI::App& app, const CommonOptions& common) {
-    auto patch = std::make_shared<std::string>();
-    CLI::App* validate = app.add_subcommand("validate", "check a patch as render would, without running it");
-    validate->add_option("PATCH", *patch, "patch file")->required();
-    return {validate, [&common, patch] {
-                RenderOptions options;
-                options.plugin_folder = common.plugin_folder;
-                options.check_only = true;
-                options.warn = printWarning;
-                renderPatch(*patch, options);
-                std::cout << printableText(*patch) << ": ok\n";
-            }};
+    auto patches = std::make_shared<std::vector<std::string>>();
+    CLI::App* validate = app.add_subcommand("validate", "check patches as render would, without running them");
+    validate->add_option("PATCH", *patches, "patch files")->required();
+    return {
+        validate, [&common, patches] {
+            RenderOptions options;
+            options.plugin_folder = common.plugin_folder;
+            options.check_only = true;
+            options.warn = printWarning;
+            // Every patch is checked; one that is bad fails the command once all are done.
+            int bad = 0;
+            for (const std::string& patch : *patches) {
+                try {
+                    renderPatch(patch, options);
+                    std::cout << printableText(patch) << ": ok" << std::endl;
+                } catch (const HostError& problem) {
+                    if (patches->size() == 1) throw;
+                    std::cout.flush();
+                    std::cerr << "vorlane: error: " << problem.what() << std::endl;
+                    ++bad;
+                }
+            }
+            if (bad > 0)
+                throw HostError(std::to_string(bad) + " of " + std::to_string(patches->size()) + " patches are bad");
+        }};
 }
 
 }  // namespace vorlane::host::cli

@@ -61,7 +61,7 @@ void run(ResponseOptions& o, CLI::App& command, const std::string& plugin_folder
     if (plan.module.empty()) throw HostError("name a module (or give a plan file that does)");
     if (plan.panels.empty()) throw HostError("no curve to measure: give --pins or a plan file");
 
-    const std::vector<MeasuredCurve> curves = measureResponse(plan, plugin_folder);
+    const std::vector<MeasuredCurve> curves = measureResponse(plan, plugin_folder, printWarning);
     if (!o.csv.empty()) {
         writeResponseCsv(o.csv, plan, curves);
         std::cout << "wrote " << o.csv << "\n";

@@ -139,6 +139,20 @@ void InstanceV3::addEvent(int32_t offset, int32_t type, int32_t pin, std::span<c
     events_.push_back(event);
 }
 
+void InstanceV3::addMidiEvent(int32_t offset, int32_t pin, const ByteList& bytes) {
+    if (bytes.size() <= 4) {
+        addEvent(offset, gmpi::EVENT_MIDI, pin, bytes.span());
+        return;
+    }
+    gmpi::MpEvent event{};
+    event.timeDelta = offset;
+    event.eventType = gmpi::EVENT_MIDI;
+    event.parm1 = pin;
+    event.parm2 = static_cast<int32_t>(bytes.size());
+    event.extraData = reinterpret_cast<const char*>(bytes.data());
+    events_.push_back(event);
+}
+
 void InstanceV3::linkEvents() {
     for (std::size_t i = 0; i + 1 < events_.size(); ++i) events_[i].next = &events_[i + 1];
     if (!events_.empty()) events_.back().next = nullptr;
@@ -157,7 +171,7 @@ void InstanceV3::queueApplied(const PinEvent& event, int offset) {
                      {});
             return;
         }
-        case PinKind::kMidi: addEvent(offset, gmpi::EVENT_MIDI, event.pin, event.value.bytes); return;
+        case PinKind::kMidi: addMidiEvent(offset, event.pin, event.value.bytes); return;
         default:
             state.value = event.value;
             state.status = 0;
@@ -194,7 +208,7 @@ void InstanceV3::deliverFirstValues() {
     }
     for (const PinEvent& event : due_)
         if (pins_[static_cast<std::size_t>(event.pin)].info->kind == PinKind::kMidi)
-            addEvent(0, gmpi::EVENT_MIDI, event.pin, event.value.bytes);
+            addMidiEvent(0, event.pin, event.value.bytes);
     linkEvents();
     block_clock_ = engine_.clock();
     plugin_->process(0, events_.data());

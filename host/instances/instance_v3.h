@@ -41,6 +41,9 @@ private:
     // Fails the instance when the module refused a call or threw inside it.
     bool checkDiagnostics();
     void addEvent(int32_t offset, int32_t type, int32_t pin, std::span<const uint8_t> bytes);
+    // A MIDI message of due_, whose bytes stay in place through the process call: a long one
+    // (system exclusive) is pointed at, never copied, so delivering it allocates nothing.
+    void addMidiEvent(int32_t offset, int32_t pin, const ByteList& bytes);
     void linkEvents();
     void queueApplied(const PinEvent& event, int offset);
     void deliverFirstValues();

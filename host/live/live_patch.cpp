@@ -49,6 +49,15 @@ void LivePatch::postMidi(const uint8_t* bytes, uint32_t size, int64_t frame) {
     midi_in_.first->post(std::move(message));
 }
 
+void LivePatch::postMidi(const ByteList& bytes, int64_t frame) {
+    if (midi_in_.first == nullptr) return;
+    PinEvent message;
+    message.clock = host_->engine().clock() + frame;
+    message.pin = midi_in_.second;
+    message.value.bytes = bytes;  // shares a long message's buffer: no allocation
+    midi_in_.first->post(std::move(message));
+}
+
 void LivePatch::run(uint32_t count) {
     host_->engine().run(count);
     for (Output& output : outputs_) sumPins(output.pins, output.samples.data(), count);

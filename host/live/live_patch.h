@@ -40,6 +40,8 @@ public:
     // The rest runs on the audio thread and allocates nothing.
     // A MIDI message (1 to 3 bytes) `frame` samples after the present clock (no-op without an input).
     void postMidi(const uint8_t* bytes, uint32_t size, int64_t frame);
+    // The same for a message held in a byte list: a long one's buffer is shared, not copied.
+    void postMidi(const ByteList& bytes, int64_t frame);
     // Runs `count` samples (at most the block size) and sums every output.
     void run(uint32_t count);
     const float* output(std::size_t index) const { return outputs_[index].samples.data(); }

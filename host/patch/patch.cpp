@@ -7,6 +7,7 @@
 
 #include "host/patch/patch_json.h"
 #include "host/patch/patch_values.h"
+#include "host/text/file_reason.h"
 #include "host/text/host_error.h"
 #include "host/text/nearest_names.h"
 #include "host/text/readable_number.h"
@@ -208,6 +209,8 @@ Patch parsePatch(const json& document, const std::filesystem::path& folder) {
 }
 
 Patch readPatch(const std::filesystem::path& file) {
+    if (const std::string reason = unreadableFileReason(file); !reason.empty())
+        throw HostError("cannot read patch \"" + file.string() + "\": " + reason);
     std::ifstream stream(file);
     if (!stream) throw HostError("cannot read patch \"" + file.string() + "\"");
     json document;

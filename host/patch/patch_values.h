@@ -4,7 +4,8 @@
 //   audio pins       a number is a sample value (0.5); a string with a unit is in volts ("5 V")
 //   enumerations     a whole number in the pin's list, or the name of a list entry ("HI")
 //   float, integer   a number
-//   MIDI             one message: 1 to 3 bytes, a status byte (128..255) first
+//   MIDI             one message: 1 to 3 bytes, a status byte (128..255) first and data bytes
+//                    (0..127) after it, or system exclusive: 240, data bytes, 247 (at most 64 KiB)
 //   blob             a list of bytes
 // Which of a text, a list of bytes or a number a pin takes is the pins' one rule
 // (host/pins/value_fit.h); this reader adds how a patch writes each.

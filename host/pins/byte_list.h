@@ -1,13 +1,17 @@
 #pragma once
-// The bytes of a blob or MIDI value. Short lists (every MIDI message) live inside the object,
+// The bytes of a blob or MIDI value. Short lists (every channel message) live inside the object,
 // so copying, queueing and routing a message never touches the heap: the audio thread of a
-// plug-in host may carry MIDI through the engine. Longer blobs live on the heap.
+// plug-in host may carry MIDI through the engine. Longer lists (system exclusive, blobs) live in
+// one heap buffer that copies share (a copy costs a reference count, never an allocation) and
+// that is copied only when a list sharing it is changed. A list given room with `reserve`
+// takes bytes up to that room without allocating as long as no copy shares its buffer.
 #include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -27,9 +31,18 @@ public:
     ByteList(const std::vector<uint8_t>& bytes) : ByteList(std::span<const uint8_t>(bytes)) {}  // NOLINT
     ByteList(std::initializer_list<uint8_t> bytes) : ByteList(std::span<const uint8_t>(bytes.begin(), bytes.size())) {}
     // Copies only the bytes in use: a list that once held a long blob copies short.
-    ByteList(const ByteList& other) { assign(other.span()); }
+    // Copies only the bytes in use: a list that once held a long blob copies short.
+    ByteList(const ByteList& other) : inline_(other.inline_), size_(other.size_) {
+        if (other.size_ > kInlineBytes) heap_ = other.heap_;
+    }
     ByteList& operator=(const ByteList& other) {
-        if (this != &other) assign(other.span());
+        if (this == &other) return *this;
+        if (other.size_ > kInlineBytes) {
+            heap_ = other.heap_;
+        } else if (other.size_ > 0) {
+            std::memcpy(inline_.data(), other.inline_.data(), other.size_);
+        }
+        size_ = other.size_;
         return *this;
     }
     ByteList(ByteList&& other) noexcept { take(other); }
@@ -43,23 +56,46 @@ public:
         if (bytes.size() <= kInlineBytes) {
             if (!bytes.empty()) std::memcpy(inline_.data(), bytes.data(), bytes.size());
         } else {
-            heap_.assign(bytes.begin(), bytes.end());
+            if (!ownsBuffer()) heap_ = std::make_shared<std::vector<uint8_t>>();
+            heap_->assign(bytes.begin(), bytes.end());
         }
         size_ = bytes.size();
+    }
+    // assign, when that needs no allocation (a short list, or a long one that fits the room of a
+    // buffer no copy shares); false, the list unchanged, otherwise.
+    bool assignWithoutAllocating(std::span<const uint8_t> bytes) {
+        if (bytes.size() > kInlineBytes && !(ownsBuffer() && heap_->capacity() >= bytes.size())) return false;
+        assign(bytes);
+        return true;
+    }
+    // Room for `count` bytes in a buffer of the list's own.
+    void reserve(std::size_t count) {
+        if (count <= kInlineBytes) return;
+        if (!ownsBuffer()) {
+            auto own = std::make_shared<std::vector<uint8_t>>();
+            if (size_ > kInlineBytes) own->assign(heap_->begin(), heap_->end());
+            heap_ = std::move(own);
+        }
+        heap_->reserve(count);
     }
     void push_back(uint8_t byte) {  // NOLINT(readability-identifier-naming): reads like a vector
         if (size_ < kInlineBytes) {
             inline_[size_] = byte;
         } else {
-            if (size_ == kInlineBytes) heap_.assign(inline_.begin(), inline_.end());
-            heap_.push_back(byte);
+            if (size_ == kInlineBytes) {
+                if (!ownsBuffer()) heap_ = std::make_shared<std::vector<uint8_t>>();
+                heap_->assign(inline_.begin(), inline_.end());
+            } else if (!ownsBuffer()) {
+                heap_ = std::make_shared<std::vector<uint8_t>>(heap_->begin(), heap_->end());
+            }
+            heap_->push_back(byte);
         }
         ++size_;
     }
 
     std::size_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
-    const uint8_t* data() const { return size_ <= kInlineBytes ? inline_.data() : heap_.data(); }
+    const uint8_t* data() const { return size_ <= kInlineBytes ? inline_.data() : heap_->data(); }
     const uint8_t* begin() const { return data(); }
     const uint8_t* end() const { return data() + size_; }
     uint8_t operator[](std::size_t i) const { return data()[i]; }
@@ -78,8 +114,10 @@ private:
         other.size_ = 0;
     }
 
+    bool ownsBuffer() const { return heap_ != nullptr && heap_.use_count() == 1; }
+
     std::array<uint8_t, kInlineBytes> inline_{};
-    std::vector<uint8_t> heap_;  // holds the bytes only while size_ > kInlineBytes
+    std::shared_ptr<std::vector<uint8_t>> heap_;  // holds the bytes only while size_ > kInlineBytes
     std::size_t size_ = 0;
 };
 

@@ -52,6 +52,9 @@ std::shared_ptr<PluginLibrary> PluginFolder::find(const std::string& module,
     scan();
     for (const auto& [file, library] : loaded_)
         if (library->info().name == module || library->info().id == module) return library;
+    // The file's stem, as `vorlane list` shows it ("qz-mm" for "QZ MM"), names the module too.
+    for (const auto& [file, library] : loaded_)
+        if (file.stem() == module) return library;
     std::vector<std::string> names;
     for (const auto& [file, library] : loaded_) names.push_back(library->info().name);
     names.insert(names.end(), other_names.begin(), other_names.end());

@@ -11,7 +11,8 @@
 #include "host/patch/patch.h"
 #include "host/patch/patch_build.h"
 #include "host/render/output_plan.h"
-#include "host/render/silent_settings.h"
+#include "host/render/silence_causes.h"
+#include "host/render/wave_checks.h"
 #include "host/text/readable_number.h"
 
 namespace vorlane::host {
@@ -29,19 +30,30 @@ struct LogTarget {
     std::unique_ptr<LogWriter> writer;
 };
 
+// What silences the channels of a WAV output, where the host can tell; once per cause.
+void warnSilenceCauses(Host& host, const PlannedOutput& plan, const std::vector<std::size_t>& channels,
+                       const EventTargets& events, const std::function<void(const std::string&)>& warn) {
+    std::vector<std::string> said;
+    for (const std::size_t c : channels)
+        for (const std::string& cause : silenceCauses(host, plan.pins[c], events))
+            if (std::find(said.begin(), said.end(), cause) == said.end()) {
+                said.push_back(cause);
+                warn("outputs.wav \"" + plan.output->written + "\": " + cause);
+            }
+}
+
 // What a listener hears about a finished WAV file: silence, clipping, values that are no numbers.
-void reportWav(const WavTarget& wav, const std::vector<std::string>& silencing,
+void reportWav(Host& host, const WavTarget& wav, const EventTargets& events,
                const std::function<void(const std::string&)>& warn) {
     const PatchOutput& output = *wav.plan->output;
     const std::string name = "outputs.wav \"" + output.written + "\"";
     const auto& summary = wav.writer->summary();
-    const bool all_silent =
-        std::all_of(summary.begin(), summary.end(), [](const WavWriter::ChannelSummary& c) { return c.silent(); });
-    if (all_silent) {
-        std::string why;
-        for (const std::string& pin : silencing) why += (why.empty() ? "" : ", ") + ("\"" + pin + "\"");
-        if (!why.empty()) why = "; these hold a static 0 that silences their module: " + why;
-        warn(name + " is silent: every sample is 0" + why);
+    std::vector<std::size_t> silent;
+    for (std::size_t c = 0; c < summary.size(); ++c)
+        if (summary[c].silent()) silent.push_back(c);
+    if (silent.size() == summary.size()) {
+        warn(name + " is silent: every sample is 0");
+        warnSilenceCauses(host, *wav.plan, silent, events, warn);
         return;
     }
     std::size_t loudest = 0;
@@ -53,6 +65,7 @@ void reportWav(const WavTarget& wav, const std::vector<std::string>& silencing,
                  " samples that are not numbers (NaN or infinite)");
         if (summary[c].peak > summary[loudest].peak) loudest = c;
     }
+    warnSilenceCauses(host, *wav.plan, silent, events, warn);
     if (summary[loudest].peak > 1.0f)
         warn(name + " peaks at " + readableNumber(static_cast<double>(summary[loudest].peak)) + " on channel " +
              std::to_string(loudest + 1) + " (\"" + output.pins[loudest] +
@@ -86,7 +99,19 @@ std::vector<std::filesystem::path> renderPatch(const std::filesystem::path& patc
     // A patch that says "outputs": {} means to write none (its modules write files of their own).
     if (!patch.outputs_given)
         warn("patch \"" + patch_file.string() + "\" has no outputs: the render writes no WAV, PNG or log file");
-    if (options.check_only) return written;
+    EventTargets event_targets;
+    for (const PatchEvent& event : patch.events)
+        for (const PinRef& pin : host.pins(event.pin)) event_targets.insert({pin.instance, pin.index});
+    if (options.check_only) {
+        warnAboutWaves(host, false, warn);
+        for (const PlannedOutput& plan : plans) {
+            if (plan.output->kind != OutputKind::kWav) continue;
+            std::vector<std::size_t> channels(plan.pins.size());
+            for (std::size_t c = 0; c < channels.size(); ++c) channels[c] = c;
+            warnSilenceCauses(host, plan, channels, event_targets, warn);
+        }
+        return written;
+    }
     // From here on the temporary files exist; an interrupted render takes them along.
     files.removeStaleTemporaries();
     const RemoveOnInterrupt remove_on_interrupt(files.temporaryPaths());
@@ -154,7 +179,8 @@ std::vector<std::filesystem::path> renderPatch(const std::filesystem::path& patc
     for (WavTarget& wav : wavs) wav.writer->close();
     for (LogTarget& log : logs) log.writer->close(log.plan->output->written);
     files.commit();
-    for (const WavTarget& wav : wavs) reportWav(wav, silencingSettings(patch, host, *wav.plan->output), warn);
+    warnAboutWaves(host, true, warn);  // the causes first, then the silence they make
+    for (const WavTarget& wav : wavs) reportWav(host, wav, event_targets, warn);
     for (const LogTarget& log : logs)
         if (log.writer->linesWritten() == 0)
             warn("outputs.log \"" + log.plan->output->written + "\" is empty: its pins sent no value");

@@ -5,6 +5,7 @@
 // over a whole number of periods, against the input's, is the level in dB. Results go to a CSV
 // file and a PNG plot (log-frequency axis, dB, one curve per setting, a legend per panel).
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -59,8 +60,12 @@ std::vector<double> logFrequencies(double from_hz, double to_hz, int points);
 ResponsePlan readResponsePlan(const std::filesystem::path& file);
 
 // Measures every curve of the plan with the plug-ins of `plugin_folder` (empty: the build's).
-// Throws HostError naming the pin, value or module at fault.
-std::vector<MeasuredCurve> measureResponse(const ResponsePlan& plan, const std::filesystem::path& plugin_folder);
+// Pin values are read as a patch reads them ("6 V", "LP18"). Throws HostError naming the pin,
+// value or module at fault. `warn` (optional) hears about values that look like mistakes and
+// about curves whose output does not settle to the input's tone (a module that oscillates by
+// itself, or a level still changing when the measurement starts): their levels are no response.
+std::vector<MeasuredCurve> measureResponse(const ResponsePlan& plan, const std::filesystem::path& plugin_folder,
+                                           const std::function<void(const std::string&)>& warn = {});
 
 void writeResponseCsv(const std::filesystem::path& file, const ResponsePlan& plan,
                       const std::vector<MeasuredCurve>& curves);

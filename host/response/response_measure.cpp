@@ -8,36 +8,36 @@
 #include <nlohmann/json.hpp>
 
 #include "host/api/host.h"
+#include "host/patch/patch_values.h"
+#include "host/pins/value_fit.h"
 #include "host/response/response.h"
+#include "host/response/response_settle.h"
+#include "host/text/nearest_names.h"
 
 namespace vorlane::host {
 
 namespace {
 
-// The value of an enumeration entry named `name` in an extra text "a=0,b=1"; false when absent.
-bool enumEntryValue(const std::string& extra, const std::string& name, double& value) {
-    std::size_t start = 0;
-    while (start <= extra.size()) {
-        const std::size_t end = std::min(extra.find(',', start), extra.size());
-        const std::string entry = extra.substr(start, end - start);
-        const std::size_t equals = entry.rfind('=');
-        if (equals != std::string::npos && entry.substr(0, equals) == name) {
-            value = std::strtod(entry.c_str() + equals + 1, nullptr);
-            return true;
-        }
-        start = end + 1;
-    }
-    return false;
-}
-
-// A pin value from its text: a number, or the name of an enumeration entry.
-double pinNumber(const PinInfo& pin, const std::string& text, const std::string& curve) {
+// A pin value from its text, read as a patch reads it: a number as a number (a sample value on an
+// audio pin), any other text as a patch's text ("6 V", an enumeration entry's name "LP18").
+PinValue curveValue(const PinInfo& pin, const std::string& text, const std::string& curve,
+                    const std::function<void(const std::string&)>& warn) {
     char* end = nullptr;
     const double number = std::strtod(text.c_str(), &end);
-    if (!text.empty() && end == text.c_str() + text.size()) return number;
-    double value = 0.0;
-    if (pin.kind == PinKind::kEnum && enumEntryValue(pin.extra, text, value)) return value;
-    throw HostError("curve \"" + curve + "\": \"" + text + "\" is no value of pin \"" + pin.name + "\"");
+    const bool is_number =
+        !text.empty() && end == text.c_str() + text.size() && valueForm(pin.kind) != ValueForm::kText;
+    const nlohmann::json value = is_number ? nlohmann::json(number) : nlohmann::json(text);
+    return pinValueFromJson(value, pin, "curve \"" + curve + "\": pin \"" + pin.name + "\"",
+                            std::filesystem::current_path(), warn);
+}
+
+const PinInfo& curvePin(const ModuleInfo& module, const std::string& name, const std::string& curve) {
+    if (const PinInfo* pin = module.findPin(name); pin != nullptr && pin->direction == Direction::kIn) return *pin;
+    std::vector<std::string> inputs;
+    for (const PinInfo& pin : module.pins)
+        if (pin.direction == Direction::kIn) inputs.push_back(pin.name);
+    throw HostError("curve \"" + curve + "\": module \"" + module.name + "\" has no input \"" + name + "\"" +
+                    didYouMean(name, inputs));
 }
 
 // "m" + std::to_string(i) trips a false -Wrestrict of GCC 12 at -O3; append instead.
@@ -54,7 +54,8 @@ double rms(const float* samples, std::size_t count) {
 }
 
 MeasuredCurve measureCurve(const ResponsePlan& plan, const std::string& panel, const ResponseCurve& curve,
-                           const std::vector<double>& frequencies, const std::filesystem::path& plugin_folder) {
+                           const std::vector<double>& frequencies, const std::filesystem::path& plugin_folder,
+                           const std::function<void(const std::string&)>& warn) {
     HostOptions options;
     if (!plugin_folder.empty()) options.plugin_folder = plugin_folder;
     options.sample_rate = plan.sample_rate;
@@ -68,11 +69,9 @@ MeasuredCurve measureCurve(const ResponsePlan& plan, const std::string& panel, c
         host.set(source + ".Frequency", frequencies[i]);
         host.set(source + ".Level", plan.level);
         Instance& instance = host.add(module, plan.module);
-        for (const auto& [name, text] : curve.pins) {
-            const PinInfo* pin = instance.info().findPin(name);
-            if (pin == nullptr) throw HostError("module \"" + plan.module + "\" has no pin \"" + name + "\"");
-            host.set(module + "." + name, pinNumber(*pin, text, curve.label));
-        }
+        for (const auto& [name, text] : curve.pins)
+            host.set(module + "." + name, curveValue(curvePin(instance.info(), name, curve.label), text, curve.label,
+                                                     i == 0 ? warn : std::function<void(const std::string&)>{}));
         host.connect(source + ".Out", module + "." + plan.input);
         host.record(module + "." + plan.output);
     }
@@ -80,6 +79,7 @@ MeasuredCurve measureCurve(const ResponsePlan& plan, const std::string& panel, c
 
     MeasuredCurve measured{panel, curve.label, {}};
     const double input_rms = plan.level / std::sqrt(2.0);
+    SettleCount unsettled;
     for (std::size_t i = 0; i < frequencies.size(); ++i) {
         const std::vector<float>& out = host.recorded(numbered("m", i) + "." + plan.output);
         // A whole number of periods at the end of the run (at least one, at most the measured span).
@@ -87,9 +87,11 @@ MeasuredCurve measureCurve(const ResponsePlan& plan, const std::string& panel, c
         const double periods = std::max(1.0, std::floor(static_cast<double>(measure) / period));
         const auto window = std::min<std::size_t>(static_cast<std::size_t>(std::llround(periods * period)), out.size());
         const double level = rms(out.data() + (out.size() - window), window);
+        unsettled.add(out, window, frequencies[i] / plan.sample_rate);
         const double db = level > 0.0 ? 20.0 * std::log10(level / input_rms) : kResponseFloorDb;
         measured.points.push_back({frequencies[i], std::max(db, kResponseFloorDb)});
     }
+    if (warn) unsettled.report(curve.label, frequencies.size(), warn);
     return measured;
 }
 
@@ -148,7 +150,8 @@ ResponsePlan readResponsePlan(const std::filesystem::path& file) {
     }
 }
 
-std::vector<MeasuredCurve> measureResponse(const ResponsePlan& plan, const std::filesystem::path& plugin_folder) {
+std::vector<MeasuredCurve> measureResponse(const ResponsePlan& plan, const std::filesystem::path& plugin_folder,
+                                           const std::function<void(const std::string&)>& warn) {
     if (!(plan.level > 0.0)) throw HostError("the input level must be above 0");
     if (!(plan.settle_seconds >= 0.0) || !(plan.measure_seconds > 0.0))
         throw HostError("settling time must be 0 or more and measuring time above 0");
@@ -158,7 +161,7 @@ std::vector<MeasuredCurve> measureResponse(const ResponsePlan& plan, const std::
     std::vector<MeasuredCurve> curves;
     for (const ResponsePanel& panel : plan.panels)
         for (const ResponseCurve& curve : panel.curves)
-            curves.push_back(measureCurve(plan, panel.title, curve, frequencies, plugin_folder));
+            curves.push_back(measureCurve(plan, panel.title, curve, frequencies, plugin_folder, warn));
     return curves;
 }
 

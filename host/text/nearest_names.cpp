@@ -31,6 +31,21 @@ std::size_t editDistance(const std::string& a, const std::string& b) {
     return d[n][m];
 }
 
+// Waveforms are spelt several ways across modules ("square" on the signal source, "sqr" on the
+// loaders and oscillators, "SQR" on the designer): one spelling is a near miss of the others.
+constexpr const char* kSpellings[][3] = {
+    {"square", "sqr", "sq"}, {"sine", "sin", "sin"}, {"triangle", "tri", "tri"}, {"sawtooth", "saw", "saw"}};
+
+bool sameWordSpeltOtherwise(const std::string& a, const std::string& b) {
+    for (const auto& family : kSpellings) {
+        const auto holds = [&family](const std::string& word) {
+            return std::find(std::begin(family), std::end(family), word) != std::end(family);
+        };
+        if (holds(a) && holds(b)) return true;
+    }
+    return false;
+}
+
 }  // namespace
 
 std::vector<std::string> nearestNames(const std::string& given, const std::vector<std::string>& known) {
@@ -48,6 +63,7 @@ std::vector<std::string> nearestNames(const std::string& given, const std::vecto
         std::size_t score = editDistance(wanted, name);
         // A part of the name ("oscillator 2" for "QZ Oscillator 2") counts as one edit.
         if (score > 1 && wanted.size() >= 3 && name.find(wanted) != std::string::npos) score = 1;
+        if (score > 1 && sameWordSpeltOtherwise(wanted, name)) score = 1;
         if (score <= allowed) near.push_back({score, i});
     }
     std::stable_sort(near.begin(), near.end(),

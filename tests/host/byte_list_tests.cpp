@@ -1,12 +1,15 @@
 // Blob and MIDI bytes: short lists live inside the value, long ones on the heap; every way in
 // and out (growing byte by byte, assigning, copying over a longer or shorter list, moving)
-// keeps exactly the bytes given.
+// keeps exactly the bytes given. Copies of a long list share its buffer until one is changed,
+// and a reserved list takes long bytes in place while nothing shares it. MIDI messages are told
+// from other bytes alike with and without a text saying why.
 #include <gtest/gtest.h>
 
 #include <numeric>
 #include <vector>
 
 #include "host/pins/byte_list.h"
+#include "host/pins/midi_message.h"
 
 namespace vorlane::host {
 namespace {
@@ -49,6 +52,52 @@ TEST(ByteList, AShortListAfterALongOneGrowsFromItsOwnBytes) {
     for (uint8_t byte = 0; byte < 20; ++byte) expected.push_back(byte);
     EXPECT_EQ(list.toVector(), expected);
     EXPECT_NE(list, ByteList(counting(22, 0)));
+}
+
+TEST(ByteList, CopiesShareALongBufferUntilOneChanges) {
+    ByteList reserved;
+    reserved.reserve(100);
+    ASSERT_TRUE(reserved.assignWithoutAllocating(counting(40, 0)));
+    const uint8_t* room = reserved.data();
+    ByteList copy = reserved;
+    EXPECT_EQ(copy.data(), room);                                     // shared, not copied
+    EXPECT_FALSE(reserved.assignWithoutAllocating(counting(40, 1)));  // a copy still holds it
+    copy.push_back(99);                                               // the copy changes: its own buffer
+    EXPECT_NE(copy.data(), room);
+    EXPECT_EQ(reserved.toVector(), counting(40, 0));
+    EXPECT_TRUE(reserved.assignWithoutAllocating(counting(60, 5)));  // nothing shares it now
+    EXPECT_EQ(reserved.data(), room);
+    EXPECT_EQ(reserved.toVector(), counting(60, 5));
+    EXPECT_FALSE(reserved.assignWithoutAllocating(counting(101, 0)));  // beyond its room
+    EXPECT_TRUE(reserved.assignWithoutAllocating(counting(3, 0)));     // short: in place
+}
+
+TEST(MidiMessage, ChannelAndSystemExclusiveMessagesAreToldFromOtherBytes) {
+    std::vector<uint8_t> longest(kMaxSysexBytes, 0x01);
+    longest.front() = 0xF0;
+    longest.back() = 0xF7;
+    std::vector<uint8_t> too_long = longest;
+    too_long.insert(too_long.begin() + 1, 0x01);
+    const std::vector<std::pair<std::vector<uint8_t>, bool>> cases = {
+        {{0x90, 60, 100}, true},
+        {{0xC0, 5}, true},
+        {{0xF8}, true},
+        {{0xF0, 0xF7}, true},
+        {{0xF0, 1, 2, 0xF7}, true},
+        {longest, true},
+        {{}, false},
+        {{60, 100}, false},
+        {{0x90, 200, 0}, false},
+        {{0x90, 60, 100, 0}, false},
+        {{0xF0, 1, 2}, false},
+        {{0xF0, 0x90, 0xF7}, false},
+        {too_long, false},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(isMidiMessage(cases[i].first), cases[i].second);
+        EXPECT_EQ(midiMessageProblem(cases[i].first).empty(), cases[i].second) << midiMessageProblem(cases[i].first);
+    }
 }
 
 }  // namespace

@@ -31,7 +31,8 @@ TEST_F(CommandTest, HelpVersionAndUsageErrors) {
         {"render", 2, "", "vorlane: error: PATCH is required; see vorlane render --help"},
         {"render a.json b.json", 2, "", "vorlane: error: The following argument was not expected: b.json"},
         {"--frobnicate", 2, "", "vorlane: error: The following argument was not expected: --frobnicate"},
-        {"render missing.json", 1, "", "vorlane: error: cannot read patch \"missing.json\""},
+        {"render missing.json", 1, "", "vorlane: error: cannot read patch \"missing.json\": does not exist"},
+        {"render .", 1, "", "vorlane: error: cannot read patch \".\": is a folder, not a file"},
         {"info \"No Such Module\"", 1, "", "vorlane: error: unknown module \"No Such Module\""},
     };
     for (const Case& c : cases) {
@@ -126,6 +127,8 @@ TEST_F(CommandTest, NamesThatMatchNothingGetTheNearestKnownOnes) {
          "there is no instance \"oc\" (did you mean \"osc\"?)"},
         {R"("modules": [ { "name": "s", "module": "signal", "pins": { "Shape": "sin" } } ])",
          "unknown shape \"sin\" (did you mean \"sine\"?)"},
+        {R"("modules": [ { "name": "s", "module": "signal", "pins": { "Shape": "sqr" } } ])",
+         "unknown shape \"sqr\" (did you mean \"square\"?)"},  // the oscillators' spelling
         {R"("modules": [ { "name": "t", "module": "Vorlane Test Units", "pins": { "Quality": "HIGH" } } ])",
          "\"HIGH\" is not one of LOW=1, MED=2, HI=3 (did you mean \"HI\"?)"},
     };
@@ -136,6 +139,15 @@ TEST_F(CommandTest, NamesThatMatchNothingGetTheNearestKnownOnes) {
         ASSERT_EQ(result.errLines().size(), 1u) << result.err;
         EXPECT_NE(result.err.find(c.says), std::string::npos) << result.err;
     }
+}
+
+TEST_F(CommandTest, APlugInFilesStemNamesItsModule) {
+    const CommandResult info = vorlane("info vorlane_test_v2");
+    EXPECT_EQ(info.status, 0) << info.err;
+    EXPECT_NE(info.out.find("name:      \"Vorlane Test V2\""), std::string::npos) << info.out;
+    write("stem.json",
+          R"({ "duration": 0.01, "modules": [ { "name": "t", "module": "vorlane_test_v2" } ], "outputs": {} })");
+    EXPECT_EQ(vorlane("validate stem.json").status, 0);
 }
 
 // "Out" = "Volt in" × "Quality" + "Steps" / 100, read back from the WAV.
@@ -210,11 +222,19 @@ TEST_F(CommandTest, SilentClippingOrMissingResultsEndWithAWarning) {
     const Case cases[] = {
         {R"({ "duration": 0.01, "modules": [ { "name": "s", "module": "signal", "pins": { "Level": 0 } } ],
               "outputs": { "wav": [ { "file": "x.wav", "pins": [ "s.Out" ] } ] } })",
-         {"vorlane: warning: outputs.wav \"x.wav\" is silent: every sample is 0"}},
+         {"vorlane: warning: outputs.wav \"x.wav\" is silent: every sample is 0",
+          "vorlane: warning: outputs.wav \"x.wav\": instance \"s\" (signal) holds \"Level\" at 0 (unwired, no event), "
+          "which "
+          "silences its output"}},
+        {R"({ "duration": 0.01, "modules": [ { "name": "s", "module": "signal", "pins": { "Level": 0 } } ],
+              "events": [ { "time": 0.005, "pin": "s.Level", "value": 0 } ],
+              "outputs": { "wav": [ { "file": "x.wav", "pins": [ "s.Out" ] } ] } })",
+         {"vorlane: warning: outputs.wav \"x.wav\" is silent: every sample is 0"}},  // sent an event: not static
         {R"({ "duration": 0.01, "modules": [ { "name": "s", "module": "signal", "pins": { "Level": 1.5 } },
                                                 { "name": "z", "module": "signal", "pins": { "Level": 0 } } ],
               "outputs": { "wav": [ { "file": "x.wav", "pins": [ "z.Out", "s.Out" ] } ] } })",
          {"vorlane: warning: outputs.wav \"x.wav\": channel 1 (\"z.Out\") is silent",
+          "vorlane: warning: outputs.wav \"x.wav\": instance \"z\" (signal) holds \"Level\" at 0",
           "vorlane: warning: outputs.wav \"x.wav\" peaks at 1.5 on channel 2 (\"s.Out\"): above 1.0, it clips"}},
         {R"({ "duration": 0.01, "modules": [ { "name": "s", "module": "signal" } ] })",
          {"vorlane: warning: patch \"x.json\" has no outputs: the render writes no WAV, PNG or log file"}},
@@ -239,6 +259,24 @@ TEST_F(CommandTest, SilentClippingOrMissingResultsEndWithAWarning) {
     }
     // The tried path is the full one, under the data root.
     EXPECT_NE(vorlane("render -q x.json").err.find((folder_ / "data/sub/missing.qzw\"").string()), std::string::npos);
+}
+
+TEST_F(CommandTest, ValidateChecksEveryPatchAndARenderWithoutOutputsSaysItRan) {
+    write("good.json", R"({ "duration": 0.01, "modules": [ { "name": "s", "module": "signal" } ], "outputs": {} })");
+    write("bad.json", R"({ "duration": 0.01, "modules": [ { "name": "s", "module": "sgnal" } ], "outputs": {} })");
+    const CommandResult both = vorlane("validate good.json bad.json good.json");
+    EXPECT_EQ(both.status, 1);
+    EXPECT_EQ(both.out, "good.json: ok\ngood.json: ok\n");
+    const std::vector<std::string> lines = both.errLines();
+    ASSERT_EQ(lines.size(), 2u) << both.err;
+    EXPECT_EQ(lines[0].rfind("vorlane: error: patch \"bad.json\": ", 0), 0u) << lines[0];
+    EXPECT_EQ(lines[1], "vorlane: error: 1 of 3 patches are bad");
+    EXPECT_EQ(vorlane("validate bad.json").errLines().size(), 1u);  // one patch: its error alone
+
+    const CommandResult rendered = vorlane("render good.json");
+    EXPECT_EQ(rendered.status, 0);
+    EXPECT_EQ(rendered.out, "good.json: rendered, no outputs of its own\n");
+    EXPECT_EQ(vorlane("render -q good.json").out, "");
 }
 
 TEST_F(CommandTest, TheSameRenderGivesTheSameBytesAndSoxReadsThemWithoutAWarning) {

@@ -142,6 +142,7 @@ private:
 struct Midi {
     int64_t frame;  // in the run
     std::array<uint8_t, 3> bytes;
+    std::vector<uint8_t> sysex = {};  // when not empty: sent in place of `bytes`
 };
 
 class Player {
@@ -235,7 +236,7 @@ public:
             const auto count = static_cast<uint32_t>(std::min<int64_t>(block_, samples - start));
             std::vector<Midi> now;
             for (; next != midi.end() && next->first < start + count; ++next)
-                now.push_back({next->first - start, next->second.bytes});
+                now.push_back({next->first - start, next->second.bytes, next->second.sysex});
             run(count, now);
             left.insert(left.end(), left_.begin(), left_.begin() + count);
             right.insert(right.end(), right_.begin(), right_.begin() + count);
@@ -291,6 +292,12 @@ private:
         for (const Midi& message : midi) {
             if (message.frame >= count) throw std::runtime_error("a MIDI message beyond the run");
             lv2_atom_forge_frame_time(&forge_, message.frame);
+            if (!message.sysex.empty()) {
+                const auto size = static_cast<uint32_t>(message.sysex.size());
+                lv2_atom_forge_atom(&forge_, size, features_.map(LV2_MIDI__MidiEvent));
+                lv2_atom_forge_write(&forge_, message.sysex.data(), size);
+                continue;
+            }
             lv2_atom_forge_atom(&forge_, 3, features_.map(LV2_MIDI__MidiEvent));
             lv2_atom_forge_write(&forge_, message.bytes.data(), 3);
         }

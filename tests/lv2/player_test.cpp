@@ -108,19 +108,30 @@ protected:
     std::unique_ptr<Player> first_;
 };
 
+// System-exclusive messages among the notes, short and long, travel both ways alike (the router
+// ignores them) and without allocating in run.
 TEST_F(PlayerTest, PlaysAPatchAsVorlaneRenderDoes) {
     const fs::path patch = writePatch(folder_ / "a");
     const int64_t samples = 9600;
-    const auto notes = someNotes(100);
+    auto notes = someNotes(100);
+    for (const std::size_t length : {8, 300, 2000}) {
+        std::vector<uint8_t> sysex(length, 0x22);
+        sysex.front() = 0xF0;
+        sysex.back() = 0xF7;
+        notes.push_back({100 + static_cast<int64_t>(length), {0, {}, sysex}});
+    }
+    std::stable_sort(notes.begin(), notes.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
     // The same patch rendered, the notes as its events, every voice's output written.
     json render = bundledPatch();
     render["duration"] = static_cast<double>(samples) / kRate;
     render["block_size"] = kBlock;
     render["events"] = json::array();
     for (const auto& [at, midi] : notes)
-        render["events"].push_back({{"time", static_cast<double>(at) / kRate},
-                                    {"pin", "router.MIDI In"},
-                                    {"value", json::array({midi.bytes[0], midi.bytes[1], midi.bytes[2]})}});
+        render["events"].push_back(
+            {{"time", static_cast<double>(at) / kRate},
+             {"pin", "router.MIDI In"},
+             {"value",
+              midi.sysex.empty() ? json::array({midi.bytes[0], midi.bytes[1], midi.bytes[2]}) : json(midi.sysex)}});
     render["outputs"] = {{"wav", json::array({{{"file", "voices.wav"}, {"pins", render["lv2"]["left"]}}})}};
     std::ofstream(folder_ / "a" / "render.json") << render.dump(1);
     ASSERT_EQ(runCommand(std::string("'") + VORLANE_BINARY + "' --plugin-dir '" + VORLANE_LV2_BUNDLE +

@@ -110,6 +110,7 @@ TEST(Realtime, MidiMessagesPlayWithoutAllocating) {
         if (b >= 9) runs[b].push_back({0, {0x80, static_cast<uint8_t>(40 + ((b - 9) * 7) % 48), 0}});
         if (b % 5 == 0) runs[b].push_back({frame, {0xB0, 1, static_cast<uint8_t>(b)}});
         if (b % 40 == 39) runs[b].push_back({length(b) - 1, {0xB0, 123, 0}});
+        if (b % 4 == 2) runs[b].push_back({frame, {}, sysex(b % 8 == 2 ? 40 : 6000)});  // ignored by the router
     }
     // A burst in one run: a note struck and released 100 times, which one voice plays (its
     // gate and envelope get 200 events), then a chord.

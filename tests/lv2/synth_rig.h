@@ -6,6 +6,8 @@
 
 #include <array>
 #include <span>
+#include <stdexcept>
+#include <vector>
 
 #include "tests/lv2/lilv_rig.h"
 
@@ -16,7 +18,16 @@ inline constexpr const char* kSynthUri = "urn:vorlane:lv2:synth";
 struct Message {
     int64_t at;  // sample
     std::array<uint8_t, 3> bytes;
+    std::vector<uint8_t> sysex = {};  // when not empty: sent in place of `bytes`
 };
+
+// A system-exclusive message of `count` bytes, F0 … F7.
+inline std::vector<uint8_t> sysex(std::size_t count) {
+    std::vector<uint8_t> bytes(count, 0x11);
+    bytes.front() = 0xF0;
+    bytes.back() = 0xF7;
+    return bytes;
+}
 
 // The synth run by lilv with a MIDI sequence built per run call, as a host does.
 class SynthRun {
@@ -118,6 +129,10 @@ private:
         sequence->atom.type = sequence_type_;
         lv2_atom_sequence_clear(sequence);
         for (; next != end && next->at < start + count; ++next) {
+            if (!next->sysex.empty()) {
+                appendLong(sequence, next->at - start, next->sysex);
+                continue;
+            }
             struct {
                 LV2_Atom_Event event;
                 uint8_t bytes[8];
@@ -131,6 +146,19 @@ private:
         return next;
     }
 
+    // A system-exclusive message, built in room kept for it so that a run allocates nothing.
+    void appendLong(LV2_Atom_Sequence* sequence, int64_t frame, const std::vector<uint8_t>& bytes) {
+        if (bytes.size() > kLongestSysex) throw std::runtime_error("a test sysex of at most 8192 bytes");
+        auto* event = reinterpret_cast<LV2_Atom_Event*>(long_event_.data());
+        event->time.frames = frame;
+        event->body.type = midi_type_;
+        event->body.size = static_cast<uint32_t>(bytes.size());
+        std::copy(bytes.begin(), bytes.end(), reinterpret_cast<uint8_t*>(event + 1));
+        lv2_atom_sequence_append_event(sequence, kSequenceBytes, event);
+    }
+
+    static constexpr std::size_t kLongestSysex = 8192;
+    std::array<uint64_t, (sizeof(LV2_Atom_Event) + kLongestSysex) / 8 + 1> long_event_{};
     static constexpr uint32_t kSequenceBytes = 32768;  // room for 1300 messages in one run
     int block_;
     UridMap map_;

@@ -6,6 +6,7 @@
 #include <lv2/midi/midi.h>
 #include <lv2/units/units.h>
 
+#include <algorithm>
 #include <array>
 #include <fstream>
 
@@ -100,6 +101,26 @@ TEST(Synth, PlaysAMidiSequenceAsVorlaneRenderPlaysTheBundledPatch) {
         EXPECT_LT(peak, 1.0f);
         EXPECT_EQ(left[static_cast<std::size_t>(messages.front().at) - 1], 0.0f);
     }
+}
+
+// The router ignores system exclusive; carried to it, short or long, at the notes' samples or
+// more at once than the plug-in keeps room for (those are dropped), it changes nothing.
+TEST(Synth, SystemExclusiveMessagesChangeNothingInThePlaying) {
+    World world;
+    const std::vector<Message> plain = melody(48000.0);
+    std::vector<Message> with_sysex = plain;
+    for (std::size_t i = 0; i < plain.size(); ++i)
+        with_sysex.push_back({plain[i].at, {}, sysex(i % 2 == 0 ? 5 : 3000)});
+    for (int i = 0; i < 12; ++i) with_sysex.push_back({plain[3].at + 1, {}, sysex(100)});
+    std::stable_sort(with_sysex.begin(), with_sysex.end(),
+                     [](const Message& a, const Message& b) { return a.at < b.at; });
+    const auto samples = static_cast<int64_t>(0.5 * 48000.0);
+    SynthRun first(world, 48000.0, 256);
+    SynthRun second(world, 48000.0, 256);
+    const auto played = first.play(plain, samples, [](int64_t) {});
+    const auto played_with_sysex = second.play(with_sysex, samples, [](int64_t) {});
+    EXPECT_EQ(played.first, played_with_sysex.first);
+    EXPECT_EQ(played.second, played_with_sysex.second);
 }
 
 TEST(Synth, IsDescribedAsAnInstrumentWithTheBundledPatchsControls) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 
 #include "tests/midi/render_rig.h"
 
@@ -50,6 +51,32 @@ TEST_F(Log, OneLinePerValueSentInTimeOrder) {
     EXPECT_EQ(files, (std::vector<std::string>{"log.txt", "patch.json"}));  // no temporary file left
 }
 
+// System exclusive of any length up to the limit reaches a MIDI input at its sample, in order
+// with the channel messages around it (the test module echoes it unchanged).
+TEST_F(Log, SystemExclusiveMessagesTravelInOrderAtTheirTimes) {
+    std::string long_message = "[240";
+    for (int i = 0; i < 98; ++i) long_message += ", " + std::to_string(i);
+    long_message += ", 247]";
+    render(R"({ "sample_rate": 1000, "block_size": 16, "duration": 0.05,
+        "modules": [ { "name": "t3", "module": "Vorlane Test V3" } ],
+        "events": [ { "time": 0.010, "pin": "t3.MIDI In", "value": [240, 126, 1, 247] },
+                    { "time": 0.020, "pin": "t3.MIDI In", "value": [144, 60, 100] },
+                    { "time": 0.020, "pin": "t3.MIDI In", "value": )" +
+           long_message + R"( },
+                    { "time": 0.020, "pin": "t3.MIDI In", "value": [128, 60, 0] } ],
+        "outputs": { "log": [ { "file": "log.txt", "pins": [ "t3.MIDI Out" ] } ] } })");
+    std::string long_hex = "f0";
+    for (int i = 0; i < 98; ++i) {
+        char hex[4];
+        std::snprintf(hex, sizeof hex, " %02x", i);
+        long_hex += hex;
+    }
+    long_hex += " f7";
+    EXPECT_EQ(lines("log.txt"),
+              (std::vector<std::string>{"10\tt3.MIDI Out\tf0 7e 01 f7", "20\tt3.MIDI Out\t90 3d 64",
+                                        "20\tt3.MIDI Out\t" + long_hex, "20\tt3.MIDI Out\t80 3d 00"}));
+}
+
 TEST_F(Log, BadValuesAndPinsAreABadPatch) {
     struct Case {
         const char* from;
@@ -60,6 +87,9 @@ TEST_F(Log, BadValuesAndPinsAreABadPatch) {
         {"[144, 60, 100]", "[]", "a MIDI message is 1 to 3 bytes, not 0"},
         {"[144, 60, 100]", "[144, 60, 100, 0]", "a MIDI message is 1 to 3 bytes, not 4"},
         {"[144, 60, 100]", "[60, 100]", "starts with a status byte (128..255), not 60"},
+        {"[144, 60, 100]", "[144, 200, 0]", "byte 2 is 200: after the status byte come data bytes (0..127)"},
+        {"[144, 60, 100]", "[240, 126, 1]", "a system-exclusive message (240 …) ends with 247"},
+        {"[144, 60, 100]", "[240, 126, 144, 247]", "byte 3 of a system-exclusive message is 144"},
         {"[144, 60, 100]", "[144, 256, 0]", "every byte must be a whole number 0..255"},
         {"[144, 60, 100]", "\"90 3c 64\"", "takes a list of bytes"},
         {"t3.Gain\", \"value\": 2 }", "t3.Gain\", \"value\": 2.5 }", "takes a whole number (integer)"},

@@ -1,6 +1,6 @@
-// "midi-file": the channel messages of type 0 and type 1 files at their samples, through a
-// tempo change, with running status, and everything else left out; bad files refused before
-// anything runs.
+// "midi-file": the channel and system-exclusive messages of type 0 and type 1 files at their
+// samples, through a tempo change, with running status, and meta events left out; bad files
+// refused before anything runs.
 #include <gtest/gtest.h>
 
 #include "tests/midi/render_rig.h"
@@ -14,19 +14,19 @@ using MidiFile = RenderRig;
 // 96 ticks a quarter note at 0.5 s, then from tick 192 at 0.25 s: at 48 kHz tick 96 is sample
 // 24000, tick 288 is 1.25 s (60000) and tick 384 1.5 s (72000).
 const std::vector<std::string> kPlayed = {
-    "0\tmf.Out\t90 3c 64",     "24000\tmf.Out\t90 3c 00", "24000\tmf.Out\t90 40 5a",
-    "60000\tmf.Out\tb0 07 64", "72000\tmf.Out\te1 00 40", "72000\tmf.Out\tc2 05",
+    "0\tmf.Out\t90 3c 64",        "24000\tmf.Out\t90 3c 00", "24000\tmf.Out\t90 40 5a", "60000\tmf.Out\tb0 07 64",
+    "60000\tmf.Out\tf0 7e 01 f7", "72000\tmf.Out\te1 00 40", "72000\tmf.Out\tc2 05",
 };
 
 const std::string kPatch = R"({ "sample_rate": 48000, "block_size": 1000, "duration": 2,
     "modules": [ { "name": "mf", "module": "midi-file", "pins": { "File": "song.mid" } } ],
     "outputs": { "log": [ { "file": "played.txt", "pins": [ "mf.Out" ] } ] } })";
 
-TEST_F(MidiFile, PlaysChannelMessagesAtTheirTimesInTypeZeroAndTypeOne) {
+TEST_F(MidiFile, PlaysChannelAndSystemExclusiveMessagesAtTheirTimesInTypeZeroAndTypeOne) {
     const Bytes text = {0xFF, 0x01, 2, 'h', 'i'};
     const Bytes sysex = {0xF0, 3, 0x7E, 0x01, 0xF7};
-    // One track: tempo, notes (all but the first in running status), a text and a system
-    // exclusive message that are not played, a controller, a bend and a program change.
+    // One track: tempo, notes (all but the first in running status), a text that is not played,
+    // a controller, a system-exclusive message, a bend and a program change.
     const Track all = {{0, tempo(500000)},  {0, {0x90, 60, 100}}, {96, {60, 0}}, {0, {64, 90}},       {0, text},
                        {96, tempo(250000)}, {96, {0xB0, 7, 100}}, {0, sysex},    {96, {0xE1, 0, 64}}, {0, {0xC2, 5}}};
     // The same song in three tracks: tempo alone, the notes, the rest. Messages at one time keep
@@ -76,6 +76,9 @@ TEST_F(MidiFile, AMissingOrMalformedFileIsABadPatchAndNothingIsWritten) {
         {"header of 7 bytes", long_header, "its header chunk is 7 bytes long, not 6"},
         {"data byte of 128 or more", with_track({{0, {0x90, 60, 0xFC}}}),
          "a message cut short or with a bad data byte"},
+        {"system exclusive without its end", with_track({{0, {0xF0, 2, 0x7E, 0x01}}}), "ends with 247"},
+        {"system exclusive with a status byte inside", with_track({{0, {0xF0, 3, 0x7E, 0x90, 0xF7}}}),
+         "byte 3 of a system-exclusive message is 144"},
         {"running status first", with_track({{0, {60, 100}}}), "a data byte where a status byte is due"},
         {"escape 0xF7", with_track({{0, {0xF7, 1, 0x7E}}}), "a system message (247)"},
         {"short tempo", with_track({{0, {0xFF, 0x51, 2, 7, 0xA1}}}), "a tempo change of 2 bytes"},
@@ -105,6 +108,9 @@ TEST_F(MidiFile, AMissingOrMalformedFileIsABadPatchAndNothingIsWritten) {
         EXPECT_THROW(render(kPatch), host::HostError);
         EXPECT_FALSE(std::filesystem::exists(folder_ / "played.txt"));
     }
+    std::filesystem::remove(folder_ / "song.mid");
+    std::filesystem::create_directory(folder_ / "song.mid");  // as "File": "." names the patch's folder
+    EXPECT_NE(refusal(kPatch).find("is a folder, not a file"), std::string::npos);
 }
 
 }  // namespace

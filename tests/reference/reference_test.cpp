@@ -93,18 +93,20 @@ TEST_F(ReferenceTest, ASilentOutputNamesTheStaticSettingsUpstreamThatSilenceIt) 
         const char* name;
         const char* modules;
         const char* connections;
-        const char* blamed;  // the end of the warning line
+        const char* blamed;  // the second warning line's end, or null: no cause named
     };
     const std::vector<Case> cases = {
         {"distortion at its defaults", R"({ "name": "dist", "module": "QZ-DIST5", "pins": { "Dist On": "on" } })", "",
-         ": \"dist.Gain\", \"dist.Level\""},
+         "instance \"dist\" (QZ-DIST5) holds \"Gain\" and \"Level\" at 0 (unwired, no event), which silences its "
+         "output"},
         {"a gain wired from a source held at 0",
          R"({ "name": "dist", "module": "QZ-DIST5", "pins": { "Level": 1 } },
             { "name": "zero", "module": "signal", "pins": { "Level": 0 } })",
-         R"(, [ "zero.Out", "dist.Gain" ])", ": \"zero.Level\""},
+         R"(, [ "zero.Out", "dist.Gain" ])",
+         "instance \"zero\" (signal) holds \"Level\" at 0 (unwired, no event), which silences its output"},
         {"nothing the host can tell",
          R"({ "name": "dist", "module": "QZ-DIST5", "pins": { "Dist On": "on", "Gain": 1, "Level": 1, "Boost in": 0 } })",
-         "", "is silent: every sample is 0"},
+         "", nullptr},
     };
     for (const Case& c : cases) {
         // A distortion beside the path, at its silent defaults, is no cause.
@@ -117,13 +119,13 @@ TEST_F(ReferenceTest, ASilentOutputNamesTheStaticSettingsUpstreamThatSilenceIt) 
             "outputs": { "wav": [ { "file": "out.wav", "pins": [ "dist.Out" ] } ] } })");
         const CommandResult result = real("render -q silent.json");
         EXPECT_EQ(result.status, 0) << c.name << "\n" << result.err;
-        ASSERT_EQ(result.errLines().size(), 1u) << c.name << "\n" << result.err;
-        const std::string line = result.errLines()[0];
-        EXPECT_EQ(line.rfind("vorlane: warning: outputs.wav \"out.wav\" is silent: every sample is 0", 0), 0u)
-            << c.name << "\n"
-            << line;
-        EXPECT_EQ(line.substr(line.size() - std::string(c.blamed).size()), c.blamed) << c.name << "\n" << line;
-        EXPECT_EQ(line.find("spare"), std::string::npos) << c.name << "\n" << line;
+        const auto lines = result.errLines();
+        ASSERT_EQ(lines.size(), c.blamed != nullptr ? 2u : 1u) << c.name << "\n" << result.err;
+        EXPECT_EQ(lines[0], "vorlane: warning: outputs.wav \"out.wav\" is silent: every sample is 0") << c.name;
+        if (c.blamed != nullptr) {
+            EXPECT_EQ(lines[1], std::string("vorlane: warning: outputs.wav \"out.wav\": ") + c.blamed) << c.name;
+        }
+        EXPECT_EQ(result.err.find("spare"), std::string::npos) << c.name << "\n" << result.err;
     }
 }
 

@@ -16,6 +16,14 @@ TEST(Router, VoiceLimitDropsTheNewNoteAndItsNoteOff) {
     EXPECT_EQ(sent, (Sents{{0, on(60)}, {1, on(62)}, {4, off(60)}, {5, on(64)}, {6, off(62, 0)}}));
 }
 
+TEST(Router, SystemExclusiveMessagesAreIgnored) {
+    Bytes long_one(200, 0x10);
+    long_one.front() = 0xF0;
+    long_one.back() = 0xF7;
+    const Sents sent = route({{"Voices", 2}}, {on(60), long_one, Bytes{0xF0, 0x7E, 0x01, 0xF7}, off(60)});
+    EXPECT_EQ(sent, (Sents{{0, on(60)}, {3, off(60)}}));
+}
+
 TEST(Router, VoicesAboveEightCountAsEight) {
     std::vector<Step> steps;
     for (int note = 60; note < 69; ++note) steps.emplace_back(on(note));

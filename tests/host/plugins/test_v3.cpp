@@ -41,6 +41,10 @@ public:
         if (audio_in_.isUpdated()) audio_out_.setStreaming(audio_in_.isStreaming());
     }
     void receiveMidi(int, const unsigned char* bytes, int size) override {
+        if (size > 3) {  // system exclusive: echoed as it came
+            midi_out_.send(bytes, size);
+            return;
+        }
         unsigned char echo[3] = {0, 0, 0};
         std::copy(bytes, bytes + std::min(size, 3), echo);
         echo[1] = static_cast<unsigned char>(echo[1] + 1);
