@@ -40,7 +40,7 @@ void runMode(FilterRegisters& registers, Coefficients& coefficients, ControlCach
             if constexpr (kRow.compares == Compare::kCutoffAndRes) changed = changed || controls.res_changed;
             if (changed) [[unlikely]] {
                 cache = {cutoff, controls.res};
-                Kernel::coefficients(c, state, ctx, clampCutoff(cutoff, kRow.clamp), controls);
+                Kernel::coefficients(c, state, ctx, clampCutoff(cutoff, kRow.clamp, ctx.bounds), controls);
             }
             f.out[i] = Kernel::sample(state, c, ctx, f.in[i], controls);
         }
