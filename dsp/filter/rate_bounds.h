@@ -6,11 +6,12 @@
 // turns back and goes negative; the filter then grows without bound. Each family's Cutoff
 // position is therefore held below the pitch at which it reaches a fixed fraction of the rate it
 // runs at. The fractions lie just above what the filter reaches at 44100 Hz, so from 44100 Hz up
-// no bound is ever reached and the output is that of the unbounded filter. Below, each family's
-// bound starts to cut the top of its Cutoff range at its own rate: LP18*, LP18d* 21700 Hz, LpCS,
-// HpCS, BpCS 20100 Hz, Mg*, Mgd* 38600 Hz, the other state-variable modes 40200 Hz, HP 41500 Hz,
-// NoRes, Hq, HqM, LoM 43000 Hz, Synthi*, Vcs3* 43100 Hz, the three-pole family 43300 Hz and
-// RsvBr 43400 Hz.
+// no bound is ever reached and the output is that of the unbounded filter (but for the high-pass
+// pole limit at the other end of the range, from about 99000 Hz, below). Under 44100 Hz each
+// family's bound starts to cut the top of its Cutoff range at its own rate: LpCS, HpCS, BpCS
+// 20100 Hz, LP18*, LP18d* 21700 Hz, Mg*, Mgd* 38600 Hz, the other state-variable modes 40200 Hz,
+// HP 41500 Hz, NoRes, Hq, HqM, LoM 43000 Hz, Synthi*, Vcs3* 43100 Hz, the three-pole family
+// 43300 Hz and RsvBr 43400 Hz.
 #include <cmath>
 
 namespace vorlane::dsp::filter {
@@ -18,9 +19,10 @@ namespace vorlane::dsp::filter {
 // Highest pitch as a fraction of the ladder's own rate (fs, or 2·fs for the oversampled modes).
 // Four-pole k = 3.516399x − 0.52505x² − 1 at x = 2f/rate = 0.55 is 0.775 (stable below x 0.628).
 inline constexpr double kFourPoleTop = 0.275;
-// The oversampled four-pole ladders are held at x = 0.43 of 2·fs (k 0.415), what Synthi*'s
-// top reaches at 44100 Hz (0.4204): Mgd*'s cubic term inside the loop turns a loud input into
-// runaway sooner the higher k is, so a lower rate must not open the ladder further than 44100 Hz does.
+// The oversampled four-pole ladders are held at x = 0.43 of 2·fs (k 0.415), just above what
+// Synthi*'s top reaches at 44100 Hz (0.4204): Mgd*'s cubic term inside the loop turns a loud
+// input into runaway sooner the higher k is, so a lower rate must not open the ladder further
+// than 44100 Hz does.
 inline constexpr double kOversampledFourPoleTop = 0.215;
 // Three-pole k = 3.2x − 0.71x² − 0.9987 at x = 0.65 is 0.781 (stable below x 0.749).
 inline constexpr double kThreePoleTop = 0.325;
@@ -32,9 +34,10 @@ inline constexpr double kStateVariableTop = 0.35;
 // The undamped sections of RsvBr (q = 1, no limit) are stable for f below 1.236; 2·sin(π·0.2) = 1.18.
 inline constexpr double kUndampedTop = 0.2;
 
-// The high-pass pole nears 1 from above at the very bottom of the Cutoff range at 192000 Hz
-// (1.0000484 at 12.5 Hz), where the stage would grow slowly; it is held just below 1. Up to
-// 96000 Hz the table stays below this (0.9999968 there), so the limit is never reached.
+// From about 99000 Hz up the high-pass pole at the very bottom of the Cutoff range rises to 1
+// and just above (1.0000484 at 12.5 Hz and 192000 Hz), where the stage would grow slowly; it is
+// held just below 1. Up to 96000 Hz the table stays below this (0.9999968 there), so the limit
+// is never reached.
 inline constexpr float kHighPassPoleLimit = 0.999999f;
 
 // Above every Cutoff clamp of the modes: no bound.

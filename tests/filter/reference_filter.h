@@ -138,7 +138,13 @@ public:
         tc_[10] = tc_[11] = above ? 0.179f : 0.18146f;
         synthi_f_ = above ? 0.918f : 0.93f;
         // The highest Cutoff position each family may reach at this rate: where its pitch reaches
-        // a fraction of the rate its ladder or section runs at (none from 44100 Hz up).
+        // a fraction of the rate its ladder or section runs at. The bounds are meant never to
+        // bind from 44100 Hz up, so there they are left out: the tests then show that they don't.
+        if (fs < 44100.0f) setRateBounds(fs);
+        reset(0.0f, 0.0f);
+    }
+
+    void setRateBounds(float fs) {
         const double rate = fs;
         auto straight = [](double f) { return std::min((std::log2(f / 440.0) + 5.152999) / 10.0, 2.0); };
         auto state = [](double f) { return std::min((std::log2(f / 440.0) + 5.0) / 10.0, 2.0); };
@@ -153,7 +159,6 @@ public:
         top_hp_ = static_cast<float>(straight(0.4 * rate));
         top_sv_ = static_cast<float>(state(0.35 * rate));
         top_undamped_ = static_cast<float>(state(0.2 * rate));
-        reset(0.0f, 0.0f);
     }
 
     int mode() const { return mode_; }
