@@ -13,7 +13,7 @@
 
 namespace vorlane::dsp::filter {
 
-// Cutoff − offset, clamped to lo … hi, then held at or below the family's bound at the present
+// Cutoff − offset, clamped to lo … hi; hi is held at or below the family's bound at the present
 // sample rate (rate_bounds.h; from 44100 Hz up the bound lies above hi and changes nothing).
 struct CutoffClamp {
     float lo = 0.0f;
@@ -22,10 +22,16 @@ struct CutoffClamp {
     float RateBounds::*top = &RateBounds::unbounded;
 };
 
-inline float clampCutoff(float cutoff, CutoffClamp clamp, const RateBounds& bounds) {
-    const float clamped = clampTo(cutoff - clamp.offset, clamp.lo, clamp.hi);
+// The clamp's hi brought down to the family's bound, found once per block: clamping to the lower
+// of hi and the bound is the same as clamping to hi and then to the bound.
+inline float topAtRate(CutoffClamp clamp, const RateBounds& bounds) {
     const float top = bounds.*clamp.top;
-    return clamped < top ? clamped : top;
+    return top < clamp.hi ? top : clamp.hi;
+}
+
+// Cutoff − offset clamped to lo … top (lo and the offset stay constants of the mode).
+constexpr float clampCutoff(float cutoff, CutoffClamp clamp, float top) {
+    return clampTo(cutoff - clamp.offset, clamp.lo, top);
 }
 
 // Which controls are compared with their caches.
