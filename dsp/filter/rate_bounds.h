@@ -56,8 +56,10 @@ struct RateBounds {
     float undamped_state_variable = kUnbounded;  // RsvBr
 };
 
-// A position as the modes use it, kept at or below kUnbounded.
+// A position as the modes use it, kept within 0 … kUnbounded: at absurdly low rates (below about
+// 70 Hz) a bound would fall below the bottom of the tables, which every clamp starts at 0.
 inline float boundedPosition(double position) {
+    if (!(position > 0.0)) return 0.0f;
     return position < static_cast<double>(kUnbounded) ? static_cast<float>(position) : kUnbounded;
 }
 
