@@ -1,7 +1,10 @@
 #include "common/float_file.h"
 
+#include <algorithm>
 #include <bit>
+#include <cmath>
 #include <cstdint>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -95,6 +98,19 @@ long readFloats(std::string_view path, float* out, long count) {
     RegularFile file(path);
     if (!file) return kNotOpened;
     return file.readFloats(out, count);
+}
+
+long firstNonFinite(RegularFile& file, long from, long count) {
+    float piece[1024];
+    for (long at = 0; at < count;) {
+        const long want = std::min(static_cast<long>(std::size(piece)), count - at);
+        const long got = file.readFloats(piece, want);
+        for (long i = std::max(from - at, 0L); i < got; ++i)
+            if (!std::isfinite(piece[i])) return at + i;
+        if (got < want) return kEndsEarly;
+        at += got;
+    }
+    return kAllFinite;
 }
 
 bool canOpenForReading(std::string_view path) { return static_cast<bool>(RegularFile(path)); }

@@ -33,6 +33,16 @@ private:
 
 inline constexpr long kNotOpened = -1;
 
+// What firstNonFinite finds when every float it looks at is a number, and when the file ends first.
+inline constexpr long kAllFinite = -1;
+inline constexpr long kEndsEarly = -2;
+
+// Reads the next `count` floats of `file` (from its present position, in small pieces) and
+// returns the index, counted from that position, of the first one at or after `from` that is a
+// NaN or an infinity; kAllFinite when there is none, kEndsEarly when the file holds fewer than
+// `count` floats. A damaged or foreign file with a valid header shows itself this way.
+long firstNonFinite(RegularFile& file, long from, long count);
+
 // Reads up to `count` floats from the start of the file at `path` into `out`. Returns the number
 // of whole floats read (what lies beyond them in `out` is left as it was), or kNotOpened when
 // `path` is not a regular file that opens.

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "common/float_file.h"
 #include "common/float_to_int.h"
 #include "common/quality.h"
 #include "common/wave_file.h"
@@ -30,8 +31,8 @@ int pinNumber(const host::Instance& loader, const char* name) {
     return truncateTo<int>(loader.pin(pin->index).value.number);
 }
 
-// One slot's wave file: present, long enough for the tables the loader copies, and of the
-// quality the loader asks for (header float 3, counted from 0).
+// One slot's wave file: present, long enough for the tables the loader copies, of the quality
+// the loader asks for (header float 3, counted from 0), and with only finite numbers in its tables.
 void checkWaveFile(const std::string& file, int quality_level, const Quality& quality) {
     std::ifstream in(file, std::ios::binary);
     if (!in) throw host::HostError("wave file \"" + file + "\" is missing");
@@ -48,6 +49,12 @@ void checkWaveFile(const std::string& file, int quality_level, const Quality& qu
     if (!in || truncateTo<int>(level) != quality_level)
         throw host::HostError("wave file \"" + file + "\" is not of quality " + std::to_string(quality_level) +
                               ", the quality its loader asks for");
+    RegularFile tables(file);
+    const long floats = kOscTablesStart + static_cast<long>(quality.osc_length) * quality.table_count;
+    const long bad = firstNonFinite(tables, kOscTablesStart, floats);
+    if (bad >= 0)
+        throw host::HostError("wave file \"" + file + "\" holds a NaN or an infinity in its tables (float " +
+                              std::to_string(bad) + "): a damaged file, which its loader does not load");
 }
 
 void checkLoader(const host::Instance& loader) {

@@ -1,6 +1,7 @@
 #pragma once
 // The ladder modes at the host's sample rate: four-pole NoRes, Hq, HqM, LoM; the three-pole
 // family LP18 … BP6b with its high-pass taps; HP.
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstddef>
@@ -37,8 +38,9 @@ inline void lookupPole(Coefficients& c, const Context& ctx, TableId pole_table, 
     c.k = lookup(ctx.table(pole_table), clamped);
     c.p = ladderGain(c.k);
 }
+// The high-pass pole held just below 1 (rate_bounds.h).
 inline void lookupHighPass(Coefficients& c, const Context& ctx, float clamped) {
-    c.k_hp = lookup(ctx.table(kOhp), clamped);
+    c.k_hp = std::min(lookup(ctx.table(kOhp), clamped), kHighPassPoleLimit);
     c.p_hp = ladderGain(c.k_hp);
 }
 

@@ -7,6 +7,7 @@
 // the sample step runs on every sample.
 #include "dsp/filter/coefficient_tables.h"
 #include "dsp/filter/constant_tables.h"
+#include "dsp/filter/rate_bounds.h"
 
 namespace vorlane::dsp::filter {
 
@@ -40,6 +41,7 @@ struct ControlCaches {
 struct Context {
     TableSet tables{};
     SaturatingConstants saturating = saturatingConstants(44100.0f);
+    RateBounds bounds = rateBounds(44100.0f);
     const float* table(TableId id) const { return tables[id]; }
 };
 

@@ -33,6 +33,7 @@ void runMode(FilterRegisters& registers, Coefficients& coefficients, ControlCach
         State state = std::get<State>(registers);
         Coefficients c = coefficients;
         ControlCaches cache = caches;
+        const float top = topAtRate(kRow.clamp, ctx.bounds);
         for (int i = 0; i < count; ++i) {
             const float cutoff = f.cutoff[i];
             const Controls controls{f.res[i], f.poles[i], f.res[i] != cache.res};
@@ -40,7 +41,7 @@ void runMode(FilterRegisters& registers, Coefficients& coefficients, ControlCach
             if constexpr (kRow.compares == Compare::kCutoffAndRes) changed = changed || controls.res_changed;
             if (changed) [[unlikely]] {
                 cache = {cutoff, controls.res};
-                Kernel::coefficients(c, state, ctx, clampCutoff(cutoff, kRow.clamp), controls);
+                Kernel::coefficients(c, state, ctx, clampCutoff(cutoff, kRow.clamp, top), controls);
             }
             f.out[i] = Kernel::sample(state, c, ctx, f.in[i], controls);
         }

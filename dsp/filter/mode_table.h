@@ -13,15 +13,25 @@
 
 namespace vorlane::dsp::filter {
 
-// Cutoff − offset, clamped to lo … hi.
+// Cutoff − offset, clamped to lo … hi; hi is held at or below the family's bound at the present
+// sample rate (rate_bounds.h; from 44100 Hz up the bound lies above hi and changes nothing).
 struct CutoffClamp {
     float lo = 0.0f;
     float hi = 0.0f;
     float offset = 0.0f;
+    float RateBounds::*top = &RateBounds::unbounded;
 };
 
-constexpr float clampCutoff(float cutoff, CutoffClamp clamp) {
-    return clampTo(cutoff - clamp.offset, clamp.lo, clamp.hi);
+// The clamp's hi brought down to the family's bound, found once per block: clamping to the lower
+// of hi and the bound is the same as clamping to hi and then to the bound.
+inline float topAtRate(CutoffClamp clamp, const RateBounds& bounds) {
+    const float top = bounds.*clamp.top;
+    return top < clamp.hi ? top : clamp.hi;
+}
+
+// Cutoff − offset clamped to lo … top (lo and the offset stay constants of the mode).
+constexpr float clampCutoff(float cutoff, CutoffClamp clamp, float top) {
+    return clampTo(cutoff - clamp.offset, clamp.lo, top);
 }
 
 // Which controls are compared with their caches.
@@ -42,10 +52,13 @@ struct ModeRow {
 template <class K>
 ModeRow(std::string_view, K, CutoffClamp, Compare) -> ModeRow<K>;
 
-inline constexpr CutoffClamp kFourPoleRange{0.0f, 0.99f};
-inline constexpr CutoffClamp kThreePoleRange{0.0f, 1.039f};
-inline constexpr CutoffClamp kSvRange{0.0f, 1.0f};
-inline constexpr CutoffClamp kSingleSvRange{0.0f, 0.9f};
+inline constexpr CutoffClamp kFourPoleRange{0.0f, 0.99f, 0.0f, &RateBounds::four_pole};
+inline constexpr CutoffClamp kThreePoleRange{0.0f, 1.039f, 0.0f, &RateBounds::three_pole};
+inline constexpr CutoffClamp kBandPassRange{0.0f, 1.039f, 0.0f, &RateBounds::three_pole_band_pass};
+inline constexpr CutoffClamp kOversampledThreePoleRange{0.0f, 1.039f, 0.0f, &RateBounds::three_pole_oversampled};
+inline constexpr CutoffClamp kHighPassRange{0.0f, 1.039f, 0.0f, &RateBounds::high_pass};
+inline constexpr CutoffClamp kSvRange{0.0f, 1.0f, 0.0f, &RateBounds::state_variable};
+inline constexpr CutoffClamp kSingleSvRange{0.0f, 0.9f, 0.0f, &RateBounds::state_variable};
 inline constexpr auto kBoth = Compare::kCutoffAndRes;
 
 // ThreePole<tap, high-pass stages, scaled by 1 − Res·0.5>.
@@ -55,20 +68,20 @@ inline constexpr std::tuple kModeRows{
     ModeRow{"Hq", Hq{}, kFourPoleRange, kBoth},
     ModeRow{"HqM", HqM{}, kFourPoleRange, kBoth},
     ModeRow{"LoM", LoM{}, kFourPoleRange, kBoth},
-    ModeRow{"Mg*", MoogLike<false>{}, {0.0f, 1.039f, 0.0009f}, kBoth},
-    ModeRow{"Mgd*", MoogLike<true>{}, {0.0f, 1.039f, 0.00395f}, kBoth},
-    ModeRow{"LP18*", ThreePoleSaturating<false>{}, kThreePoleRange, kBoth},
-    ModeRow{"LP18d*", ThreePoleSaturating<true>{}, kThreePoleRange, kBoth},
+    ModeRow{"Mg*", MoogLike<false>{}, {0.0f, 1.039f, 0.0009f, &RateBounds::four_pole_oversampled}, kBoth},
+    ModeRow{"Mgd*", MoogLike<true>{}, {0.0f, 1.039f, 0.00395f, &RateBounds::four_pole_oversampled}, kBoth},
+    ModeRow{"LP18*", ThreePoleSaturating<false>{}, kOversampledThreePoleRange, kBoth},
+    ModeRow{"LP18d*", ThreePoleSaturating<true>{}, kOversampledThreePoleRange, kBoth},
     ModeRow{"LP18", ThreePole<3, 0, false>{}, kThreePoleRange, kBoth},
-    ModeRow{"BP18a", ThreePole<3, 4, false>{}, kThreePoleRange, kBoth},
-    ModeRow{"BP18b", ThreePole<3, 3, false>{}, kThreePoleRange, kBoth},
+    ModeRow{"BP18a", ThreePole<3, 4, false>{}, kBandPassRange, kBoth},
+    ModeRow{"BP18b", ThreePole<3, 3, false>{}, kBandPassRange, kBoth},
     ModeRow{"LP12", ThreePole<2, 0, true>{}, kThreePoleRange, kBoth},
-    ModeRow{"BP12a", ThreePole<2, 4, true>{}, kThreePoleRange, kBoth},
-    ModeRow{"BP12b", ThreePole<2, 3, true>{}, kThreePoleRange, kBoth},
+    ModeRow{"BP12a", ThreePole<2, 4, true>{}, kBandPassRange, kBoth},
+    ModeRow{"BP12b", ThreePole<2, 3, true>{}, kBandPassRange, kBoth},
     ModeRow{"LP6", ThreePole<1, 0, true>{}, kThreePoleRange, kBoth},
-    ModeRow{"BP6a", ThreePole<1, 4, true>{}, kThreePoleRange, kBoth},
-    ModeRow{"BP6b", ThreePole<1, 3, true>{}, kThreePoleRange, kBoth},
-    ModeRow{"HP", HP{}, kThreePoleRange, kBoth},
+    ModeRow{"BP6a", ThreePole<1, 4, true>{}, kBandPassRange, kBoth},
+    ModeRow{"BP6b", ThreePole<1, 3, true>{}, kBandPassRange, kBoth},
+    ModeRow{"HP", HP{}, kHighPassRange, kBoth},
     ModeRow{"SvLp", SvTwoPole<SvOutput::kLow, false>{}, kSvRange, kBoth},
     ModeRow{"SvHp", SvTwoPole<SvOutput::kLow, true>{}, kSvRange, kBoth},
     ModeRow{"SvBp", SvTwoPole<SvOutput::kBand, false>{}, kSvRange, kBoth},
@@ -79,7 +92,7 @@ inline constexpr std::tuple kModeRows{
     ModeRow{"RsvLp", Rsv<SvOutput::kLow>{}, kSvRange, kBoth},
     ModeRow{"RsvHp", Rsv<SvOutput::kHigh>{}, kSvRange, kBoth},
     ModeRow{"RsvBp", Rsv<SvOutput::kBand>{}, kSvRange, kBoth},
-    ModeRow{"RsvBr", RsvBr{}, {0.0f, 0.93f}, Compare::kCutoff},
+    ModeRow{"RsvBr", RsvBr{}, {0.0f, 0.93f, 0.0f, &RateBounds::undamped_state_variable}, Compare::kCutoff},
     ModeRow{"Synthi*", Synthi<true>{}, {0.0f, 1.054f}, kBoth},
     ModeRow{"Vcs3*", Synthi<false>{}, {0.0f, 1.054f}, kBoth},
 };

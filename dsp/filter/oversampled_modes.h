@@ -107,6 +107,7 @@ struct Synthi {
     static constexpr float kLevel = kSynthi ? 1.687f : 3.38f;
     static constexpr float kToUnit = kSynthi ? 0.5927682f : 0.29585797f;
     // The largest m of in-range controls is about 1.0549; beyond 1.055 the pitch tables end.
+    // At low sample rates m is also held below the oversampled four-pole bound (rate_bounds.h).
     static constexpr float kMaxM = 1.055f;
 
     static void coefficients(Coefficients& c, State&, const Context& ctx, float d, const Controls& ctl) {
@@ -116,7 +117,7 @@ struct Synthi {
         const float a = smallLookup(k.ta, d * 10.0f);
         const float b = smallLookup(k.tb, d * 10.0f);
         const float tc = smallLookup(k.tc, d * 10.0f);
-        c.m = clampTo(a + (b - a) * ctl.poles + d, 0.0f, kMaxM);
+        c.m = std::min(clampTo(a + (b - a) * ctl.poles + d, 0.0f, kMaxM), ctx.bounds.four_pole_oversampled);
         c.k = lookup(ctx.table(kOk0x2), c.m);
         c.p = ladderGain(c.k);
         c.scale = lookup(ctx.table(kOsloHyphen1), c.m);

@@ -22,6 +22,7 @@ void FilterModule::open() {
     SEModule_base::open();
     buildTables();
     context_.saturating = dsp::filter::saturatingConstants(sampleRate());
+    context_.bounds = dsp::filter::rateBounds(sampleRate());
     reset();
     input_status_ = pinStatus(kIn);
     if (input_status_ < ST_RUN && pinValueNow(kIn) == 0.0f) {

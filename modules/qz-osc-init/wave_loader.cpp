@@ -121,8 +121,8 @@ private:
 
     // Copies the slot's wave file into its block. Anything short of a complete file of the pin's
     // quality leaves the block as it was: an unknown quality or waveform, a data path that does not
-    // open or is too short to hold "/data.qzw", a missing file, another quality in the header, or
-    // fewer floats than the quality's tables need.
+    // open or is too short to hold "/data.qzw", a missing file, another quality in the header,
+    // fewer floats than the quality's tables need, or a table sample that is not a finite number.
     bool copyWaveFile(int s) {
         Slot& slot = slots_[s];
         const auto quality = vorlane::qualityFor(wave_quality_);
@@ -146,9 +146,15 @@ private:
             if (vorlane::truncateTo<int>(slot.header[vorlane::settings::kQuality]) != wave_quality_) return false;
             if (bytes < floats * static_cast<long>(sizeof(float))) return false;
         }
+        // Tables holding a NaN or an infinity (a damaged or foreign file) fail like another quality:
+        // the oscillators would pass them on to every module after them. The same open file is
+        // looked at and then copied, so what was looked at is what is copied.
         vorlane::RegularFile whole(wave_path);
+        if (!whole || vorlane::firstNonFinite(whole, vorlane::kOscTablesStart, floats) != vorlane::kAllFinite ||
+            !whole.rewind())
+            return false;
         // A file that shrank since the size check would leave a partly written block: report it as failed.
-        return whole && whole.readFloats(slot.block, floats) == floats;
+        return whole.readFloats(slot.block, floats) == floats;
     }
 
     // Pin variables.

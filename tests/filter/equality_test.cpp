@@ -1,5 +1,6 @@
 // Every mode against the reference, sample for sample, on swept and held Cutoff, Res and
-// "SVF Poles", at both sides of the 44100 Hz boundary where the saturating modes' constants change.
+// "SVF Poles", at both sides of the 44100 Hz boundary where the saturating modes' constants change,
+// and at two low rates where the top of the Cutoff range is held below the Nyquist frequency.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -51,7 +52,7 @@ class EveryMode : public ::testing::TestWithParam<int> {};
 
 TEST_P(EveryMode, EqualsTheReferenceSampleForSample) {
     const int mode = GetParam();
-    for (double rate : {44100.0, 48000.0}) {
+    for (double rate : {8000.0, 32000.0, 44100.0, 48000.0}) {
         for (double level : {0.6, 6.0}) {
             FilterRig rig(sweptSignals(rate, level), rate, 1000);
             rig.addFilter("f", mode);

@@ -137,7 +137,28 @@ public:
         const bool above = fs > 44100.0f;
         tc_[10] = tc_[11] = above ? 0.179f : 0.18146f;
         synthi_f_ = above ? 0.918f : 0.93f;
+        // The highest Cutoff position each family may reach at this rate: where its pitch reaches
+        // a fraction of the rate its ladder or section runs at. The bounds are meant never to
+        // bind from 44100 Hz up, so there they are left out: the tests then show that they don't.
+        if (fs < 44100.0f) setRateBounds(fs);
         reset(0.0f, 0.0f);
+    }
+
+    void setRateBounds(float fs) {
+        const double rate = fs;
+        auto straight = [](double f) { return std::min((std::log2(f / 440.0) + 5.152999) / 10.0, 2.0); };
+        auto state = [](double f) { return std::min((std::log2(f / 440.0) + 5.0) / 10.0, 2.0); };
+        auto bent = [](double f) {
+            const double w = std::log2(f / 440.0) + 5.0;
+            return w >= 10.0 ? 2.0 : std::min(((w + 9.1 * 0.093) / 1.093 + 0.4) / 10.0, 2.0);
+        };
+        top_four_ = static_cast<float>(straight(0.275 * rate));
+        top_four_x2_ = static_cast<float>(straight(0.215 * 2.0 * rate));
+        top_three_ = static_cast<float>(bent(0.325 * rate));
+        top_three_x2_ = static_cast<float>(bent(0.325 * 2.0 * rate));
+        top_hp_ = static_cast<float>(straight(0.4 * rate));
+        top_sv_ = static_cast<float>(state(0.35 * rate));
+        top_undamped_ = static_cast<float>(state(0.2 * rate));
     }
 
     int mode() const { return mode_; }
@@ -198,7 +219,7 @@ private:
             case kHq:
             case kHqM:
             case kLoM:
-                c = std::clamp(cutoff, 0.0f, 0.99f);
+                c = std::min(std::clamp(cutoff, 0.0f, 0.99f), top_four_);
                 k_ = look(t_.ok0, c);
                 p_ = (k_ + 1.0f) * 0.5f;
                 if (mode_ == kHq) {
@@ -214,7 +235,7 @@ private:
                 break;
             case kMg:
             case kMgd:
-                c = std::clamp(cutoff - (mode_ == kMg ? 0.0009f : 0.00395f), 0.0f, 1.039f);
+                c = std::min(std::clamp(cutoff - (mode_ == kMg ? 0.0009f : 0.00395f), 0.0f, 1.039f), top_four_x2_);
                 k_ = look(t_.ok0_2, c);
                 p_ = (k_ + 1.0f) * 0.5f;
                 scale_ = look(t_.oslo, c);
@@ -222,7 +243,7 @@ private:
                 break;
             case kLP18Sat:
             case kLP18dSat:
-                c = std::clamp(cutoff, 0.0f, 1.039f);
+                c = std::min(std::clamp(cutoff, 0.0f, 1.039f), top_three_x2_);
                 k_ = look(t_.ok18bo, c);
                 p_ = (k_ + 1.0f) * 0.5f;
                 scale_ = look(t_.or18bo, c);
@@ -237,6 +258,7 @@ private:
                 const float cc = small(tc_, d * 10.0f);
                 m_ = a + (b - a) * poles + d;
                 if (m_ < 0.0f) m_ = 0.0f;
+                m_ = std::min(m_, top_four_x2_);
                 k_ = look(t_.ok0_2, m_);
                 p_ = (k_ + 1.0f) * 0.5f;
                 scale_ = look(t_.oslo1_hyphen, m_);
@@ -244,19 +266,21 @@ private:
                 break;
             }
             case kHP:
-                c = std::clamp(cutoff, 0.0f, 1.039f);
-                khp_ = look(t_.ohp, c);
+                c = std::min(std::clamp(cutoff, 0.0f, 1.039f), top_hp_);
+                khp_ = std::min(look(t_.ohp, c), 0.999999f);
                 php_ = (khp_ + 1.0f) * 0.5f;
                 break;
             default:
                 if (mode_ >= kLP18 && mode_ <= kBP6b) {
-                    c = std::clamp(cutoff, 0.0f, 1.039f);
+                    const bool band_pass = mode_ != kLP18 && mode_ != kLP12 && mode_ != kLP6;
+                    c = std::min(std::clamp(cutoff, 0.0f, 1.039f),
+                                 band_pass ? std::min(top_three_, top_hp_) : top_three_);
                     k_ = look(t_.ok18b, c);
                     p_ = (k_ + 1.0f) * 0.5f;
                     scale_ = look(t_.or18b, c);
                     fb_ = res * 0.171f * scale_;
-                    if (mode_ != kLP18 && mode_ != kLP12 && mode_ != kLP6) {
-                        khp_ = look(t_.ohp, c);
+                    if (band_pass) {
+                        khp_ = std::min(look(t_.ohp, c), 0.999999f);
                         php_ = (khp_ + 1.0f) * 0.5f;
                     }
                 } else {
@@ -270,7 +294,8 @@ private:
         float hi = 1.0f;
         if (mode_ == kLpCS || mode_ == kHpCS || mode_ == kBpCS) hi = 0.9f;
         if (mode_ == kRsvBr) hi = 0.93f;
-        const float f = look(t_.sv_volt, std::clamp(cutoff, 0.0f, hi));
+        const float f =
+            look(t_.sv_volt, std::min(std::clamp(cutoff, 0.0f, hi), mode_ == kRsvBr ? top_undamped_ : top_sv_));
         switch (mode_) {
             case kSvLp:
             case kSvBp:
@@ -522,6 +547,8 @@ private:
     std::vector<float> gain_a_{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0.75f, 0.5f, 0.25f, 0.125f, 0.125f};
     std::vector<float> gain_b_{1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1.5f, 2, 2};
     float synthi_f_ = 0.93f;
+    float top_four_ = 2.0f, top_four_x2_ = 2.0f, top_three_ = 2.0f, top_three_x2_ = 2.0f, top_hp_ = 2.0f;
+    float top_sv_ = 2.0f, top_undamped_ = 2.0f;
 
     float cutoff_cache_ = 0.0f, res_cache_ = 0.0f;
     float k_ = 0.0f, p_ = 0.0f, scale_ = 0.0f, fb_ = 0.0f, khp_ = 0.0f, php_ = 0.0f;

@@ -2,12 +2,13 @@
 // as `vorlane render` plays it; a switch while notes sound hands over with the stated
 // crossfade, and no run or response allocates, frees, locks or opens a file; a patch that
 // cannot play is refused with one log message while the old one plays on; a saved state moved
-// elsewhere plays the same; the macros reach their pins; and a synth whose waves are missing or
-// broken refuses to instantiate, naming the file.
+// elsewhere plays the same; the macros reach their pins; and a synth whose waves are missing,
+// cut short or damaged refuses to instantiate, naming the file and what is wrong with it.
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <nlohmann/json.hpp>
 
 #include "host/engine/audio_thread_watch.h"
@@ -393,17 +394,21 @@ TEST_F(PlayerTest, TheEffectVariantFeedsItsInputsToThePatch) {
     expectQuietAudioThread();
 }
 
+enum class Harm { kRemoved, kCut, kNanInATable };
+
 struct Damage {
     const char* name;
     const char* file;  // in the bundle's waves/
-    bool cut;          // cut short rather than removed
+    Harm harm;
+    const char* said;  // what the message says of it
 };
 
 TEST_F(PlayerTest, ASynthWhoseWavesAreMissingOrBrokenRefusesToInstantiate) {
     const Damage cases[] = {
-        {"no data file", "data.qzw", false},
-        {"a missing wave", "osc-med/osc-sqr-42.qzw", false},
-        {"a wave cut short", "osc-med/osc-sine-255.qzw", true},
+        {"no data file", "data.qzw", Harm::kRemoved, "names no data file"},
+        {"a missing wave", "osc-med/osc-sqr-42.qzw", Harm::kRemoved, "is missing"},
+        {"a wave cut short", "osc-med/osc-sine-255.qzw", Harm::kCut, "is cut short"},
+        {"a NaN in a wave's table", "osc-med/osc-sine-255.qzw", Harm::kNanInATable, "holds a NaN or an infinity"},
     };
     for (const Damage& damage : cases) {
         SCOPED_TRACE(damage.name);
@@ -411,10 +416,17 @@ TEST_F(PlayerTest, ASynthWhoseWavesAreMissingOrBrokenRefusesToInstantiate) {
         fs::create_directories(copy.parent_path());
         fs::copy(VORLANE_LV2_BUNDLE, copy, fs::copy_options::recursive);
         const fs::path file = copy / "waves" / damage.file;
-        if (damage.cut)
-            fs::resize_file(file, fs::file_size(file) / 2);
-        else
-            fs::remove(file);
+        switch (damage.harm) {
+            case Harm::kRemoved: fs::remove(file); break;
+            case Harm::kCut: fs::resize_file(file, fs::file_size(file) / 2); break;
+            case Harm::kNanInATable: {
+                std::fstream wave(file, std::ios::in | std::ios::out | std::ios::binary);
+                const float nan = std::numeric_limits<float>::quiet_NaN();
+                wave.seekp((4360 + 5000) * 4);
+                wave.write(reinterpret_cast<const char*>(&nan), sizeof nan);
+                break;
+            }
+        }
         LilvWorld* world = lilv_world_new();
         LilvNode* bundle = lilv_new_file_uri(world, nullptr, (copy.string() + "/").c_str());
         lilv_world_load_bundle(world, bundle);
@@ -429,6 +441,7 @@ TEST_F(PlayerTest, ASynthWhoseWavesAreMissingOrBrokenRefusesToInstantiate) {
         EXPECT_EQ(messages.front().rfind("error: vorlane.lv2: synth: ", 0), 0u) << messages.front();
         EXPECT_NE(messages.front().find(fs::path(damage.file).filename().string()), std::string::npos)
             << messages.front();
+        EXPECT_NE(messages.front().find(damage.said), std::string::npos) << messages.front();
         lilv_node_free(uri);
         lilv_node_free(bundle);
         lilv_world_free(world);

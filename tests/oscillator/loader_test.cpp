@@ -4,7 +4,11 @@
 
 #include <sys/stat.h>
 
+#include <cmath>
+#include <cstring>
 #include <filesystem>
+#include <limits>
+#include <vector>
 
 #include "tests/oscillator/osc_rig.h"
 
@@ -15,6 +19,7 @@ using vorlane::test::oscillator::DataFolder;
 using vorlane::test::oscillator::kNotLoaded;
 
 constexpr int kTables = 4360;
+constexpr long kMedFloats = 4360 + 2048L * 60;
 
 vorlane::test::oscillator::TableFill constant(float value) {
     return [value](int, int) { return value; };
@@ -90,8 +95,6 @@ TEST_P(WaveLoaderFailure, ReportsNotLoadedAndLeavesTheBlockUntouched) {
     EXPECT_EQ(block[kTables + 2048 * 60 - 1], 3.0f) << c.what;
 }
 
-const long kMedFloats = 4360 + 2048L * 60;
-
 INSTANTIATE_TEST_SUITE_P(
     Cases, WaveLoaderFailure,
     ::testing::Values(FailureCase{"header quality differs from the pin", 2, 2, 5, {3, -1}, nullptr},
@@ -132,6 +135,60 @@ TEST(WaveLoader, AFifoIsAFailedLoad) {
         for (int slot = 1; slot <= 3; ++slot) EXPECT_EQ(rig.test(slot), kNotLoaded) << data_file << ", slot " << slot;
         EXPECT_EQ(rig.block("QZOSC2a-wav")[kTables], 3.0f);
     }
+}
+
+// A table holding a NaN or an infinity (a damaged or foreign file with a valid header) fails like
+// a file of another quality, wherever in the tables it sits; the header and reference sine are
+// not looked at.
+TEST(WaveLoader, ATableHoldingANanOrAnInfinityIsAFailedLoad) {
+    constexpr float kNan = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    const struct {
+        float bad;
+        int table, sample;
+    } cases[] = {{kNan, 59, 2047}, {kInf, 0, 0}, {-kInf, 30, 1000}};
+    for (const auto& c : cases) {
+        LoaderRig rig;
+        rig.data.write(2, 0, 0, constant(3.0f));
+        rig.data.write(2, 2, 5, [&c](int k, int i) { return k == c.table && i == c.sample ? c.bad : 8.0f; });
+        rig.addLoader(2, 0, 0);
+        rig.host.run(64);
+        ASSERT_EQ(rig.test(1), 1.0f);
+        for (const char* pin : {"ld.Waveform 1", "ld.Waveform 2", "ld.Sub"}) rig.host.set(pin, 2);
+        for (const char* pin : {"ld.Wave Number 1", "ld.Wave Number 2", "ld.Sub Number"}) rig.host.set(pin, 5);
+        rig.host.run(64);
+        for (int slot = 1; slot <= 3; ++slot) EXPECT_EQ(rig.test(slot), kNotLoaded) << c.bad << ", slot " << slot;
+        const float* block = rig.block("QZOSC2a-wav");
+        for (long i = kTables; i < kMedFloats; ++i)
+            ASSERT_EQ(block[i], 3.0f) << c.bad << ": the block changed at float " << i;
+    }
+}
+
+// An oscillator playing from a loader given a damaged file stays silent, never NaN; a
+// well-formed file is copied float for float.
+TEST(WaveLoader, AnOscillatorFedFromADamagedFileWritesNoNan) {
+    vorlane::test::oscillator::OscRig rig(
+        false, 44100, 2,
+        [](int k, int i) {
+            return k == 7 && i == 3 ? std::numeric_limits<float>::quiet_NaN() : static_cast<float>(i % 64) / 64.0f;
+        },
+        0.5);
+    rig.wireGains();
+    rig.host.run(4096);
+    EXPECT_EQ(rig.host.value("ld.Test1").number, static_cast<double>(kNotLoaded));
+    for (const char* pin : {"Mix out", "Wide out", "Sync out", "Delta out"})
+        for (float v : rig.out(pin)) ASSERT_TRUE(std::isfinite(v)) << pin;
+}
+
+TEST(WaveLoader, AWellFormedFileIsCopiedFloatForFloat) {
+    LoaderRig rig;
+    const auto path = rig.data.write(2, 2, 5, [](int k, int i) { return static_cast<float>(k) - 0.001f * i; });
+    rig.addLoader(2, 2, 5);
+    rig.host.run(64);
+    ASSERT_EQ(rig.test(1), 1.0f);
+    const std::vector<float> file = vorlane::test::readFloatFile(path);
+    ASSERT_GE(file.size(), static_cast<std::size_t>(kMedFloats));
+    EXPECT_EQ(std::memcmp(rig.block("QZOSC2a-wav"), file.data(), kMedFloats * sizeof(float)), 0);
 }
 
 TEST(WaveLoader, AFileWithItsClosingZerosMissingStillLoads) {
