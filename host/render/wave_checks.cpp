@@ -165,6 +165,11 @@ std::string slotProblem(const std::string& data_folder, int quality, int wavefor
     if (size < needed * static_cast<long>(sizeof(float)))
         return "\"" + path + "\" holds " + std::to_string(size / static_cast<long>(sizeof(float))) +
                " floats, fewer than the " + std::to_string(needed) + " its quality needs";
+    RegularFile again(path);
+    const long bad = firstNonFinite(again, kOscTablesStart, needed);
+    if (bad >= 0)
+        return "\"" + path + "\" holds a NaN or an infinity in its tables (float " + std::to_string(bad) +
+               "): a damaged file, which the loader does not load";
     return "";
 }
 

@@ -2,6 +2,7 @@
 // silence from both modules. `vorlane render` and `validate` name each cause: the instance, the
 // file looked for and what differed. Run through the command with the real plug-ins.
 #include <filesystem>
+#include <limits>
 
 #include "command_fixture.h"
 #include "tests/support/wave_set.h"
@@ -48,6 +49,9 @@ TEST_F(WaveWarningTest, AMatchingPairWithEveryFileSaysNothing) {
 TEST_F(WaveWarningTest, EachCauseOfAMissingWaveIsNamed) {
     const std::string data = waves_.dataFolder().string();
     waves_.writeWave({.quality = 1, .type = 3, .number = 5, .header_quality = 2.0f});
+    waves_.writeWave({.quality = 1, .type = 4, .number = 3, .sample = [](int table, int i) {
+                          return table == 2 && i == 10 ? std::numeric_limits<float>::quiet_NaN() : 0.25f;
+                      }});
     struct Case {
         const char* name;
         std::string patch;
@@ -69,6 +73,11 @@ TEST_F(WaveWarningTest, EachCauseOfAMissingWaveIsNamed) {
          {"wave 1 (\"Waveform 1\" sqr (3), \"Wave Number 1\" 5, \"Wave Quality\" LOW (1)) did not load, so it is "
           "silent: \"" +
           data + "/osc-low/osc-sqr-5.qzw\" says quality 2 in its header, not 1"}},
+        {"tables damaged",
+         patch(R"(, "Waveform 1": "free", "Wave Number 1": 3)", ""),
+         {"wave 1 (\"Waveform 1\" free (4), \"Wave Number 1\" 3, \"Wave Quality\" LOW (1)) did not load, so it is "
+          "silent: \"" +
+          data + "/osc-low/osc-free-3.qzw\" holds a NaN or an infinity in its tables (float "}},
         {"data file missing",
          patch(R"(, "Datas Path": "elsewhere/data.qzw")", ""),
          {"instance \"ld\" (INIT QZ Oscillator 2): \"Datas Path\" \"" + (folder_ / "elsewhere/data.qzw").string() +
