@@ -122,8 +122,8 @@ void printModuleInfo(std::ostream& out, const ModuleInfo& info) {
                "5 V = 440 Hz\n";
     if (hasKind(info, PinKind::kInteger)) out << "integer: a patch takes a whole number\n";
     if (hasKind(info, PinKind::kMidi))
-        out << "MIDI: a patch event carries one message, 1 to 3 bytes with the status byte first ([144, 60, 100]); "
-               "the log shows it as hex bytes\n";
+        out << "MIDI: a patch event carries one message, 1 to 3 bytes with the status byte first ([144, 60, 100]), "
+               "or system exclusive, 240 ... 247; the log shows it as hex bytes\n";
     if (hasKind(info, PinKind::kBlob))
         out << "blob: a patch takes a list of bytes ([1, 2, 3]); the log shows hex bytes\n";
 }
