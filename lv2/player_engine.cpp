@@ -42,7 +42,7 @@ PlayerEngine::PlayerEngine(const std::filesystem::path& file, const PlayerSettin
                 for (const std::string& input : side == 0 ? player.left_in : player.right_in)
                     host_->connect(std::string(kInputs) + "." + kInputNames[side], input);
         }
-        if (!player.midi_in.empty()) midi_in_ = pinAt(*host_, player.midi_in);
+        for (const std::string& input : player.midi_in) midi_in_.push_back(pinAt(*host_, input));
         for (const std::string& output : player.left) left_.push_back(pinAt(*host_, output));
         for (const std::string& output : player.right) right_.push_back(pinAt(*host_, output));
         macro_slot_.fill(-1);
@@ -75,12 +75,13 @@ PlayerEngine::~PlayerEngine() {
 }
 
 void PlayerEngine::postMidi(const uint8_t* bytes, uint32_t size, int64_t frame) {
-    if (midi_in_.first == nullptr) return;
-    host::PinEvent message;
-    message.clock = host_->engine().clock() + frame;
-    message.pin = midi_in_.second;
-    message.value.bytes.assign(std::span(bytes, size));
-    midi_in_.first->post(std::move(message));
+    for (const auto& [instance, pin] : midi_in_) {
+        host::PinEvent message;
+        message.clock = host_->engine().clock() + frame;
+        message.pin = pin;
+        message.value.bytes.assign(std::span(bytes, size));
+        instance->post(std::move(message));
+    }
 }
 
 void PlayerEngine::updateMacros(const std::array<const float*, kMacroCount>& ports, bool force) {

@@ -55,7 +55,7 @@ private:
 
     std::string path_;
     std::unique_ptr<host::Host> host_;
-    PinAt midi_in_{nullptr, 0};
+    std::vector<PinAt> midi_in_;
     std::vector<PinAt> left_;
     std::vector<PinAt> right_;
     PortSource* source_ = nullptr;  // the LV2 audio inputs, when the patch takes any

@@ -80,7 +80,13 @@ void readLv2(const json& document, PlayerPatch& player) {
         throw host::HostError(
             "no \"lv2\" object: it names the MIDI input and the outputs an LV2 host plays (lv2/README.md)");
     const json& lv2 = document["lv2"];
-    if (lv2.contains("midi_in")) player.midi_in = text(lv2["midi_in"], "lv2.midi_in");
+    if (lv2.contains("midi_in")) {
+        const json& midi_in = lv2["midi_in"];
+        if (midi_in.is_array())
+            for (const json& input : midi_in) player.midi_in.push_back(text(input, "lv2.midi_in"));
+        else
+            player.midi_in.push_back(text(midi_in, "lv2.midi_in"));
+    }
     player.left = pinList(need(lv2, "left", "lv2"), "lv2.left");
     player.right = pinList(need(lv2, "right", "lv2"), "lv2.right");
     if (lv2.contains("inputs")) {
@@ -140,10 +146,10 @@ void checkPlayerPatch(const PlayerPatch& player, host::Host& host) {
     const auto expect = [](bool condition, const std::string& what) {
         if (!condition) throw host::HostError(what);
     };
-    if (!player.midi_in.empty()) {
-        const host::PinRef midi = host.pin(player.midi_in);
+    for (const std::string& input : player.midi_in) {
+        const host::PinRef midi = host.pin(input);
         expect(midi.info->kind == host::PinKind::kMidi && midi.info->direction == host::Direction::kIn,
-               "lv2.midi_in \"" + player.midi_in + "\" is not a MIDI input");
+               "lv2.midi_in \"" + input + "\" is not a MIDI input");
     }
     for (const auto* side : {&player.left, &player.right})
         for (const std::string& output : *side) {

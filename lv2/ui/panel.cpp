@@ -178,17 +178,24 @@ void Panel::setScale(double scale) {
     dropCaches();
 }
 
-// Layout: a header line, a row of knobs, and below them the scope, the wave displays stacked
-// and the filter's response, side by side.
+// Layout: a header line, rows of knobs (at most kKnobsPerRow each, so that knobs stay large),
+// and below them the scope, the wave displays stacked and the filter's response, side by side.
+constexpr std::size_t kKnobsPerRow = 9;
+
+std::size_t knobRows(std::size_t controls) {
+    return std::max<std::size_t>(1, (controls + kKnobsPerRow - 1) / kKnobsPerRow);
+}
+
 KnobGeometry Panel::knob(std::size_t control) const {
     const double s = scale_;
     const double margin = 8 * s;
-    const double row_top = 30 * s;
     const double row_height = 104 * s;
-    const double count = static_cast<double>(std::max<std::size_t>(ports_.controls.size(), 1));
+    const double row_top = 30 * s + row_height * static_cast<double>(control / kKnobsPerRow);
+    const std::size_t per_row = std::min(kKnobsPerRow, ports_.controls.size());
+    const double count = static_cast<double>(std::max<std::size_t>(per_row, 1));
     const double cell_width = std::min(96 * s, (width_ - 2 * margin) / count);
     KnobGeometry g;
-    g.cell = {margin + cell_width * static_cast<double>(control), row_top, cell_width, row_height};
+    g.cell = {margin + cell_width * static_cast<double>(control % kKnobsPerRow), row_top, cell_width, row_height};
     g.radius = std::max(4.0, std::min(cell_width * 0.5 - 8 * s, 28 * s));
     g.cx = g.cell.x + cell_width / 2;
     g.cy = row_top + 20 * s + g.radius + 4 * s;
@@ -200,10 +207,10 @@ namespace {
 struct Lower {
     double top, height, scope_width, wave_width, response_width, margin;
 };
-Lower lowerArea(int width, int height, double s) {
+Lower lowerArea(int width, int height, double s, std::size_t rows) {
     Lower l{};
     l.margin = 8 * s;
-    l.top = 30 * s + 104 * s + l.margin;
+    l.top = 30 * s + 104 * s * static_cast<double>(rows) + l.margin;
     l.height = std::max(10.0, height - l.top - l.margin);
     const double free = std::max(30.0, width - 4 * l.margin);
     l.scope_width = free * 0.42;
@@ -214,19 +221,19 @@ Lower lowerArea(int width, int height, double s) {
 }  // namespace
 
 Rect Panel::scopeArea() const {
-    const Lower l = lowerArea(width_, height_, scale_);
+    const Lower l = lowerArea(width_, height_, scale_, knobRows(ports_.controls.size()));
     return {l.margin, l.top, l.scope_width, l.height};
 }
 
 Rect Panel::waveArea(std::size_t wave) const {
-    const Lower l = lowerArea(width_, height_, scale_);
+    const Lower l = lowerArea(width_, height_, scale_, knobRows(ports_.controls.size()));
     const double count = static_cast<double>(std::max<std::size_t>(waveCount(), 1));
     const double each = (l.height - (count - 1) * l.margin) / count;
     return {2 * l.margin + l.scope_width, l.top + static_cast<double>(wave) * (each + l.margin), l.wave_width, each};
 }
 
 Rect Panel::responseArea() const {
-    const Lower l = lowerArea(width_, height_, scale_);
+    const Lower l = lowerArea(width_, height_, scale_, knobRows(ports_.controls.size()));
     return {3 * l.margin + l.scope_width + l.wave_width, l.top, l.response_width, l.height};
 }
 

@@ -57,9 +57,10 @@ TEST(Synth, PlaysAMidiSequenceAsVorlaneRenderPlaysTheBundledPatch) {
         patch["duration"] = static_cast<double>(samples) / c.rate;
         nlohmann::json events = nlohmann::json::array();
         for (const Message& m : messages)
-            events.push_back({{"time", static_cast<double>(m.at) / c.rate},
-                              {"pin", "router.MIDI In"},
-                              {"value", nlohmann::json::array({m.bytes[0], m.bytes[1], m.bytes[2]})}});
+            for (const nlohmann::json& input : patch["lv2"]["midi_in"])
+                events.push_back({{"time", static_cast<double>(m.at) / c.rate},
+                                  {"pin", input},
+                                  {"value", nlohmann::json::array({m.bytes[0], m.bytes[1], m.bytes[2]})}});
         const double change_time = static_cast<double>(change_block * c.block) / c.rate;
         for (const nlohmann::json& pin : patch["lv2"]["controls"][0]["pins"])
             events.push_back({{"time", change_time}, {"pin", pin}, {"value", patchValue(4.5f, true)}});

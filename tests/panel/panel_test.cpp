@@ -19,8 +19,11 @@ TEST(PanelPorts, ComeFromThePluginsDescription) {
     EXPECT_EQ(ports.plugin_name, "Vorlane Synth");
     std::vector<std::string> symbols;
     for (const auto& port : ports.controls) symbols.push_back(port.symbol);
-    EXPECT_EQ(symbols, (std::vector<std::string>{"cutoff", "resonance", "filter_mode", "drive", "level", "wave"}));
-    EXPECT_EQ(ports.notify_port, 9u);
+    EXPECT_EQ(symbols, (std::vector<std::string>{"cutoff", "resonance", "filter_mode", "drive", "level", "wave",
+                                                 "attack", "decay", "sustain", "release", "velocity_level",
+                                                 "velocity_cutoff", "key_tracking", "bend_range", "wheel_vibrato",
+                                                 "wheel_cutoff", "master", "sound"}));
+    EXPECT_EQ(ports.notify_port, 21u);
     const auto& cutoff = ports.controls[rig.control("cutoff")];
     EXPECT_EQ(cutoff.index, 3u);
     EXPECT_EQ(cutoff.text(4.5f), "4.50 V");

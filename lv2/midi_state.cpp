@@ -1,0 +1,28 @@
+#include "lv2/midi_state.h"
+
+namespace vorlane::lv2 {
+
+void MidiState::note(const uint8_t* bytes, uint32_t size) {
+    if (size < 2 || bytes[0] < 0x80 || bytes[0] >= 0xF0) return;
+    Channel& state = channels_[bytes[0] & 0x0F];
+    const int type = bytes[0] & 0xF0;
+    const uint8_t first = bytes[1] & 0x7F;
+    const uint8_t second = size > 2 ? bytes[2] & 0x7F : 0;
+    switch (type) {
+        case 0x80: state.velocity[first] = 0; break;
+        case 0x90: state.velocity[first] = second; break;  // velocity 0 is a note-off
+        case 0xE0: state.bend = first | (second << 7); break;
+        case 0xB0:
+            if (first == 123) state.velocity.fill(0);  // All Notes Off
+            if (first == 121) {                        // Reset All Controllers
+                state.controllers.fill(-1);
+                state.bend = kBendRest;
+            }
+            for (std::size_t c = 0; c < kControllers.size(); ++c)
+                if (kControllers[c] == first) state.controllers[c] = second;
+            break;
+        default: break;
+    }
+}
+
+}  // namespace vorlane::lv2
