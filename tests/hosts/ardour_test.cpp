@@ -332,7 +332,7 @@ TEST(ArdourHeadless, AppliesAnLv2PresetItFindsByUri) {
                                           "  lv2:appliesTo <urn:vorlane:lv2:synth> ;\n"
                                           "  rdfs:label \"Dark and quiet\" ;\n"
                                           "  lv2:port [ lv2:symbol \"cutoff\" ; pset:value 4.0 ] ,\n"
-                                          "           [ lv2:symbol \"level\" ; pset:value 0.0625 ] .\n";
+                                          "           [ lv2:symbol \"level\" ; pset:value -6.0206 ] .\n";
     expectPresetApplied("urn:vorlane:test:preset:dark", presets.path().string());
 }
 
