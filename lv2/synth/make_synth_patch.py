@@ -40,7 +40,7 @@ def volts_of_hertz(hertz):
     return 5.0 + math.log2(single(hertz) / 440.0)
 
 
-CUTOFF_VOLTS = 6.5
+CUTOFF_HZ = 1244.5079  # 6.5 V (to the float): the cutoff a patch gives as "6.5 V"
 RESONANCE = 0.25
 FILTER_MODE = 12  # LP12
 DRIVE = 0.5
@@ -74,7 +74,7 @@ voice = {
         {"name": "pitch", "module": "QZ-4-ALLMOD", "pins": {"1": 1.0, "2": 1.0, "On": 1}},
         # The cutoff: Cutoff + key tracking x (pitch - A4) + velocity x amount + wheel x amount.
         {"name": "cut", "module": "QZ-5-ALLMOD",
-         "pins": {"In 1": f"{CUTOFF_VOLTS} V", "1": 1.0, "2": 0.0, "3": 0.0, "4": 0.0,
+         "pins": {"In 1": volts_of_hertz(CUTOFF_HZ) * 0.1, "1": 1.0, "2": 0.0, "3": 0.0, "4": 0.0,
                   "In 5": -0.5, "5": 0.0, "On": 1}},
         {"name": "osc", "module": "QZ Oscillator 2 nosync",
          "pins": {"Wave Quality": "MED", "Wide mod": "2.5 V", "Mix wav": f"{WAVE_VOLTS} V"}},
@@ -120,7 +120,7 @@ def control(symbol, name, pins, unit, minimum, maximum, default):
 
 
 controls = [
-    control("cutoff", "Cutoff", every("cut", "In 1"), "V", 0.0, 10.5, CUTOFF_VOLTS),
+    control("cutoff", "Cutoff", every("cut", "In 1"), "Hz", 13.75, 19912.127, CUTOFF_HZ),
     control("resonance", "Resonance", every("flt", "Res"), "coef", 0.0, 1.0, RESONANCE),
     {"symbol": "filter_mode", "name": "Filter Mode", "pins": every("flt", "Mode"), "default": FILTER_MODE},
     control("drive", "Drive", every("dist", "Distortion"), "coef", 0.0, 1.0, DRIVE),
@@ -155,29 +155,29 @@ def preset(label, sound, **values):
 
 # Every preset sets every control; what it leaves out keeps the control's default.
 presets = [
-    preset("Bass", "Bass", cutoff=5.447, resonance=0.3, drive=0.4, attack=0.002, decay=0.25, sustain=0.5,
+    preset("Bass", "Bass", cutoff=600.0, resonance=0.3, drive=0.4, attack=0.002, decay=0.25, sustain=0.5,
            release=0.08, velocity_cutoff=1.0, key_tracking=0.5),
-    preset("Lead", "Lead", cutoff=7.506, resonance=0.35, drive=0.6, attack=0.005, decay=0.2, sustain=0.8,
+    preset("Lead", "Lead", cutoff=2500.0, resonance=0.35, drive=0.6, attack=0.005, decay=0.2, sustain=0.8,
            release=0.15, wheel_vibrato=1.0, key_tracking=0.5, level=-3.0),
-    preset("Pad", "Pad", cutoff=6.769, resonance=0.15, drive=0.2, attack=0.6, decay=1.0, sustain=0.8,
+    preset("Pad", "Pad", cutoff=1500.0, resonance=0.15, drive=0.2, attack=0.6, decay=1.0, sustain=0.8,
            release=1.5, velocity_level=0.3, wheel_cutoff=2.0),
-    preset("Pluck", "Pluck", cutoff=7.769, resonance=0.2, drive=0.3, attack=0.001, decay=0.35, sustain=0.0,
+    preset("Pluck", "Pluck", cutoff=3000.0, resonance=0.2, drive=0.3, attack=0.001, decay=0.35, sustain=0.0,
            release=0.3, velocity_cutoff=2.0, key_tracking=1.0),
-    preset("Organ", "Organ", cutoff=8.769, resonance=0.0, drive=0.2, attack=0.003, decay=0.05, sustain=1.0,
+    preset("Organ", "Organ", cutoff=6000.0, resonance=0.0, drive=0.2, attack=0.003, decay=0.05, sustain=1.0,
            release=0.05, velocity_level=0.0, wheel_vibrato=0.6, level=-3.0),
-    preset("Bell", "Bell", cutoff=9.184, resonance=0.1, drive=0.1, attack=0.001, decay=1.5, sustain=0.0,
+    preset("Bell", "Bell", cutoff=8000.0, resonance=0.1, drive=0.1, attack=0.001, decay=1.5, sustain=0.0,
            release=1.5, key_tracking=1.0),
-    preset("Strings", "Strings", cutoff=7.992, resonance=0.1, drive=0.2, attack=0.25, decay=0.5, sustain=0.85,
+    preset("Strings", "Strings", cutoff=3500.0, resonance=0.1, drive=0.2, attack=0.25, decay=0.5, sustain=0.85,
            release=0.6, velocity_level=0.4, wheel_vibrato=0.8, level=-3.0),
-    preset("Brass", "Brass", cutoff=6.447, resonance=0.25, drive=0.5, attack=0.04, decay=0.3, sustain=0.7,
+    preset("Brass", "Brass", cutoff=1200.0, resonance=0.25, drive=0.5, attack=0.04, decay=0.3, sustain=0.7,
            release=0.2, velocity_cutoff=1.5, wheel_cutoff=1.5, level=-3.0),
-    preset("Flute", "Flute", cutoff=8.506, resonance=0.05, drive=0.1, attack=0.06, decay=0.2, sustain=0.9,
+    preset("Flute", "Flute", cutoff=5000.0, resonance=0.05, drive=0.1, attack=0.06, decay=0.2, sustain=0.9,
            release=0.2, wheel_vibrato=1.0),
-    preset("Clav", "Clav", cutoff=8.184, resonance=0.3, drive=0.5, attack=0.001, decay=0.25, sustain=0.2,
+    preset("Clav", "Clav", cutoff=4000.0, resonance=0.3, drive=0.5, attack=0.001, decay=0.25, sustain=0.2,
            release=0.05, velocity_level=0.8, velocity_cutoff=1.5, key_tracking=0.5),
-    preset("Choir", "Choir", cutoff=7.506, resonance=0.1, drive=0.1, attack=0.4, decay=0.8, sustain=0.9,
+    preset("Choir", "Choir", cutoff=2500.0, resonance=0.1, drive=0.1, attack=0.4, decay=0.8, sustain=0.9,
            release=1.0, velocity_level=0.3, wheel_vibrato=0.5),
-    preset("Sub Bass", "Sub Bass", cutoff=4.862, resonance=0.1, drive=0.2, attack=0.003, decay=0.3, sustain=0.9,
+    preset("Sub Bass", "Sub Bass", cutoff=400.0, resonance=0.1, drive=0.2, attack=0.003, decay=0.3, sustain=0.9,
            release=0.1, velocity_level=0.3),
 ]
 

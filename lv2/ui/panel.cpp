@@ -52,12 +52,22 @@ std::optional<std::size_t> findControl(const PanelPorts& ports, std::initializer
 }
 
 double fractionOf(const PanelPort& port, float value) {
+    if (port.logarithmic) {
+        const auto low = static_cast<double>(port.minimum);
+        const double ratio = std::log(static_cast<double>(port.maximum) / low);
+        return std::clamp(std::log(static_cast<double>(port.fit(value)) / low) / ratio, 0.0, 1.0);
+    }
     const double low = port.minimum;
     const double span = static_cast<double>(port.maximum) - low;
     return span > 0 ? std::clamp((static_cast<double>(value) - low) / span, 0.0, 1.0) : 0.0;
 }
 
 float valueAt(const PanelPort& port, double fraction) {
+    if (port.logarithmic) {
+        const auto low = static_cast<double>(port.minimum);
+        const double ratio = static_cast<double>(port.maximum) / low;
+        return port.fit(static_cast<float>(low * std::pow(ratio, std::clamp(fraction, 0.0, 1.0))));
+    }
     const double low = port.minimum;
     const double high = port.maximum;
     return port.fit(static_cast<float>(low + std::clamp(fraction, 0.0, 1.0) * (high - low)));
@@ -140,10 +150,16 @@ void Panel::setInstrumentError(std::string error) {
     dirty_ = true;
 }
 
+float Panel::cutoffVolts() const {
+    const float value = values_[*cutoff_];
+    if (ports_.controls[*cutoff_].unit != "Hz" || !(value > 0.0f)) return value;
+    return static_cast<float>(5.0 + std::log2(static_cast<double>(value) / 440.0));
+}
+
 void Panel::requestResponse() {
     if (!cutoff_) return;
     FilterSetting setting;
-    setting.cutoff_volts = values_[*cutoff_];
+    setting.cutoff_volts = cutoffVolts();
     if (resonance_) setting.resonance = values_[*resonance_];
     if (mode_) setting.mode = static_cast<int>(values_[*mode_]);
     response_.request(setting);
@@ -412,7 +428,7 @@ void Panel::drawResponse(cairo_t* cr) {
         text(cr, area.x + 4 * s, area.y + 13 * s, "Filter: none", 11 * s, kDim);
         return;
     }
-    const float volts = values_[*cutoff_];
+    const float volts = cutoffVolts();
     char title[96];
     std::snprintf(title, sizeof title, "Filter %s  %.0f Hz",
                   mode_ ? ports_.controls[*mode_].text(values_[*mode_]).c_str() : "", cutoffHz(volts));

@@ -94,6 +94,8 @@ private:
     std::optional<std::size_t> controlAt(double x, double y) const;
     void set(std::size_t control, float value);
     void requestResponse();
+    // The cutoff port's value as the filter's volts (a port in Hz is turned into them).
+    float cutoffVolts() const;
     std::string errorText() const;
     void drawHeader(cairo_t* cr);
     void drawKnob(cairo_t* cr, std::size_t control);

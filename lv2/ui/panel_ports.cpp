@@ -164,6 +164,8 @@ PanelPorts readPanelPorts(const std::filesystem::path& bundle, const std::string
         port.integer = triples.has(node, lv2("portProperty"), lv2("integer")) ||
                        triples.has(node, lv2("portProperty"), lv2("enumeration"));
         port.toggled = triples.has(node, lv2("portProperty"), lv2("toggled"));
+        port.logarithmic = triples.has(node, lv2("portProperty"), "http://lv2plug.in/ns/ext/port-props#logarithmic") &&
+                           port.minimum > 0.0f && port.maximum > port.minimum;
         if (const auto unit = triples.one(node, std::string(kUnits) + "unit")) port.unit = unitSymbol(triples, *unit);
         for (const std::string& point : triples.all(node, lv2("scalePoint")))
             port.scale_points.push_back(

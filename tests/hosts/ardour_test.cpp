@@ -197,7 +197,7 @@ TEST(ArdourHeadless, ReopensASavedSessionAndExportsTheSameNotes) {
     const ArdourRun saved = ardour.run([&](const std::filesystem::path& folder) {
         return "session.create(" + lua((folder / "synth").string()) + ", 'synth', 48000)\n" +
                "local track = session.add_instrument_track('Synth', '" + kSynthUri + "')\n" +
-               "session.set_parameter(track, 'Cutoff', 5.5)\n" + "session.add_region_with_notes(track, " + seconds() +
+               "session.set_parameter(track, 'Cutoff', 622.25)\n" + "session.add_region_with_notes(track, " + seconds() +
                ", " + lua(notes) + ")\n" + "session.export_wav(" + lua((folder / "before.wav").string()) + ", 0, " +
                seconds() + ")\n" + "session.save()\n" + "session.close()";
     });
@@ -207,7 +207,7 @@ TEST(ArdourHeadless, ReopensASavedSessionAndExportsTheSameNotes) {
                lua((folder / "after.wav").string()) + ", 0, " + seconds() + ")\n" + "session.close()";
     });
 
-    EXPECT_EQ(printedParameters(reopened.output, "reopened").at(3), 5.5);  // the cutoff, as saved
+    EXPECT_EQ(printedParameters(reopened.output, "reopened").at(3), 622.25);  // the cutoff in Hz, as saved
     const Recording before = readWav(saved / "before.wav");
     const Recording after = readWav(reopened / "after.wav");
     expectExportOf(after, notes);
@@ -331,7 +331,7 @@ TEST(ArdourHeadless, AppliesAnLv2PresetItFindsByUri) {
                                        << "<urn:vorlane:test:preset:dark> a pset:Preset ;\n"
                                           "  lv2:appliesTo <urn:vorlane:lv2:synth> ;\n"
                                           "  rdfs:label \"Dark and quiet\" ;\n"
-                                          "  lv2:port [ lv2:symbol \"cutoff\" ; pset:value 4.0 ] ,\n"
+                                          "  lv2:port [ lv2:symbol \"cutoff\" ; pset:value 220.0 ] ,\n"
                                           "           [ lv2:symbol \"level\" ; pset:value -6.0206 ] .\n";
     expectPresetApplied("urn:vorlane:test:preset:dark", presets.path().string());
 }

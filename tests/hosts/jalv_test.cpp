@@ -110,8 +110,8 @@ TEST(JalvOnJack, ControlsSetOnItsCommandLineAndAtItsPromptChangeTheSound) {
     const Recording half = synth.play(note, 1.3);
     synth.command("level = 0", "level = 0.000000");
     const Recording full = synth.play(note, 1.3);
-    // The filter's cutoff from 6.5 V (1.2 kHz) down to 4 V: 220 Hz, the note's own pitch.
-    synth.command("cutoff = 4", "cutoff = 4.000000");
+    // The filter's cutoff from 1.2 kHz down to 220 Hz, the note's own pitch.
+    synth.command("cutoff = 220", "cutoff = 220.000000");
     const Recording dark = synth.play(note, 1.3);
     SCOPED_TRACE("xruns: " + std::to_string(synth.xruns()));
 

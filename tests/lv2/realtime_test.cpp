@@ -86,7 +86,7 @@ TEST(Realtime, HeldNotesPlayWithoutAllocating) {
     allocations = 0;
     counting = true;
     for (int block = 0; block < 100; ++block) {
-        synth.control("cutoff") = block % 2 == 0 ? 5.0f : 7.0f;
+        synth.control("cutoff") = block % 2 == 0 ? 440.0f : 1760.0f;
         synth.control("filter_mode") = block % 3 == 0 ? 12.0f : 19.0f;
         synth.runSilently(256);
     }

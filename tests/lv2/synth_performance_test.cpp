@@ -148,7 +148,7 @@ TEST(SynthControls, VelocityScalesTheLevelAndBrightensWhereAsked) {
                                     [](SynthRun& s) {
                                         s.setPort("velocity_cutoff", 3.0f);
                                         s.setPort("velocity_level", 0.0f);
-                                        s.setPort("cutoff", 4.0f);
+                                        s.setPort("cutoff", 220.0f);
                                     }),
                                0.2, 0.4));
     };
@@ -189,7 +189,7 @@ TEST(SynthControls, TheModWheelAddsVibratoOrOpensTheFilter) {
         return brightness(part(play(world, messages, 1.0,
                                     [&](SynthRun& s) {
                                         s.setPort("wheel_vibrato", 0.0f);
-                                        s.setPort("cutoff", 4.0f);
+                                        s.setPort("cutoff", 220.0f);
                                         s.setPort("wheel_cutoff", amount);
                                     }),
                                0.3, 0.9));

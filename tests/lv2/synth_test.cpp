@@ -38,11 +38,11 @@ TEST(Synth, PlaysAMidiSequenceAsVorlaneRenderPlaysTheBundledPatch) {
         SynthRun synth(world, c.rate, c.block);
         const std::vector<Message> messages = melody(c.rate);
         const auto samples = static_cast<int64_t>(0.5 * c.rate);
-        // Cutoff, mode and wave (now mostly the square) change at the start of this run call.
+        // Cutoff (4.5 V), mode and wave (now mostly the square) change at the start of this run call.
         const int64_t change_block = 30;
         const auto [left, right] = synth.play(messages, samples, [&](int64_t b) {
             if (b != change_block) return;
-            synth.control("cutoff") = 4.5f;
+            synth.control("cutoff") = 311.12698f;
             synth.control("filter_mode") = 21.0f;
             synth.control("wave") = 2.5f;
         });
@@ -63,7 +63,7 @@ TEST(Synth, PlaysAMidiSequenceAsVorlaneRenderPlaysTheBundledPatch) {
                                   {"value", nlohmann::json::array({m.bytes[0], m.bytes[1], m.bytes[2]})}});
         const double change_time = static_cast<double>(change_block * c.block) / c.rate;
         for (const nlohmann::json& pin : patch["lv2"]["controls"][0]["pins"])
-            events.push_back({{"time", change_time}, {"pin", pin}, {"value", patchValue(4.5f, true)}});
+            events.push_back({{"time", change_time}, {"pin", pin}, {"value", cutoffVolts(311.12698f)}});
         for (const nlohmann::json& pin : patch["lv2"]["controls"][2]["pins"])
             events.push_back({{"time", change_time}, {"pin", pin}, {"value", 21}});
         for (const nlohmann::json& pin : patch["lv2"]["controls"][5]["pins"])
