@@ -31,12 +31,16 @@ SynthPlugin::SynthPlugin(double sample_rate, std::filesystem::path bundle, int m
       synth_(readSynthPatch(settings_.bundle / kSynthPatch)),
       failure_(kSynthKey),
       notify_(needMap(features), sample_rate, std::filesystem::path(kSynthPatch).stem().string()) {
+    fade_length_ = static_cast<uint32_t>(std::max(1.0, std::round(kSoundFadeSeconds * sample_rate)));
+    fade_left_.assign(static_cast<std::size_t>(max_block), 0.0f);
+    fade_right_.assign(static_cast<std::size_t>(max_block), 0.0f);
     control_ports_.assign(synth_.controls.size(), nullptr);
     current_ = new SynthEngine(synth_, 0, settings_, control_ports_);
 }
 
 SynthPlugin::~SynthPlugin() {
     delete current_;
+    delete fading_;
     delete waiting_;
     delete retired_;
 }
@@ -59,7 +63,7 @@ void SynthPlugin::connectPort(uint32_t port, void* data) {
     const std::size_t control = port - kSynthFirstControl;
     if (port < kSynthFirstControl || control >= control_ports_.size()) return;
     control_ports_[control] = static_cast<const float*>(data);
-    for (SynthEngine* engine : {current_, waiting_})
+    for (SynthEngine* engine : {current_, waiting_, fading_})
         if (engine != nullptr) engine->connectControl(control, control_ports_[control]);
 }
 
@@ -78,6 +82,8 @@ void SynthPlugin::activate() {
         current_ = nullptr;
         current_ = new SynthEngine(synth_, sound, settings_, control_ports_);
     }
+    delete fading_;
+    fading_ = nullptr;
     asked_ = sound;
     midi_state_ = MidiState();
     current_->start();
@@ -98,12 +104,36 @@ void SynthPlugin::handOver() {
         retired_ = nullptr;
         sendToWorker(engine);
     }
-    if (waiting_ == nullptr) return;
-    SynthEngine* old = current_;
+    if (waiting_ == nullptr || fading_ != nullptr) return;  // a fade runs: the next one after it
+    fading_ = current_;
+    fade_done_ = 0;
     current_ = waiting_;
     waiting_ = nullptr;
     midi_state_.replay([this](const std::array<uint8_t, 3>& message) { current_->postMidi(message.data(), 3, 0); });
-    if (old != nullptr) sendToWorker(old);
+}
+
+// Both engines run while one hands over; the run is cut where the fade ends.
+void SynthPlugin::runEngines(uint32_t samples) {
+    for (uint32_t done = 0; done < samples;) {
+        uint32_t count = samples - done;
+        if (fading_ != nullptr)
+            count = std::min({count, static_cast<uint32_t>(fade_left_.size()), fade_length_ - fade_done_});
+        current_->run(count, left_port_ + done, right_port_ + done);
+        if (fading_ != nullptr) {
+            fading_->run(count, fade_left_.data(), fade_right_.data());
+            for (uint32_t i = 0; i < count; ++i) {
+                const float gain = static_cast<float>(fade_done_ + i) / static_cast<float>(fade_length_);
+                left_port_[done + i] = fade_left_[i] * (1.0f - gain) + left_port_[done + i] * gain;
+                right_port_[done + i] = fade_right_[i] * (1.0f - gain) + right_port_[done + i] * gain;
+            }
+            fade_done_ += count;
+            if (fade_done_ >= fade_length_) {
+                sendToWorker(fading_);
+                fading_ = nullptr;
+            }
+        }
+        done += count;
+    }
 }
 
 // Frees an engine in the worker; the audio thread never frees one.
@@ -121,7 +151,9 @@ void SynthPlugin::deliverMidi(uint32_t samples) {
         if (event->body.type != midi_event_ || event->body.size == 0 || event->body.size > 3) continue;
         const auto* bytes = static_cast<const uint8_t*>(LV2_ATOM_BODY_CONST(&event->body));
         midi_state_.note(bytes, event->body.size);
-        current_->postMidi(bytes, event->body.size, std::clamp<int64_t>(event->time.frames, 0, samples - 1));
+        const int64_t frame = std::clamp<int64_t>(event->time.frames, 0, samples - 1);
+        for (SynthEngine* engine : {current_, fading_})
+            if (engine != nullptr) engine->postMidi(bytes, event->body.size, frame);
     }
 }
 
@@ -142,9 +174,10 @@ void SynthPlugin::run(uint32_t samples) noexcept {
         try {
             handOver();
             requestSound();
-            current_->updateControls();
+            for (SynthEngine* engine : {current_, fading_})
+                if (engine != nullptr) engine->updateControls();
             deliverMidi(samples);
-            current_->run(samples, left_port_, right_port_);
+            runEngines(samples);
             holdWithinCeiling(samples);
             written = true;
         } catch (...) {

@@ -8,8 +8,9 @@
 //
 // Choosing a sound (a preset does) builds the patch with that sound's wave in the LV2 worker;
 // the engine before keeps playing until the new one is ready and takes over at the start of a
-// run, the notes held and the pedal, wheel and bend carried over. The old engine is freed in the
-// worker. Without a worker, a sound is taken at activate. The output is held within ±kCeiling
+// run, the notes held and the pedal, wheel and bend carried over, with a 10 ms equal-gain
+// crossfade (the old engine keeps getting the MIDI while it fades). The old engine is freed in
+// the worker. Without a worker, a sound is taken at activate. The output is held within ±kCeiling
 // and a sample that is not a number (or infinite) is written as silence.
 #include <lv2/atom/atom.h>
 #include <lv2/core/lv2.h>
@@ -37,6 +38,8 @@ inline constexpr uint32_t kSynthFirstControl = 3;
 inline constexpr const char* kSoundSymbol = "sound";
 // +6 dBFS: no setting makes the output louder.
 inline constexpr float kCeiling = 1.9952623f;
+// The crossfade from one sound's engine to the next.
+inline constexpr double kSoundFadeSeconds = 0.010;
 
 class SynthPlugin {
 public:
@@ -75,6 +78,7 @@ private:
     void handOver();
     void sendToWorker(SynthEngine* engine);
     void deliverMidi(uint32_t samples);
+    void runEngines(uint32_t samples);
     void holdWithinCeiling(uint32_t samples) const;
 
     SynthSettings settings_;
@@ -85,6 +89,11 @@ private:
 
     // Audio thread only (and activate).
     SynthEngine* current_ = nullptr;
+    SynthEngine* fading_ = nullptr;  // the engine handing over, fading out
+    uint32_t fade_length_ = 1;
+    uint32_t fade_done_ = 0;
+    std::vector<float> fade_left_;  // the fading engine's output, one engine block
+    std::vector<float> fade_right_;
     SynthEngine* waiting_ = nullptr;  // from the worker, taken at the start of the next run
     SynthEngine* retired_ = nullptr;  // to be freed, when the worker's queue was full
     int asked_ = 0;                   // the sound last handed to the worker

@@ -197,9 +197,9 @@ TEST(ArdourHeadless, ReopensASavedSessionAndExportsTheSameNotes) {
     const ArdourRun saved = ardour.run([&](const std::filesystem::path& folder) {
         return "session.create(" + lua((folder / "synth").string()) + ", 'synth', 48000)\n" +
                "local track = session.add_instrument_track('Synth', '" + kSynthUri + "')\n" +
-               "session.set_parameter(track, 'Cutoff', 622.25)\n" + "session.add_region_with_notes(track, " + seconds() +
-               ", " + lua(notes) + ")\n" + "session.export_wav(" + lua((folder / "before.wav").string()) + ", 0, " +
-               seconds() + ")\n" + "session.save()\n" + "session.close()";
+               "session.set_parameter(track, 'Cutoff', 622.25)\n" + "session.add_region_with_notes(track, " +
+               seconds() + ", " + lua(notes) + ")\n" + "session.export_wav(" + lua((folder / "before.wav").string()) +
+               ", 0, " + seconds() + ")\n" + "session.save()\n" + "session.close()";
     });
     const ArdourRun reopened = ardour.run([&](const std::filesystem::path& folder) {
         return "session.open(" + copied(saved, folder, "synth") + ", 'synth')\n" +

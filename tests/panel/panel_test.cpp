@@ -63,11 +63,10 @@ TEST(PanelKnobs, ArcEndsAtTheValue) {
             const std::size_t c = rig.control(symbol);
             const auto& port = rig.panel.ports().controls[c];
             const auto knob = rig.panel.knob(c);
-            const double fraction =
-                port.logarithmic
-                    ? std::log(static_cast<double>(value / port.minimum)) /
-                          std::log(static_cast<double>(port.maximum / port.minimum))
-                    : static_cast<double>((value - port.minimum) / (port.maximum - port.minimum));
+            const double fraction = port.logarithmic
+                                        ? std::log(static_cast<double>(value / port.minimum)) /
+                                              std::log(static_cast<double>(port.maximum / port.minimum))
+                                        : static_cast<double>((value - port.minimum) / (port.maximum - port.minimum));
             const double at = kKnobStart + kKnobSweep * fraction;
             const auto point = [&](double angle) {
                 return picture.at(knob.cx + knob.radius * std::cos(angle), knob.cy + knob.radius * std::sin(angle));
