@@ -49,7 +49,7 @@ std::string unitLines(PortUnit unit) {
         case PortUnit::kHertz: return "        lv2:portProperty pprops:logarithmic ;\n        units:unit units:hz\n";
         case PortUnit::kDecibel: return "        units:unit units:db\n";
         case PortUnit::kCoefficient: return "        units:unit units:coef\n";
-        case PortUnit::kSecond: return "        units:unit units:s\n";
+        case PortUnit::kSecond: return "        lv2:portProperty pprops:logarithmic ;\n        units:unit units:s\n";
         case PortUnit::kOctave: return "        units:unit units:oct\n";
         case PortUnit::kSemitone: return "        units:unit units:semitone12TET\n";
         case PortUnit::kNone: break;

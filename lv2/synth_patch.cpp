@@ -135,8 +135,9 @@ SynthPatch readSynthPatch(const std::filesystem::path& file) {
             control.maximum = number(need(entry, "maximum", where), where + ".maximum");
             if (!(control.minimum <= control.default_value && control.default_value <= control.maximum))
                 throw host::HostError(where + ": the default must lie between the minimum and the maximum");
-            if (control.unit == PortUnit::kHertz && !(control.minimum > 0.0f))
-                throw host::HostError(where + ": a frequency's minimum must be above 0 Hz");
+            if ((control.unit == PortUnit::kHertz || control.unit == PortUnit::kSecond) && !(control.minimum > 0.0f))
+                throw host::HostError(where +
+                                      ": a frequency's or a time's minimum must be above 0 (they are logarithmic)");
         }
         synth.controls.push_back(std::move(control));
     }

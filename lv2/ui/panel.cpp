@@ -34,11 +34,17 @@ constexpr double kWheelStep = 0.01;
 
 void colour(cairo_t* cr, const Colour& c) { cairo_set_source_rgb(cr, c.r, c.g, c.b); }
 
-void text(cairo_t* cr, double x, double y, const std::string& what, double size, const Colour& c, double align = 0.0) {
+// `width` > 0: a text wider than that is set smaller until it fits (a long port name over its knob).
+void text(cairo_t* cr, double x, double y, const std::string& what, double size, const Colour& c, double align = 0.0,
+          double width = 0.0) {
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, size);
     cairo_text_extents_t extents;
     cairo_text_extents(cr, what.c_str(), &extents);
+    if (width > 0.0 && extents.x_advance > width) {
+        cairo_set_font_size(cr, size * width / extents.x_advance);
+        cairo_text_extents(cr, what.c_str(), &extents);
+    }
     colour(cr, c);
     cairo_move_to(cr, x - align * extents.x_advance, y);
     cairo_show_text(cr, what.c_str());
@@ -361,7 +367,7 @@ void Panel::drawKnob(cairo_t* cr, std::size_t control) {
     const KnobGeometry g = knob(control);
     const double s = scale_;
     const float value = values_[control];
-    text(cr, g.cx, g.cell.y + 14 * s, port.name, 11 * s, kText, 0.5);
+    text(cr, g.cx, g.cell.y + 14 * s, port.name, 11 * s, kText, 0.5, g.cell.width - 4 * s);
     cairo_set_line_width(cr, g.line_width);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     if (port.isSwitch()) {

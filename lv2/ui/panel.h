@@ -38,7 +38,7 @@ inline constexpr double kKnobSweep = 1.5 * 3.14159265358979323846;
 
 // The size the panel is made for at scale 1, and the limits a window holds it in.
 inline constexpr int kPanelWidth = 760;
-inline constexpr int kPanelHeight = 440;
+inline constexpr int kPanelHeight = 544;  // two rows of knobs above the scope
 inline constexpr int kPanelMinWidth = 560;
 inline constexpr int kPanelMinHeight = 340;
 inline constexpr int kPanelMaxWidth = 2400;

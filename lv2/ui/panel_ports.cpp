@@ -127,6 +127,8 @@ std::string PanelPort::text(float value) const {
     char buffer[64];
     if (integer)
         std::snprintf(buffer, sizeof buffer, "%d", static_cast<int>(fit(value)));
+    else if (logarithmic && unit == "s")  // times from milliseconds to seconds: three digits each
+        std::snprintf(buffer, sizeof buffer, "%.3g", static_cast<double>(value));
     else
         std::snprintf(buffer, sizeof buffer, std::fabs(maximum - minimum) >= 5.0f ? "%.2f" : "%.3f",
                       static_cast<double>(value));
