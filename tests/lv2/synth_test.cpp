@@ -137,6 +137,33 @@ TEST(Synth, IsDescribedAsAnInstrumentWithTheBundledPatchsControls) {
     LilvScalePoints* points = lilv_port_get_scale_points(plugin, mode);
     EXPECT_EQ(lilv_scale_points_size(points), 32u);
     lilv_scale_points_free(points);
+
+    // Standard units where one exists; the sounds as the Sound port's scale points.
+    const std::pair<const char*, const char*> units[] = {{"cutoff", LV2_UNITS__hz},
+                                                         {"level", LV2_UNITS__db},
+                                                         {"master", LV2_UNITS__db},
+                                                         {"attack", LV2_UNITS__s},
+                                                         {"release", LV2_UNITS__s},
+                                                         {"velocity_cutoff", LV2_UNITS__oct},
+                                                         {"bend_range", LV2_UNITS__semitone12TET}};
+    for (const auto& [symbol, unit] : units) {
+        SCOPED_TRACE(symbol);
+        LilvNode* wanted = lilv_new_string(world.get(), symbol);
+        const LilvPort* port = lilv_plugin_get_port_by_symbol(plugin, wanted);
+        lilv_node_free(wanted);
+        ASSERT_NE(port, nullptr);
+        LilvNode* found = lilv_port_get(plugin, port, world.uri(LV2_UNITS__unit));
+        ASSERT_NE(found, nullptr);
+        EXPECT_STREQ(lilv_node_as_uri(found), unit);
+        lilv_node_free(found);
+    }
+    LilvNode* sound_symbol = lilv_new_string(world.get(), "sound");
+    const LilvPort* sound = lilv_plugin_get_port_by_symbol(plugin, sound_symbol);
+    lilv_node_free(sound_symbol);
+    ASSERT_NE(sound, nullptr);
+    LilvScalePoints* sounds = lilv_port_get_scale_points(plugin, sound);
+    EXPECT_EQ(lilv_scale_points_size(sounds), 13u);  // the patch's own and the twelve designs
+    lilv_scale_points_free(sounds);
 }
 
 }  // namespace
