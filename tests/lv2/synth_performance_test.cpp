@@ -11,6 +11,7 @@
 #include "tests/hosts/sound_checks.h"
 #include "tests/lv2/lilv_rig.h"
 #include "tests/lv2/synth_rig.h"
+#include "tests/support/temp_folder.h"
 
 namespace vorlane::test::lv2 {
 namespace {
@@ -135,6 +136,32 @@ TEST(SynthPresets, ANewSoundTakesOverAfterTheWorkerWhileTheOldOnePlaysOn) {
     EXPECT_NE(changed.left(), kept.left());
     EXPECT_NEAR(cents(pitchHz(std::span(later).subspan(2048), kRate), keyHz(57)), 0.0, 10.0);
     EXPECT_GT(rmsDb(std::span(later).subspan(2048)), -40.0);
+}
+
+// A sound whose wave file is gone is refused in words naming it (standard error, for a host
+// without a log), and the sound before plays on.
+TEST(SynthPresets, ASoundThatCannotLoadIsRefusedAndTheOldOnePlaysOn) {
+    TempFolder folder("vorlane-lv2-no-bass");
+    const std::filesystem::path copy = folder / "vorlane.lv2";
+    std::filesystem::copy(VORLANE_LV2_BUNDLE, copy, std::filesystem::copy_options::recursive);
+    std::filesystem::remove(copy / "waves" / "osc-med" / "osc-saw-20.qzw");
+    World world(copy.string());
+    SynthRun synth(world, kRate, kBlock);
+    const Message on{0, {0x90, 57, 100}};
+    synth.runWith(std::span(&on, 1), kBlock);
+    synth.setPort("sound", 1.0f);  // Bass
+    testing::internal::CaptureStderr();
+    std::vector<float> after;
+    for (int i = 0; i < 20; ++i) {
+        synth.runSilently(kBlock);
+        after.insert(after.end(), synth.left().begin(), synth.left().end());
+    }
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_NE(said.find("sound \"Bass\""), std::string::npos) << said;
+    EXPECT_NE(said.find("osc-saw-20.qzw"), std::string::npos) << said;
+    EXPECT_EQ(std::count(said.begin(), said.end(), '\n'), 1) << said;
+    EXPECT_NEAR(cents(pitchHz(after, kRate), keyHz(57)), 0.0, 10.0);
+    EXPECT_GT(rmsDb(after), -40.0);
 }
 
 TEST(SynthControls, VelocityScalesTheLevelAndBrightensWhereAsked) {
