@@ -109,7 +109,8 @@ void SynthPlugin::handOver() {
     fade_done_ = 0;
     current_ = waiting_;
     waiting_ = nullptr;
-    midi_state_.replay([this](const std::array<uint8_t, 3>& message) { current_->postMidi(message.data(), 3, 0); });
+    midi_state_.replay(
+        [this](int64_t frame, const std::array<uint8_t, 3>& message) { current_->postMidi(message.data(), 3, frame); });
 }
 
 // Both engines run while one hands over; the run is cut where the fade ends.

@@ -138,6 +138,29 @@ TEST(SynthPresets, ANewSoundTakesOverAfterTheWorkerWhileTheOldOnePlaysOn) {
     EXPECT_GT(rmsDb(std::span(later).subspan(2048)), -40.0);
 }
 
+// A note the pedal holds when the new sound takes over goes on sounding in it, until the pedal rises.
+TEST(SynthPresets, ANotePedalHoldsSoundsOnInTheNewSound) {
+    World world;
+    SynthRun synth(world, kRate, kBlock);
+    const std::array<Message, 3> pedalled{{{0, {0xB0, 64, 127}}, {0, {0x90, 57, 100}}, {kBlock / 2, {0x80, 57, 0}}}};
+    synth.runWith(pedalled, kBlock);
+    synth.setPort("sound", 4.0f);  // Pluck's wave
+    std::vector<float> held;
+    for (int i = 0; i < 40; ++i) {
+        synth.runSilently(kBlock);
+        held.insert(held.end(), synth.left().begin(), synth.left().end());
+    }
+    EXPECT_GT(rmsDb(std::span(held).subspan(held.size() / 2)), -40.0);
+    const Message up{0, {0xB0, 64, 0}};
+    synth.runWith(std::span(&up, 1), kBlock);
+    std::vector<float> released;
+    for (int i = 0; i < 100; ++i) {
+        synth.runSilently(kBlock);
+        released.insert(released.end(), synth.left().begin(), synth.left().end());
+    }
+    EXPECT_LT(peakDb(std::span(released).subspan(released.size() - 4096)), -100.0);
+}
+
 // A sound whose wave file is gone is refused in words naming it (standard error, for a host
 // without a log), and the sound before plays on.
 TEST(SynthPresets, ASoundThatCannotLoadIsRefusedAndTheOldOnePlaysOn) {
