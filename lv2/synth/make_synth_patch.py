@@ -153,32 +153,34 @@ def preset(label, sound, **values):
     return {"label": label, "sound": sound, "values": values}
 
 
-# Every preset sets every control; what it leaves out keeps the control's default.
+# Every preset sets every control; what it leaves out keeps the control's default. Each preset's
+# level puts its A3 at velocity 100 near -18 dBFS and keeps a chord of eight notes at velocity 127
+# below 0 dBFS.
 presets = [
     preset("Bass", "Bass", cutoff=600.0, resonance=0.3, drive=0.4, attack=0.002, decay=0.25, sustain=0.5,
-           release=0.08, velocity_cutoff=1.0, key_tracking=0.5),
+           release=0.08, velocity_cutoff=1.0, key_tracking=0.5, level=1.0),
     preset("Lead", "Lead", cutoff=2500.0, resonance=0.35, drive=0.6, attack=0.005, decay=0.2, sustain=0.8,
-           release=0.15, wheel_vibrato=1.0, key_tracking=0.5, level=-3.0),
+           release=0.15, wheel_vibrato=1.0, key_tracking=0.5, level=1.0),
     preset("Pad", "Pad", cutoff=1500.0, resonance=0.15, drive=0.2, attack=0.6, decay=1.0, sustain=0.8,
-           release=1.5, velocity_level=0.3, wheel_cutoff=2.0),
+           release=1.5, velocity_level=0.3, wheel_cutoff=2.0, level=3.0),
     preset("Pluck", "Pluck", cutoff=3000.0, resonance=0.2, drive=0.3, attack=0.001, decay=0.35, sustain=0.0,
-           release=0.3, velocity_cutoff=2.0, key_tracking=1.0),
+           release=0.3, velocity_cutoff=2.0, key_tracking=1.0, level=1.5),
     preset("Organ", "Organ", cutoff=6000.0, resonance=0.0, drive=0.2, attack=0.003, decay=0.05, sustain=1.0,
-           release=0.05, velocity_level=0.0, wheel_vibrato=0.6, level=-3.0),
+           release=0.05, velocity_level=0.0, wheel_vibrato=0.6, level=-2.5),
     preset("Bell", "Bell", cutoff=8000.0, resonance=0.1, drive=0.1, attack=0.001, decay=1.5, sustain=0.0,
-           release=1.5, key_tracking=1.0),
+           release=1.5, key_tracking=1.0, level=-1.0),
     preset("Strings", "Strings", cutoff=3500.0, resonance=0.1, drive=0.2, attack=0.25, decay=0.5, sustain=0.85,
-           release=0.6, velocity_level=0.4, wheel_vibrato=0.8, level=-3.0),
+           release=0.6, velocity_level=0.4, wheel_vibrato=0.8, level=-1.5),
     preset("Brass", "Brass", cutoff=1200.0, resonance=0.25, drive=0.5, attack=0.04, decay=0.3, sustain=0.7,
-           release=0.2, velocity_cutoff=1.5, wheel_cutoff=1.5, level=-3.0),
+           release=0.2, velocity_cutoff=1.5, wheel_cutoff=1.5, level=-1.5),
     preset("Flute", "Flute", cutoff=5000.0, resonance=0.05, drive=0.1, attack=0.06, decay=0.2, sustain=0.9,
-           release=0.2, wheel_vibrato=1.0),
+           release=0.2, wheel_vibrato=1.0, level=2.5),
     preset("Clav", "Clav", cutoff=4000.0, resonance=0.3, drive=0.5, attack=0.001, decay=0.25, sustain=0.2,
-           release=0.05, velocity_level=0.8, velocity_cutoff=1.5, key_tracking=0.5),
+           release=0.05, velocity_level=0.8, velocity_cutoff=1.5, key_tracking=0.5, level=-3.0),
     preset("Choir", "Choir", cutoff=2500.0, resonance=0.1, drive=0.1, attack=0.4, decay=0.8, sustain=0.9,
-           release=1.0, velocity_level=0.3, wheel_vibrato=0.5),
+           release=1.0, velocity_level=0.3, wheel_vibrato=0.5, level=-2.5),
     preset("Sub Bass", "Sub Bass", cutoff=400.0, resonance=0.1, drive=0.2, attack=0.003, decay=0.3, sustain=0.9,
-           release=0.1, velocity_level=0.3),
+           release=0.1, velocity_level=0.3, level=3.0),
 ]
 
 patch = {

@@ -83,6 +83,13 @@ std::vector<Message> note(int key, int velocity, double on, double off) {
             {at(off), {0x80, static_cast<uint8_t>(key), 0}}};
 }
 
+std::vector<Message> chord(int velocity) {
+    std::vector<Message> messages;
+    for (const int key : {48, 52, 55, 60, 64, 67, 72, 76})
+        messages.push_back({at(0.01), {0x90, static_cast<uint8_t>(key), static_cast<uint8_t>(velocity)}});
+    return messages;
+}
+
 TEST(SynthPresets, EachPresetLoadsItsSoundAndPlaysTheNoteAtItsPitch) {
     World world;
     const std::vector<Preset> presets = bundlePresets(world);
@@ -95,13 +102,16 @@ TEST(SynthPresets, EachPresetLoadsItsSoundAndPlaysTheNoteAtItsPitch) {
     const std::vector<float> plain = play(world, note(57, 100, 0.0, 0.5), 0.5);
     for (const Preset& preset : presets) {
         SCOPED_TRACE(preset.label);
-        const std::vector<float> out = play(world, note(57, 100, 0.0, 0.5), 0.5, [&](SynthRun& synth) {
+        const auto apply = [&](SynthRun& synth) {
             for (const auto& [symbol, value] : preset.values) synth.setPort(symbol, value);
-        });
+        };
+        const std::vector<float> out = play(world, note(57, 100, 0.0, 0.5), 0.5, apply);
         EXPECT_TRUE(hosts::allFinite(out));
+        // Presets sit as the defaults do: one note near -18 dBFS, a full chord below clipping.
         const double peak = peakDb(out);
-        EXPECT_GT(peak, -30.0);
-        EXPECT_LT(peak, -6.0);
+        EXPECT_GT(peak, -21.0);
+        EXPECT_LT(peak, -15.0);
+        EXPECT_LT(peakDb(play(world, chord(127), 2.0, apply)), 0.0);
         // The segment where every preset sounds: past the pad's attack, before the pluck fades.
         const std::span<const float> held = part(out, 0.25, 0.45);
         EXPECT_NEAR(cents(pitchHz(held, kRate), keyHz(57)), 0.0, 10.0);
@@ -275,13 +285,6 @@ TEST(SynthControls, AttackAndReleaseTakeTheirSeconds) {
     // After the note-off: silent after 0.05 s, still sounding halfway through 0.8 s.
     EXPECT_LT(peakDb(part(slow, 0.7, 0.8)), -100.0);
     EXPECT_NEAR(rmsDb(part(fast, 0.88, 0.92)) - rmsDb(part(fast, 0.42, 0.48)), 20.0 * std::log10(0.5), 1.5);
-}
-
-std::vector<Message> chord(int velocity) {
-    std::vector<Message> messages;
-    for (const int key : {48, 52, 55, 60, 64, 67, 72, 76})
-        messages.push_back({at(0.01), {0x90, static_cast<uint8_t>(key), static_cast<uint8_t>(velocity)}});
-    return messages;
 }
 
 TEST(SynthLevels, OneNoteSitsBelowTheMixAndAFullChordStaysBelowClipping) {
