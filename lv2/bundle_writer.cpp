@@ -38,7 +38,9 @@ constexpr const char* kPrefixes =
     "@prefix midi: <http://lv2plug.in/ns/ext/midi#> .\n"
     "@prefix pg: <http://lv2plug.in/ns/ext/port-groups#> .\n"
     "@prefix pprops: <http://lv2plug.in/ns/ext/port-props#> .\n"
-    "@prefix foaf: <http://xmlns.com/foaf/0.1/> .\n\n";
+    "@prefix foaf: <http://xmlns.com/foaf/0.1/> .\n"
+    "@prefix work: <http://lv2plug.in/ns/ext/worker#> .\n"
+    "@prefix pset: <http://lv2plug.in/ns/ext/presets#> .\n\n";
 
 // The unit of a control port, and the properties that come with it.
 std::string unitLines(PortUnit unit) {
@@ -47,6 +49,9 @@ std::string unitLines(PortUnit unit) {
         case PortUnit::kHertz: return "        lv2:portProperty pprops:logarithmic ;\n        units:unit units:hz\n";
         case PortUnit::kDecibel: return "        units:unit units:db\n";
         case PortUnit::kCoefficient: return "        units:unit units:coef\n";
+        case PortUnit::kSecond: return "        lv2:portProperty pprops:logarithmic ;\n        units:unit units:s\n";
+        case PortUnit::kOctave: return "        units:unit units:oct\n";
+        case PortUnit::kSemitone: return "        units:unit units:semitone12TET\n";
         case PortUnit::kNone: break;
     }
     return "";
@@ -137,7 +142,8 @@ std::string describeSynth(const std::filesystem::path& bundle) {
            << uri
            << "#out> ;\n"
               "    lv2:requiredFeature urid:map ;\n"
-              "    lv2:optionalFeature lv2:hardRTCapable, opts:options ;\n"
+              "    lv2:optionalFeature lv2:hardRTCapable, opts:options, work:schedule ;\n"
+              "    lv2:extensionData work:interface ;\n"
               "    opts:supportedOption bufsz:maxBlockLength ;\n    lv2:port [\n        lv2:index "
            << kSynthMidiPort
            << " ;\n        lv2:symbol \"midi_in\" ;\n        lv2:name \"MIDI In\" ;\n"
@@ -170,8 +176,46 @@ std::string describeSynth(const std::filesystem::path& bundle) {
             plugin << unitLines(control.unit) << "    ]";
         }
     }
+    if (!synth.sounds.empty()) {
+        plugin << ", [\n        lv2:index " << index++ << " ;\n        lv2:symbol " << turtleString(kSoundSymbol)
+               << " ;\n        lv2:name \"Sound\" ;\n        a lv2:ControlPort, lv2:InputPort ;\n"
+                  "        lv2:default 0 ;\n        lv2:minimum 0 ;\n        lv2:maximum "
+               << synth.sounds.size() - 1
+               << " ;\n        lv2:portProperty lv2:integer, lv2:enumeration ;\n        lv2:scalePoint";
+        const char* separator = " ";
+        for (std::size_t s = 0; s < synth.sounds.size(); ++s) {
+            plugin << separator << "[ rdfs:label " << turtleString(synth.sounds[s].name) << " ; rdf:value " << s
+                   << " ]";
+            separator = ",\n            ";
+        }
+        plugin << "\n    ]";
+    }
     plugin << ", " << notifyPortTurtle(index) << uiLinkTurtle() << " .\n";
     return plugin.str();
+}
+
+std::string presetUri(const SynthPreset& preset) {
+    return std::string(kUriBase) + kSynthKey + "#preset-" + portSymbol(preset.label);
+}
+
+std::string presetFile(const SynthPreset& preset) { return "preset-" + portSymbol(preset.label) + ".ttl"; }
+
+// One preset: the sound and a value for every control (its default where the preset names none).
+std::string describePreset(const SynthPatch& synth, const SynthPreset& preset) {
+    std::ostringstream text;
+    text << kPrefixes << "<" << presetUri(preset) << ">\n    a pset:Preset ;\n    lv2:appliesTo <" << kUriBase
+         << kSynthKey << "> ;\n    rdfs:label " << turtleString(preset.label)
+         << " ;\n    lv2:port [\n        lv2:symbol " << turtleString(kSoundSymbol) << " ;\n        pset:value "
+         << preset.sound << ".0\n    ]";
+    for (const SynthControl& control : synth.controls) {
+        float value = control.default_value;
+        for (const auto& [symbol, given] : preset.values)
+            if (symbol == control.symbol) value = given;
+        text << ", [\n        lv2:symbol " << turtleString(control.symbol) << " ;\n        pset:value "
+             << turtleNumber(value) << "\n    ]";
+    }
+    text << " .\n";
+    return text.str();
 }
 
 void writeFile(const std::filesystem::path& file, const std::string& text) {
@@ -192,6 +236,12 @@ void writeBundleDescription(const std::filesystem::path& bundle) {
     writeFile(bundle / "ui.ttl", uiTurtle({std::string(kUriBase) + kSynthKey, std::string(kUriBase) + kPlayerKey,
                                            std::string(kUriBase) + kPlayerFxKey}));
     writeFile(bundle / (std::string(kSynthKey) + ".ttl"), describeSynth(bundle));
+    const SynthPatch synth = readSynthPatch(bundle / kSynthPatch);
+    for (const SynthPreset& preset : synth.presets) {
+        manifest << "<" << presetUri(preset) << ">\n    a pset:Preset ;\n    lv2:appliesTo <" << kUriBase << kSynthKey
+                 << "> ;\n    rdfs:seeAlso <" << presetFile(preset) << "> .\n\n";
+        writeFile(bundle / presetFile(preset), describePreset(synth, preset));
+    }
     for (const char* key : {kPlayerKey, kPlayerFxKey}) {
         manifest << "<" << kUriBase << key << ">\n    a lv2:Plugin ;\n    lv2:binary <" << kBinary
                  << "> ;\n    rdfs:seeAlso <" << key << ".ttl> .\n\n";

@@ -30,7 +30,10 @@ double ControlPort::pinValue(float port_value) const {
             return std::clamp(moduleValue(unit_, held), pin_range_.low, pin_range_.high);
         case PortUnit::kNone:
         case PortUnit::kVolt:
-        case PortUnit::kCoefficient: break;
+        case PortUnit::kCoefficient:
+        case PortUnit::kSecond:
+        case PortUnit::kOctave:
+        case PortUnit::kSemitone: break;
     }
     return sampleValue(unit_, held);
 }

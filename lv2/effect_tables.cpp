@@ -118,7 +118,10 @@ double moduleValue(PortUnit unit, float port_value) {
         case kDecibel: return factorOfDecibels(value);
         case kNone:
         case kVolt:
-        case kCoefficient: return value;
+        case kCoefficient:
+        case kSecond:
+        case kOctave:
+        case kSemitone: return value;
     }
     return value;
 }
@@ -145,7 +148,7 @@ std::optional<ChoiceRange> choiceRange(const PortRow& row, const std::string& li
 
 double sampleValue(PortUnit unit, float port_value) {
     const double value = moduleValue(unit, port_value);
-    return unit == kVolt || unit == kHertz ? value * host::kSamplePerVolt : value;
+    return unit == kVolt || unit == kHertz || unit == kOctave ? value * host::kSamplePerVolt : value;
 }
 
 std::string portSymbol(const std::string& pin_name) {

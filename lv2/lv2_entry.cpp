@@ -82,13 +82,8 @@ void cleanupEffect(LV2_Handle handle) { delete static_cast<EffectPlugin*>(handle
 LV2_Handle instantiateSynth(const LV2_Descriptor*, double rate, const char* bundle_path,
                             const LV2_Feature* const* features) {
     const Lv2Log log(kSynthKey, features);
-    const auto* map = static_cast<const LV2_URID_Map*>(findFeature(features, LV2_URID__map));
-    if (map == nullptr) {
-        log.error("the host offers no URID map");
-        return nullptr;
-    }
     try {
-        return new SynthPlugin(rate, bundleFolder(bundle_path), maxBlockLength(features), *map);
+        return new SynthPlugin(rate, bundleFolder(bundle_path), maxBlockLength(features), features);
     } catch (const std::exception& error) {
         log.error(error.what());
     } catch (...) {
@@ -108,6 +103,20 @@ void activateSynth(LV2_Handle handle) {
 }
 void runSynth(LV2_Handle handle, uint32_t samples) { synth(handle).run(samples); }
 void cleanupSynth(LV2_Handle handle) { delete static_cast<SynthPlugin*>(handle); }
+
+LV2_Worker_Status workSynth(LV2_Handle handle, LV2_Worker_Respond_Function respond, LV2_Worker_Respond_Handle to,
+                            uint32_t size, const void* data) {
+    return synth(handle).work(respond, to, size, data);
+}
+
+LV2_Worker_Status workResponseSynth(LV2_Handle handle, uint32_t size, const void* data) {
+    return synth(handle).workResponse(size, data);
+}
+
+const void* synthExtension(const char* uri) {
+    static const LV2_Worker_Interface kWorker{workSynth, workResponseSynth, nullptr};
+    return std::strcmp(uri, LV2_WORKER__interface) == 0 ? &kWorker : nullptr;
+}
 
 LV2_Handle instantiatePlayer(const LV2_Descriptor* descriptor, double rate, const char* bundle_path,
                              const LV2_Feature* const* features) {
@@ -162,7 +171,7 @@ struct Descriptors {
         uris.push_back(std::string(kUriBase) + kSynthKey);
         for (const WrappedModule& module : wrappedModules()) uris.push_back(std::string(kUriBase) + module.key);
         all.push_back({uris.front().c_str(), instantiateSynth, connectSynth, activateSynth, runSynth, nullptr,
-                       cleanupSynth, nullptr});
+                       cleanupSynth, synthExtension});
         for (std::size_t i = 1; i < uris.size(); ++i)
             all.push_back({uris[i].c_str(), instantiateEffect, connectEffect, activateEffect, runEffect, nullptr,
                            cleanupEffect, nullptr});

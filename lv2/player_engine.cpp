@@ -36,7 +36,7 @@ PlayerEngine::PlayerEngine(const std::filesystem::path& file, const PlayerSettin
                 for (const std::string& input : side == 0 ? player.left_in : player.right_in)
                     host.connect(std::string(kInputs) + "." + kInputNames[side], input);
         }
-        if (!player.midi_in.empty()) live_->setMidiInput(player.midi_in);
+        for (const std::string& input : player.midi_in) live_->addMidiInput(input);
         live_->addOutput(player.left);
         live_->addOutput(player.right);
         macro_slot_.fill(-1);

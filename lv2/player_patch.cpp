@@ -142,10 +142,10 @@ void checkPlayerPatch(const PlayerPatch& player, host::Host& host) {
     const auto expect = [](bool condition, const std::string& what) {
         if (!condition) throw host::HostError(what);
     };
-    if (!player.midi_in.empty()) {
-        const host::PinRef midi = host.pin(player.midi_in);
+    for (const std::string& input : player.midi_in) {
+        const host::PinRef midi = host.pin(input);
         expect(midi.info->kind == host::PinKind::kMidi && midi.info->direction == host::Direction::kIn,
-               "lv2.midi_in \"" + player.midi_in + "\" is not a MIDI input");
+               "lv2.midi_in \"" + input + "\" is not a MIDI input");
     }
     for (const auto* side : {&player.left, &player.right})
         for (const std::string& output : *side) {

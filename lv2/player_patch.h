@@ -1,7 +1,7 @@
 #pragma once
 // What "Vorlane Patch" takes from any patch file: the patch itself and its "lv2" object —
 //
-//   "lv2": { "midi_in": "router.MIDI In",                      (optional: MIDI goes nowhere without it)
+//   "lv2": { "midi_in": "router.MIDI In",      (optional: MIDI goes nowhere without it; a list feeds several)
 //            "left": ["amp0.Output", ...], "right": [...],      (summed in this order)
 //            "inputs": { "left": ["fx.In L"], "right": ["fx.In R"] },   (the effect's audio inputs feed these)
 //            "macros": [ { "macro": 1, "name": "Cutoff", "pins": ["flt0.Cutoff", ...],
@@ -47,7 +47,7 @@ struct MacroBinding {
 struct PlayerPatch {
     std::filesystem::path file;
     host::Patch patch;
-    std::string midi_in;  // empty: none
+    std::vector<std::string> midi_in;  // empty: none
     std::vector<std::string> left;
     std::vector<std::string> right;
     std::vector<std::string> left_in;

@@ -26,6 +26,9 @@ enum class PortUnit {
     kHertz,        // a frequency; the pin gets its volts (5 V = 440 Hz, 1 V per octave)
     kDecibel,      // a level in dB; the pin gets its factor 10^(dB/20), and the port's minimum is
                    // the pin's minimum (silence where that is 0)
+    kSecond,       // a time in seconds, passed as it is
+    kOctave,       // octaves, which are volts on 1 V per octave: the pin gets a tenth of it
+    kSemitone,     // semitones, passed as they are
 };
 
 struct PortRow {

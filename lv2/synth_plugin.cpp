@@ -2,62 +2,47 @@
 
 #include <lv2/atom/util.h>
 #include <lv2/midi/midi.h>
+#include <lv2/urid/urid.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
-#include "host/patch/patch_build.h"
-#include "lv2/wave_set_check.h"
+#include "host/text/host_error.h"
 
 namespace vorlane::lv2 {
 
-SynthPlugin::SynthPlugin(double sample_rate, std::filesystem::path bundle, int max_block, const LV2_URID_Map& map)
-    : sample_rate_(sample_rate),
-      bundle_(std::move(bundle)),
-      max_block_(max_block),
-      midi_event_(map.map(map.handle, LV2_MIDI__MidiEvent)),
-      synth_(readSynthPatch(bundle_ / kSynthPatch)),
-      failure_(kSynthKey),
-      notify_(map, sample_rate, std::filesystem::path(kSynthPatch).stem().string()) {
-    synth_.patch.events.clear();  // the bundled patch plays what the host sends, nothing of its own
-    control_ports_.assign(synth_.controls.size(), nullptr);
-    build();
+namespace {
+
+const LV2_URID_Map& needMap(const LV2_Feature* const* features) {
+    const auto* map = static_cast<const LV2_URID_Map*>(findFeature(features, LV2_URID__map));
+    if (map == nullptr) throw host::HostError("the host offers no URID map");
+    return *map;
 }
 
-// A fresh engine with the patch built anew: at construction and on a second activation.
-void SynthPlugin::build() {
-    controls_.clear();
-    left_.clear();
-    right_.clear();
-    host_.reset();
+}  // namespace
 
-    host::HostOptions options;
-    options.plugin_folder = bundle_ / kModuleFolder;
-    options.sample_rate = sample_rate_;
-    options.block_size = max_block_;
-    options.data_root = synth_.patch.data_root;
-    host_ = std::make_unique<host::Host>(options);
-    host::buildPatch(synth_.patch, *host_);
-    checkSynthPatch(synth_, *host_);
-    checkWaveSets(*host_);
-    host::reserveMidiRoom(host_->engine(), host::kMidiRoom);
+SynthPlugin::SynthPlugin(double sample_rate, std::filesystem::path bundle, int max_block,
+                         const LV2_Feature* const* features)
+    : settings_{std::move(bundle), sample_rate, max_block},
+      log_(kSynthKey, features),
+      midi_event_(needMap(features).map(needMap(features).handle, LV2_MIDI__MidiEvent)),
+      schedule_(static_cast<const LV2_Worker_Schedule*>(findFeature(features, LV2_WORKER__schedule))),
+      synth_(readSynthPatch(settings_.bundle / kSynthPatch)),
+      failure_(kSynthKey),
+      notify_(needMap(features), sample_rate, std::filesystem::path(kSynthPatch).stem().string()) {
+    fade_length_ = static_cast<uint32_t>(std::max(1.0, std::round(kSoundFadeSeconds * sample_rate)));
+    fade_left_.assign(static_cast<std::size_t>(max_block), 0.0f);
+    fade_right_.assign(static_cast<std::size_t>(max_block), 0.0f);
+    control_ports_.assign(synth_.controls.size(), nullptr);
+    current_ = new SynthEngine(synth_, 0, settings_, control_ports_);
+}
 
-    const host::PinRef midi = host_->pin(synth_.midi_in);
-    midi_in_ = {midi.instance, midi.index};
-    for (const std::string& output : synth_.left)
-        left_.emplace_back(host_->pin(output).instance, host_->pin(output).index);
-    for (const std::string& output : synth_.right)
-        right_.emplace_back(host_->pin(output).instance, host_->pin(output).index);
-    for (std::size_t i = 0; i < synth_.controls.size(); ++i) {
-        const SynthControl& control = synth_.controls[i];
-        std::vector<ControlPort::Target> targets;
-        for (const std::string& reference : control.pins) {
-            for (const host::PinRef& pin : host_->pins(reference)) targets.emplace_back(pin.instance, pin.index);
-        }
-        controls_.emplace_back(std::move(targets), control.unit, control.unit == PortUnit::kNone, control.minimum,
-                               control.maximum, control.default_value);
-        controls_.back().connect(control_ports_[i]);
-    }
+SynthPlugin::~SynthPlugin() {
+    delete current_;
+    delete fading_;
+    delete waiting_;
+    delete retired_;
 }
 
 void SynthPlugin::connectPort(uint32_t port, void* data) {
@@ -71,65 +56,179 @@ void SynthPlugin::connectPort(uint32_t port, void* data) {
         notify_.connect(data);
         return;
     }
+    if (!synth_.sounds.empty() && port == soundPort()) {
+        sound_port_ = static_cast<const float*>(data);
+        return;
+    }
     const std::size_t control = port - kSynthFirstControl;
     if (port < kSynthFirstControl || control >= control_ports_.size()) return;
     control_ports_[control] = static_cast<const float*>(data);
-    controls_[control].connect(control_ports_[control]);
+    for (SynthEngine* engine : {current_, waiting_, fading_})
+        if (engine != nullptr) engine->connectControl(control, control_ports_[control]);
 }
 
+int SynthPlugin::soundAsked() const {
+    if (sound_port_ == nullptr || synth_.sounds.empty() || std::isnan(*sound_port_)) return asked_;
+    const float highest = static_cast<float>(synth_.sounds.size() - 1);
+    return static_cast<int>(std::round(std::clamp(*sound_port_, 0.0f, highest)));
+}
+
+// A fresh engine at the sound the port asks for: on a second activation, or when the sound
+// changed without a worker to build it.
 void SynthPlugin::activate() {
-    if (host_ == nullptr || host_->engine().started()) build();
-    host_->start();
+    const int sound = soundAsked();
+    if (current_ == nullptr || current_->started() || current_->sound() != sound) {
+        delete current_;
+        current_ = nullptr;
+        current_ = new SynthEngine(synth_, sound, settings_, control_ports_);
+    }
+    delete fading_;
+    fading_ = nullptr;
+    asked_ = sound;
+    midi_state_ = MidiState();
+    current_->start();
     failure_.clear();
 }
 
-// Each MIDI message of the run reaches the patch's MIDI input at its frame.
+void SynthPlugin::requestSound() {
+    const int sound = soundAsked();
+    if (sound == asked_ || schedule_ == nullptr) return;
+    const WorkMessage message{Work::kLoad, sound, nullptr};
+    if (schedule_->schedule_work(schedule_->handle, sizeof message, &message) == LV2_WORKER_SUCCESS) asked_ = sound;
+}
+
+// The worker's engine takes over at the start of a run, given what the MIDI left standing.
+void SynthPlugin::handOver() {
+    if (retired_ != nullptr) {
+        SynthEngine* engine = retired_;
+        retired_ = nullptr;
+        sendToWorker(engine);
+    }
+    if (waiting_ == nullptr || fading_ != nullptr) return;  // a fade runs: the next one after it
+    fading_ = current_;
+    fade_done_ = 0;
+    current_ = waiting_;
+    waiting_ = nullptr;
+    midi_state_.replay(
+        [this](int64_t frame, const std::array<uint8_t, 3>& message) { current_->postMidi(message.data(), 3, frame); });
+}
+
+// Both engines run while one hands over; the run is cut where the fade ends.
+void SynthPlugin::runEngines(uint32_t samples) {
+    for (uint32_t done = 0; done < samples;) {
+        uint32_t count = samples - done;
+        if (fading_ != nullptr)
+            count = std::min({count, static_cast<uint32_t>(fade_left_.size()), fade_length_ - fade_done_});
+        current_->run(count, left_port_ + done, right_port_ + done);
+        if (fading_ != nullptr) {
+            fading_->run(count, fade_left_.data(), fade_right_.data());
+            for (uint32_t i = 0; i < count; ++i) {
+                const float gain = static_cast<float>(fade_done_ + i) / static_cast<float>(fade_length_);
+                left_port_[done + i] = fade_left_[i] * (1.0f - gain) + left_port_[done + i] * gain;
+                right_port_[done + i] = fade_right_[i] * (1.0f - gain) + right_port_[done + i] * gain;
+            }
+            fade_done_ += count;
+            if (fade_done_ >= fade_length_) {
+                sendToWorker(fading_);
+                fading_ = nullptr;
+            }
+        }
+        done += count;
+    }
+}
+
+// Frees an engine in the worker; the audio thread never frees one.
+void SynthPlugin::sendToWorker(SynthEngine* engine) {
+    const WorkMessage message{Work::kFree, 0, engine};
+    if (schedule_->schedule_work(schedule_->handle, sizeof message, &message) != LV2_WORKER_SUCCESS &&
+        retired_ == nullptr)
+        retired_ = engine;  // the host's queue is full: sent again at the next run
+}
+
+// Each MIDI message of the run reaches the patch's MIDI inputs at its frame.
 void SynthPlugin::deliverMidi(uint32_t samples) {
     if (midi_port_ == nullptr || samples == 0) return;
-    const int64_t clock = host_->engine().clock();
     LV2_ATOM_SEQUENCE_FOREACH(midi_port_, event) {
         if (event->body.type != midi_event_) continue;
         const auto* bytes = static_cast<const uint8_t*>(LV2_ATOM_BODY_CONST(&event->body));
         const host::ByteList* held = midi_room_.hold(std::span(bytes, event->body.size));
         if (held == nullptr) continue;  // not MIDI, or more long messages at once than there is room for
-        host::PinEvent message;
-        message.clock = clock + std::clamp<int64_t>(event->time.frames, 0, samples - 1);
-        message.pin = midi_in_.second;
-        message.value.bytes = *held;
-        midi_in_.first->post(std::move(message));
+        midi_state_.note(bytes, event->body.size);
+        const int64_t frame = std::clamp<int64_t>(event->time.frames, 0, samples - 1);
+        for (SynthEngine* engine : {current_, fading_})
+            if (engine != nullptr) engine->postMidi(*held, frame);
     }
 }
 
+void SynthPlugin::holdWithinCeiling(uint32_t samples) const {
+    for (float* out : {left_port_, right_port_})
+        for (uint32_t i = 0; i < samples; ++i)
+            out[i] = std::isfinite(out[i]) ? std::clamp(out[i], -kCeiling, kCeiling) : 0.0f;
+}
+
 // Silence where the engine wrote nothing: all of a run without a successful activate or without
-// both outputs connected (host faults) or after a failure, and the rest of the run in which the
+// both outputs connected (host faults) or after a failure, and the whole run in which the
 // engine threw.
 void SynthPlugin::run(uint32_t samples) noexcept {
-    uint32_t done = 0;
-    if (host_ != nullptr && host_->engine().started() && left_port_ != nullptr && right_port_ != nullptr &&
+    host::touchThreadState();
+    bool written = false;
+    if (current_ != nullptr && current_->started() && left_port_ != nullptr && right_port_ != nullptr &&
         !failure_.failed()) {
         try {
-            runEngine(samples, done);
+            handOver();
+            requestSound();
+            for (SynthEngine* engine : {current_, fading_})
+                if (engine != nullptr) engine->updateControls();
+            deliverMidi(samples);
+            runEngines(samples);
+            holdWithinCeiling(samples);
+            written = true;
         } catch (...) {
             failure_.note();
         }
     }
-    for (float* out : {left_port_, right_port_})
-        if (out != nullptr) std::fill(out + done, out + samples, 0.0f);
+    if (!written)
+        for (float* out : {left_port_, right_port_})
+            if (out != nullptr) std::fill(out, out + samples, 0.0f);
     notify_.run(left_port_, samples, failure_.failed() ? failure_.text() : nullptr);
 }
 
-void SynthPlugin::runEngine(uint32_t samples, uint32_t& done) {
-    host::Engine& engine = host_->engine();
-    for (ControlPort& control : controls_) control.update(engine.clock());
-    deliverMidi(samples);
-    const auto block = static_cast<uint32_t>(engine.blockSize());
-    while (done < samples) {
-        const uint32_t count = std::min(block, samples - done);
-        engine.run(count);
-        host::sumPins(left_, left_port_ + done, count);
-        host::sumPins(right_, right_port_ + done, count);
-        done += count;
+LV2_Worker_Status SynthPlugin::work(LV2_Worker_Respond_Function respond, LV2_Worker_Respond_Handle handle,
+                                    uint32_t size, const void* data) noexcept {
+    if (size != sizeof(WorkMessage)) return LV2_WORKER_ERR_UNKNOWN;
+    WorkMessage message{};
+    std::memcpy(&message, data, sizeof message);
+    if (message.kind == Work::kFree) {
+        delete message.engine;
+        return LV2_WORKER_SUCCESS;
     }
+    if (message.kind != Work::kLoad) return LV2_WORKER_ERR_UNKNOWN;
+    const std::string name = synth_.sounds[static_cast<std::size_t>(message.sound)].name;
+    try {
+        auto engine = std::make_unique<SynthEngine>(synth_, message.sound, settings_, control_ports_);
+        engine->start();
+        message.engine = engine.get();
+        if (respond(handle, sizeof message, &message) != LV2_WORKER_SUCCESS) {
+            log_.error("sound \"" + name + "\": the host did not take the loaded sound back");
+            return LV2_WORKER_ERR_NO_SPACE;
+        }
+        static_cast<void>(engine.release());
+    } catch (const std::exception& problem) {
+        log_.error("sound \"" + name + "\": " + problem.what());
+    } catch (...) {
+        log_.error("sound \"" + name + "\": cannot be played");
+    }
+    return LV2_WORKER_SUCCESS;  // refused and told: what plays keeps playing
+}
+
+LV2_Worker_Status SynthPlugin::workResponse(uint32_t size, const void* data) noexcept {
+    if (size != sizeof(WorkMessage)) return LV2_WORKER_ERR_UNKNOWN;
+    WorkMessage message{};
+    std::memcpy(&message, data, sizeof message);
+    if (message.kind != Work::kLoad || message.engine == nullptr) return LV2_WORKER_ERR_UNKNOWN;
+    if (waiting_ != nullptr) sendToWorker(waiting_);
+    waiting_ = message.engine;
+    return LV2_WORKER_SUCCESS;
 }
 
 }  // namespace vorlane::lv2

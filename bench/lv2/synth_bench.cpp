@@ -70,7 +70,14 @@ void synthThroughLilv(benchmark::State& state) {
     lilv_instance_connect_port(instance, 0, sequence);
     lilv_instance_connect_port(instance, 1, left.data());
     lilv_instance_connect_port(instance, 2, right.data());
-    for (uint32_t i = 3; i < ports; ++i) lilv_instance_connect_port(instance, i, &controls[i]);
+    // The controls to their defaults; the panel's notify output stays unconnected (the plug-in
+    // then writes nothing there), never a control's float.
+    LilvNode* atom_port = lilv_new_uri(world, LV2_ATOM__AtomPort);
+    for (uint32_t i = 3; i < ports; ++i) {
+        const bool atom = lilv_port_is_a(plugin, lilv_plugin_get_port_by_index(plugin, i), atom_port);
+        lilv_instance_connect_port(instance, i, atom ? nullptr : &controls[i]);
+    }
+    lilv_node_free(atom_port);
     lilv_instance_activate(instance);
 
     // The chord in the first run, then nothing: the notes are held.

@@ -9,6 +9,10 @@
 // from where it is to 0 in Release seconds. Segments are straight lines, worked out in double
 // precision; a time of 0 (or below, or not a number) jumps at once.
 //
+// "Hold" (the sustain pedal) keeps a note held: while it is above 0, a gate that falls does not
+// release the envelope; the release starts when Hold falls (unless the gate has risen again).
+// A gate that rises while Hold is up starts a note as always.
+//
 // "Out" streams while it moves and announces one change when it settles (on Sustain or on 0),
 // so that modules downstream may rest while a note is held or silent.
 #include <algorithm>
@@ -24,7 +28,7 @@ namespace vorlane::host {
 
 namespace {
 
-enum Pin { kGate, kAttack, kDecay, kSustain, kRelease, kOut };
+enum Pin { kGate, kAttack, kDecay, kSustain, kRelease, kOut, kHold };
 
 enum class Stage { kIdle, kAttack, kDecay, kSustain, kRelease };
 
@@ -46,11 +50,11 @@ public:
         takeDueEvents(clock + count, due_);
         // An unwired gate's new values are in its buffer from their sample on before any runs.
         for (const PinEvent& event : due_)
-            if (event.pin == kGate)
+            if (isSignal(event.pin))
                 apply(event, static_cast<int>(std::clamp<int64_t>(event.clock - clock, 0, count - 1)));
         int position = 0;
         for (const PinEvent& event : due_) {
-            if (event.pin == kGate) continue;
+            if (isSignal(event.pin)) continue;
             const int at = static_cast<int>(std::clamp<int64_t>(event.clock - clock, position, count - 1));
             generate(clock, position, at);
             position = at;
@@ -60,10 +64,12 @@ public:
     }
 
 private:
+    static bool isSignal(int pin) { return pin == kGate || pin == kHold; }
+
     void apply(const PinEvent& event, int offset) {
         PinState& state = pins_[static_cast<std::size_t>(event.pin)];
         if (!event.carries_value) return;
-        if (event.pin == kGate) {
+        if (isSignal(event.pin)) {
             if (!state.connected) applyConstant(state, event.value.number, offset);
             return;
         }
@@ -81,7 +87,9 @@ private:
     }
     double samplesOf(Pin pin) const { return seconds(pin) * engine_.settings().sample_rate; }
 
-    void step(bool gate) {
+    // `key` is the gate's own level; the pedal keeps a note that was held held.
+    void step(bool key, bool pedal) {
+        const bool gate = key || (pedal && gate_);
         if (gate && !gate_) stage_ = Stage::kAttack;
         if (!gate && gate_ && stage_ != Stage::kIdle) {
             stage_ = Stage::kRelease;
@@ -127,9 +135,10 @@ private:
 
     void generate(int64_t clock, int from, int to) {
         const float* gate = pins_[kGate].buffer;
+        const float* hold = pins_[kHold].buffer;
         float* out = pins_[kOut].buffer;
         for (int i = from; i < to; ++i) {
-            step(gate[i] > 0.0f);
+            step(gate[i] > 0.0f, hold[i] > 0.0f);
             const auto value = static_cast<float>(level_);
             // Moving while attacking or decaying, or releasing towards 0; settled otherwise.
             const bool moving = stage_ == Stage::kAttack || stage_ == Stage::kDecay || stage_ == Stage::kRelease;
@@ -180,7 +189,8 @@ BuiltinModule describe() {
                         builtinPin(kDecay, "Decay", Direction::kIn, PinKind::kFloat, "0.2"),
                         builtinPin(kSustain, "Sustain", Direction::kIn, PinKind::kFloat, "0.7"),
                         builtinPin(kRelease, "Release", Direction::kIn, PinKind::kFloat, "0.3"),
-                        builtinPin(kOut, "Out", Direction::kOut, PinKind::kAudio, "0")};
+                        builtinPin(kOut, "Out", Direction::kOut, PinKind::kAudio, "0"),
+                        builtinPin(kHold, "Hold", Direction::kIn, PinKind::kAudio, "0")};
     module.check_patch_pins = checkPins;
     module.make = [](EngineServices& engine, const std::string& name) -> std::unique_ptr<Instance> {
         return std::make_unique<Envelope>(engine, name);

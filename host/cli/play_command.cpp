@@ -46,7 +46,7 @@ struct PortPlan {
 
 struct PlayPlan {
     Patch patch;
-    std::string midi_in;
+    std::vector<std::string> midi_in;
     std::vector<PortPlan> ports;
 };
 
@@ -77,7 +77,8 @@ std::vector<PortPlan> onePortEach(const std::vector<std::string>& pins) {
 }
 
 PlayPlan planPlay(const PlayArguments& arguments) {
-    PlayPlan plan{readPatch(arguments.patch), arguments.midi_in, {}};
+    PlayPlan plan{readPatch(arguments.patch), {}, {}};
+    if (!arguments.midi_in.empty()) plan.midi_in.push_back(arguments.midi_in);
     std::ifstream stream(arguments.patch);
     const nlohmann::json document = readPatchJson(stream);
     try {
@@ -115,7 +116,7 @@ std::unique_ptr<LivePatch> buildLive(PlayPlan& plan, const PlayArguments& argume
     options.on_warning = printWarning;
     try {
         auto live = std::make_unique<LivePatch>(plan.patch, options);
-        if (!plan.midi_in.empty()) live->setMidiInput(plan.midi_in);
+        for (const std::string& input : plan.midi_in) live->addMidiInput(input);
         for (const PortPlan& port : plan.ports) live->addOutput(port.pins);
         live->start();
         // From here on warnings arise on the audio thread (a module's path that names no file):

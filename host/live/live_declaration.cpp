@@ -27,7 +27,13 @@ std::vector<std::string> pinList(const json& lv2, const char* key) {
 
 LiveDeclaration readLiveDeclaration(const json& lv2) {
     LiveDeclaration declared;
-    if (lv2.contains("midi_in")) declared.midi_in = text(lv2["midi_in"], "lv2.midi_in");
+    if (lv2.contains("midi_in")) {
+        const json& midi_in = lv2["midi_in"];
+        if (midi_in.is_array())
+            for (const json& input : midi_in) declared.midi_in.push_back(text(input, "lv2.midi_in"));
+        else
+            declared.midi_in.push_back(text(midi_in, "lv2.midi_in"));
+    }
     declared.left = pinList(lv2, "left");
     declared.right = pinList(lv2, "right");
     return declared;

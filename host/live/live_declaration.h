@@ -4,8 +4,9 @@
 //
 //   "lv2": { "midi_in": "router.MIDI In", "left": ["voice.Out"], "right": ["voice.Out"] }
 //
-// the MIDI input that a live MIDI stream feeds (optional) and the audio outputs summed into
-// the left and the right channel.
+// the MIDI input that a live MIDI stream feeds (optional; a list feeds several, as
+// ["router.MIDI In", "controls.MIDI In"]) and the audio outputs summed into the left and the
+// right channel.
 #include <string>
 #include <vector>
 
@@ -14,7 +15,7 @@
 namespace vorlane::host {
 
 struct LiveDeclaration {
-    std::string midi_in;  // empty: none
+    std::vector<std::string> midi_in;  // empty: none
     std::vector<std::string> left;
     std::vector<std::string> right;
 };

@@ -14,11 +14,11 @@ LivePatch::LivePatch(const Patch& patch, HostOptions options)
 
 LivePatch::~LivePatch() { host_->engine().stop(); }
 
-void LivePatch::setMidiInput(const std::string& pin) {
+void LivePatch::addMidiInput(const std::string& pin) {
     const PinRef midi = host_->pin(pin);
     if (midi.info->kind != PinKind::kMidi || midi.info->direction != Direction::kIn)
         throw HostError("pin \"" + pin + "\" is not a MIDI input");
-    midi_in_ = {midi.instance, midi.index};
+    midi_in_.emplace_back(midi.instance, midi.index);
 }
 
 std::size_t LivePatch::addOutput(const std::vector<std::string>& pins) {
@@ -41,21 +41,23 @@ void LivePatch::start() {
 }
 
 void LivePatch::postMidi(const uint8_t* bytes, uint32_t size, int64_t frame) {
-    if (midi_in_.first == nullptr) return;
-    PinEvent message;
-    message.clock = host_->engine().clock() + frame;
-    message.pin = midi_in_.second;
-    message.value.bytes.assign(std::span(bytes, size));
-    midi_in_.first->post(std::move(message));
+    for (const auto& [instance, pin] : midi_in_) {
+        PinEvent message;
+        message.clock = host_->engine().clock() + frame;
+        message.pin = pin;
+        message.value.bytes.assign(std::span(bytes, size));
+        instance->post(std::move(message));
+    }
 }
 
 void LivePatch::postMidi(const ByteList& bytes, int64_t frame) {
-    if (midi_in_.first == nullptr) return;
-    PinEvent message;
-    message.clock = host_->engine().clock() + frame;
-    message.pin = midi_in_.second;
-    message.value.bytes = bytes;  // shares a long message's buffer: no allocation
-    midi_in_.first->post(std::move(message));
+    for (const auto& [instance, pin] : midi_in_) {
+        PinEvent message;
+        message.clock = host_->engine().clock() + frame;
+        message.pin = pin;
+        message.value.bytes = bytes;  // shares a long message's buffer: no allocation
+        instance->post(std::move(message));
+    }
 }
 
 void LivePatch::run(uint32_t count) {

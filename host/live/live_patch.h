@@ -26,14 +26,15 @@ public:
 
     // Before start. The host, for a driver's own additions (inputs, controls).
     Host& host() { return *host_; }
-    // The MIDI input that postMidi feeds; throws HostError unless `pin` is one.
-    void setMidiInput(const std::string& pin);
+    // A MIDI input that postMidi feeds (each message reaches every one); throws HostError unless
+    // `pin` is one.
+    void addMidiInput(const std::string& pin);
     // An output, the sum of these audio output pins in the order given; returns its index.
     std::size_t addOutput(const std::vector<std::string>& pins);
     // Reserves room for a cycle's MIDI and starts the modules.
     void start();
 
-    bool hasMidiInput() const { return midi_in_.first != nullptr; }
+    bool hasMidiInput() const { return !midi_in_.empty(); }
     std::size_t outputCount() const { return outputs_.size(); }
     int blockSize() const { return block_size_; }
 
@@ -54,7 +55,7 @@ private:
 
     std::unique_ptr<Host> host_;
     int block_size_;
-    PinAt midi_in_{nullptr, 0};
+    std::vector<PinAt> midi_in_;
     std::vector<Output> outputs_;
 };
 

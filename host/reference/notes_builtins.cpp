@@ -87,6 +87,10 @@ std::vector<ModuleNote> builtinNotes() {
              pinNote("Decay", "time from 1 down to the sustain level", "s", "0 and up"),
              pinNote("Sustain", "level held while the gate stays high", "x", "0..1"),
              pinNote("Release", "time from the present level to 0 after the gate falls", "s", "0 and up"),
+             pinNote("Hold",
+                     "the sustain pedal: while above 0, a gate that falls does not release; the release starts when "
+                     "Hold falls",
+                     "V"),
              pinNote("Out", "the envelope as a sample value 0..1 (a multiplier's gain)", "V", "0..1 (sample)"),
          }},
     };

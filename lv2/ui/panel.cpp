@@ -34,11 +34,17 @@ constexpr double kWheelStep = 0.01;
 
 void colour(cairo_t* cr, const Colour& c) { cairo_set_source_rgb(cr, c.r, c.g, c.b); }
 
-void text(cairo_t* cr, double x, double y, const std::string& what, double size, const Colour& c, double align = 0.0) {
+// `width` > 0: a text wider than that is set smaller until it fits (a long port name over its knob).
+void text(cairo_t* cr, double x, double y, const std::string& what, double size, const Colour& c, double align = 0.0,
+          double width = 0.0) {
     cairo_select_font_face(cr, "DejaVu Sans", CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
     cairo_set_font_size(cr, size);
     cairo_text_extents_t extents;
     cairo_text_extents(cr, what.c_str(), &extents);
+    if (width > 0.0 && extents.x_advance > width) {
+        cairo_set_font_size(cr, size * width / extents.x_advance);
+        cairo_text_extents(cr, what.c_str(), &extents);
+    }
     colour(cr, c);
     cairo_move_to(cr, x - align * extents.x_advance, y);
     cairo_show_text(cr, what.c_str());
@@ -52,12 +58,22 @@ std::optional<std::size_t> findControl(const PanelPorts& ports, std::initializer
 }
 
 double fractionOf(const PanelPort& port, float value) {
+    if (port.logarithmic) {
+        const auto low = static_cast<double>(port.minimum);
+        const double ratio = std::log(static_cast<double>(port.maximum) / low);
+        return std::clamp(std::log(static_cast<double>(port.fit(value)) / low) / ratio, 0.0, 1.0);
+    }
     const double low = port.minimum;
     const double span = static_cast<double>(port.maximum) - low;
     return span > 0 ? std::clamp((static_cast<double>(value) - low) / span, 0.0, 1.0) : 0.0;
 }
 
 float valueAt(const PanelPort& port, double fraction) {
+    if (port.logarithmic) {
+        const auto low = static_cast<double>(port.minimum);
+        const double ratio = static_cast<double>(port.maximum) / low;
+        return port.fit(static_cast<float>(low * std::pow(ratio, std::clamp(fraction, 0.0, 1.0))));
+    }
     const double low = port.minimum;
     const double high = port.maximum;
     return port.fit(static_cast<float>(low + std::clamp(fraction, 0.0, 1.0) * (high - low)));
@@ -170,10 +186,16 @@ std::string Panel::knobTitle(std::size_t control) const {
     return bound->second.substr(0, bound->second.find(':'));
 }
 
+float Panel::cutoffVolts() const {
+    const float value = values_[*cutoff_];
+    if (ports_.controls[*cutoff_].unit != "Hz" || !(value > 0.0f)) return value;
+    return static_cast<float>(5.0 + std::log2(static_cast<double>(value) / 440.0));
+}
+
 void Panel::requestResponse() {
     if (!cutoff_) return;
     FilterSetting setting;
-    setting.cutoff_volts = values_[*cutoff_];
+    setting.cutoff_volts = cutoffVolts();
     if (resonance_) setting.resonance = values_[*resonance_];
     if (mode_) setting.mode = static_cast<int>(values_[*mode_]);
     response_.request(setting);
@@ -208,8 +230,8 @@ void Panel::setScale(double scale) {
     dropCaches();
 }
 
-// Layout: a header line, rows of knobs (kKnobsPerRow at most each), and below them the scope,
-// the wave displays stacked and the filter's response, side by side.
+// Layout: a header line, rows of knobs (at most kKnobsPerRow each, so that knobs stay large),
+// and below them the scope, the wave displays stacked and the filter's response, side by side.
 std::size_t Panel::knobRows() const {
     return std::max<std::size_t>(1, (ports_.controls.size() + kKnobsPerRow - 1) / kKnobsPerRow);
 }
@@ -373,7 +395,7 @@ void Panel::drawKnob(cairo_t* cr, std::size_t control) {
     const KnobGeometry g = knob(control);
     const double s = scale_;
     const float value = values_[control];
-    text(cr, g.cx, g.cell.y + 14 * s, knobTitle(control), 11 * s, kText, 0.5);
+    text(cr, g.cx, g.cell.y + 14 * s, knobTitle(control), 11 * s, kText, 0.5, g.cell.width - 4 * s);
     cairo_set_line_width(cr, g.line_width);
     cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
     if (port.isSwitch()) {
@@ -440,7 +462,7 @@ void Panel::drawResponse(cairo_t* cr) {
         text(cr, area.x + 4 * s, area.y + 13 * s, "Filter: none", 11 * s, kDim);
         return;
     }
-    const float volts = values_[*cutoff_];
+    const float volts = cutoffVolts();
     char title[96];
     std::snprintf(title, sizeof title, "Filter %s  %.0f Hz",
                   mode_ ? ports_.controls[*mode_].text(values_[*mode_]).c_str() : "", cutoffHz(volts));

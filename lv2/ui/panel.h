@@ -39,13 +39,13 @@ inline constexpr double kKnobSweep = 1.5 * 3.14159265358979323846;
 
 // The size the panel is made for at scale 1, and the limits a window holds it in.
 inline constexpr int kPanelWidth = 760;
-inline constexpr int kPanelHeight = 440;
+inline constexpr int kPanelHeight = 544;  // two rows of knobs above the scope
 inline constexpr int kPanelMinWidth = 560;
 inline constexpr int kPanelMinHeight = 340;
 inline constexpr int kPanelMaxWidth = 2400;
 inline constexpr int kPanelMaxHeight = 1400;
-// Knobs in a row; more controls than this take more rows.
-inline constexpr std::size_t kKnobsPerRow = 8;
+// Knobs in a row; more controls than this take more rows (the synth's fill two).
+inline constexpr std::size_t kKnobsPerRow = 9;
 
 class Panel {
 public:
@@ -107,6 +107,8 @@ private:
     std::optional<std::size_t> controlAt(double x, double y) const;
     void set(std::size_t control, float value);
     void requestResponse();
+    // The cutoff port's value as the filter's volts (a port in Hz is turned into them).
+    float cutoffVolts() const;
     std::string errorText() const;
     void drawHeader(cairo_t* cr);
     void drawKnob(cairo_t* cr, std::size_t control);

@@ -127,6 +127,8 @@ std::string PanelPort::text(float value) const {
     char buffer[64];
     if (integer)
         std::snprintf(buffer, sizeof buffer, "%d", static_cast<int>(fit(value)));
+    else if (logarithmic && unit == "s")  // times from milliseconds to seconds: three digits each
+        std::snprintf(buffer, sizeof buffer, "%.3g", static_cast<double>(value));
     else
         std::snprintf(buffer, sizeof buffer, std::fabs(maximum - minimum) >= 5.0f ? "%.2f" : "%.3f",
                       static_cast<double>(value));
@@ -166,6 +168,8 @@ PanelPorts readPanelPorts(const std::filesystem::path& bundle, const std::string
         port.integer = triples.has(node, lv2("portProperty"), lv2("integer")) ||
                        triples.has(node, lv2("portProperty"), lv2("enumeration"));
         port.toggled = triples.has(node, lv2("portProperty"), lv2("toggled"));
+        port.logarithmic = triples.has(node, lv2("portProperty"), "http://lv2plug.in/ns/ext/port-props#logarithmic") &&
+                           port.minimum > 0.0f && port.maximum > port.minimum;
         if (const auto unit = triples.one(node, std::string(kUnits) + "unit")) port.unit = unitSymbol(triples, *unit);
         for (const std::string& point : triples.all(node, lv2("scalePoint")))
             port.scale_points.push_back(

@@ -26,6 +26,7 @@ struct PanelPort {
     std::string unit;  // the symbol shown after the value ("V"), empty for none
     bool integer = false;
     bool toggled = false;
+    bool logarithmic = false;              // a frequency: its knob turns by ratios
     std::vector<ScalePoint> scale_points;  // enumerations: in value order
 
     // A switch rather than a knob: a toggle, or an enumeration of two.

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <sstream>
 
@@ -154,10 +155,11 @@ void expectSameSingleNotes(const Recording& before, const Recording& after, cons
 
 // A session with a MIDI track on the synth and a region of `notes`, the synth's Level set to
 // `level` (or left at its default), exported.
-std::string exportScript(const std::filesystem::path& folder, const std::vector<Note>& notes, double level = -1.0) {
+std::string exportScript(const std::filesystem::path& folder, const std::vector<Note>& notes,
+                         std::optional<double> level = std::nullopt) {
     return "session.create(" + lua((folder / "synth").string()) + ", 'synth', 48000)\n" +
            "local track = session.add_instrument_track('Synth', '" + kSynthUri + "')\n" +
-           (level >= 0.0 ? "session.set_parameter(track, 'Level', " + std::to_string(level) + ")\n" : "") +
+           (level ? "session.set_parameter(track, 'Level', " + std::to_string(*level) + ")\n" : "") +
            "session.print_parameters(track, 'export')\n" + "session.add_region_with_notes(track, " + seconds() + ", " +
            lua(notes) + ")\n" + "session.export_wav(" + lua((folder / "synth.wav").string()) + ", 0, " + seconds() +
            ")\n" + "session.close()";
@@ -168,17 +170,17 @@ TEST(ArdourHeadless, ExportsAMidiRegionPlayedByTheSynthAndFollowsAParameterSet) 
     const std::vector<Note> notes = melodyAndChord();
     const ArdourRun full = ardour.run([&](const std::filesystem::path& folder) { return exportScript(folder, notes); });
     const ArdourRun half =
-        ardour.run([&](const std::filesystem::path& folder) { return exportScript(folder, notes, 0.0625); });
+        ardour.run([&](const std::filesystem::path& folder) { return exportScript(folder, notes, -6.0206); });
 
     const Recording full_export = readWav(full / "synth.wav");
     const Recording half_export = readWav(half / "synth.wav");
     expectExportOf(full_export, notes);
     expectExportOf(half_export, notes);
-    // The amplifiers' level (port 7) at half its default: every single note 6 dB lower. (Not
+    // The voices' level (port 7, in dB) at half its default gain: every single note 6 dB lower. (Not
     // the chord: the partials of its voices beat, and how much depends on the phases the
     // freely running oscillators happen to have, which differ from one export to the next.)
-    EXPECT_EQ(printedParameters(full.output, "export").at(7), 0.125);
-    EXPECT_EQ(printedParameters(half.output, "export").at(7), 0.0625);
+    EXPECT_EQ(printedParameters(full.output, "export").at(7), 0.0);
+    EXPECT_NEAR(printedParameters(half.output, "export").at(7), -6.0206, 1e-4);
     const std::vector<double> full_levels = noteLevelsDb(full_export, notes);
     const std::vector<double> half_levels = noteLevelsDb(half_export, notes);
     for (std::size_t i = 0; i < 3; ++i)
@@ -195,9 +197,9 @@ TEST(ArdourHeadless, ReopensASavedSessionAndExportsTheSameNotes) {
     const ArdourRun saved = ardour.run([&](const std::filesystem::path& folder) {
         return "session.create(" + lua((folder / "synth").string()) + ", 'synth', 48000)\n" +
                "local track = session.add_instrument_track('Synth', '" + kSynthUri + "')\n" +
-               "session.set_parameter(track, 'Cutoff', 5.5)\n" + "session.add_region_with_notes(track, " + seconds() +
-               ", " + lua(notes) + ")\n" + "session.export_wav(" + lua((folder / "before.wav").string()) + ", 0, " +
-               seconds() + ")\n" + "session.save()\n" + "session.close()";
+               "session.set_parameter(track, 'Cutoff', 622.25)\n" + "session.add_region_with_notes(track, " +
+               seconds() + ", " + lua(notes) + ")\n" + "session.export_wav(" + lua((folder / "before.wav").string()) +
+               ", 0, " + seconds() + ")\n" + "session.save()\n" + "session.close()";
     });
     const ArdourRun reopened = ardour.run([&](const std::filesystem::path& folder) {
         return "session.open(" + copied(saved, folder, "synth") + ", 'synth')\n" +
@@ -205,7 +207,7 @@ TEST(ArdourHeadless, ReopensASavedSessionAndExportsTheSameNotes) {
                lua((folder / "after.wav").string()) + ", 0, " + seconds() + ")\n" + "session.close()";
     });
 
-    EXPECT_EQ(printedParameters(reopened.output, "reopened").at(3), 5.5);  // the cutoff, as saved
+    EXPECT_EQ(printedParameters(reopened.output, "reopened").at(3), 622.25);  // the cutoff in Hz, as saved
     const Recording before = readWav(saved / "before.wav");
     const Recording after = readWav(reopened / "after.wav");
     expectExportOf(after, notes);
@@ -329,8 +331,8 @@ TEST(ArdourHeadless, AppliesAnLv2PresetItFindsByUri) {
                                        << "<urn:vorlane:test:preset:dark> a pset:Preset ;\n"
                                           "  lv2:appliesTo <urn:vorlane:lv2:synth> ;\n"
                                           "  rdfs:label \"Dark and quiet\" ;\n"
-                                          "  lv2:port [ lv2:symbol \"cutoff\" ; pset:value 4.0 ] ,\n"
-                                          "           [ lv2:symbol \"level\" ; pset:value 0.0625 ] .\n";
+                                          "  lv2:port [ lv2:symbol \"cutoff\" ; pset:value 220.0 ] ,\n"
+                                          "           [ lv2:symbol \"level\" ; pset:value -6.0206 ] .\n";
     expectPresetApplied("urn:vorlane:test:preset:dark", presets.path().string());
 }
 

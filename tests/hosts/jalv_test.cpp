@@ -100,18 +100,18 @@ TEST(JalvOnJack, PlaysNotesFromAJackMidiClientAtTheirPitches) {
 }
 
 TEST(JalvOnJack, ControlsSetOnItsCommandLineAndAtItsPromptChangeTheSound) {
-    // The amplifiers' level at half its default (0.125) from the start.
-    JalvSynth synth({"level=0.0625"});
+    // The voices' level at half its default (0 dB) from the start.
+    JalvSynth synth({"level=-6.0206"});
     MidiSequence note;
     note.note({57, 0.10, 0.90, 100});
     const auto rms_while_held = [&](const Recording& r) { return noteLevelsDb(r, note.notes()).front(); };
     const auto brightness_while_held = [&](const Recording& r) { return brightness(r.seconds(0, 0.2, 0.98)); };
 
     const Recording half = synth.play(note, 1.3);
-    synth.command("level = 0.125", "level = 0.125000");
+    synth.command("level = 0", "level = 0.000000");
     const Recording full = synth.play(note, 1.3);
-    // The filter's cutoff from 6.5 V (1.2 kHz) down to 4 V: 220 Hz, the note's own pitch.
-    synth.command("cutoff = 4", "cutoff = 4.000000");
+    // The filter's cutoff from 1.2 kHz down to 220 Hz, the note's own pitch.
+    synth.command("cutoff = 220", "cutoff = 220.000000");
     const Recording dark = synth.play(note, 1.3);
     SCOPED_TRACE("xruns: " + std::to_string(synth.xruns()));
 
@@ -119,7 +119,7 @@ TEST(JalvOnJack, ControlsSetOnItsCommandLineAndAtItsPromptChangeTheSound) {
         expectSaneLevel(*r);
         expectNotesAtTheirPitches(*r, note.notes());
     }
-    // The level is the amplifiers' gain: half of it is 6 dB less.
+    // The level is the amplifiers' gain in dB.
     EXPECT_NEAR(rms_while_held(full) - rms_while_held(half), 20.0 * std::log10(2.0), 0.2);
     // With the filter open the note is rich in upper partials; closed on its pitch, only the
     // fundamental is left: a sine's brightness.

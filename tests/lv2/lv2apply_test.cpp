@@ -1,8 +1,11 @@
 // A user's command line: lv2apply (lilv's own tool) filters a WAV file through the Vorlane
 // filter found on LV2_PATH, with controls set by symbol (the cutoff in Hz); the file equals
 // `vorlane render` of the filter with the same pin values (the cutoff's volts), run one sample
-// per block as lv2apply runs it.
+// per block as lv2apply runs it. And lv2info lists Vorlane Synth's presets.
 #include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
 
 #include "tests/lv2/lilv_rig.h"
 #include "tests/lv2/render_reference.h"
@@ -37,6 +40,22 @@ TEST(Lv2apply, FiltersAFileAsVorlaneRenderDoes) {
     double energy = 0.0;
     for (const float sample : rendered) energy += static_cast<double>(sample) * static_cast<double>(sample);
     EXPECT_GT(energy, 1.0);
+}
+
+TEST(Lv2info, ListsTheSynthsPresets) {
+    TempFolder folder("vorlane-lv2info");
+    const std::filesystem::path bundle_parent = std::filesystem::path(VORLANE_LV2_BUNDLE).parent_path();
+    const std::string command = std::string(LV2APPLY_ENVIRONMENT) + "LV2_PATH='" + bundle_parent.string() +
+                                "' lv2info urn:vorlane:lv2:synth > '" + (folder / "info.txt").string() + "'";
+    ASSERT_EQ(runCommand(command), 0) << command;
+    std::stringstream text;
+    text << std::ifstream(folder / "info.txt").rdbuf();
+    const std::string info = text.str();
+    const std::size_t presets = info.find("Presets:");  // then one label a line, indented
+    ASSERT_NE(presets, std::string::npos) << info;
+    for (const char* label :
+         {"Bass", "Lead", "Pad", "Pluck", "Organ", "Bell", "Strings", "Brass", "Flute", "Clav", "Choir", "Sub Bass"})
+        EXPECT_NE(info.find(std::string("  ") + label + "\n", presets), std::string::npos) << label;
 }
 
 }  // namespace

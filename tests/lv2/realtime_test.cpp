@@ -86,12 +86,38 @@ TEST(Realtime, HeldNotesPlayWithoutAllocating) {
     allocations = 0;
     counting = true;
     for (int block = 0; block < 100; ++block) {
-        synth.control("cutoff") = block % 2 == 0 ? 5.0f : 7.0f;
+        synth.control("cutoff") = block % 2 == 0 ? 440.0f : 1760.0f;
         synth.control("filter_mode") = block % 3 == 0 ? 12.0f : 19.0f;
         synth.runSilently(256);
     }
     counting = false;
     EXPECT_EQ(allocations.load(), 0);
+}
+
+// Sounds chosen while a chord is held and the pedal down: the runs that ask the worker, take its
+// engine over (replaying the notes and controllers into it) and send the old one back to be
+// freed allocate and free nothing; the worker does that between the runs.
+TEST(Realtime, ChoosingSoundsAllocatesNothingInRun) {
+    if (!VORLANE_COUNTS_ALLOCATIONS) GTEST_SKIP() << "the sanitizer owns operator new";
+    World world;
+    SynthRun synth(world, 48000.0, 256);
+    std::vector<Message> held{{0, {0xB0, 64, 127}}, {0, {0xE0, 0, 0x50}}};
+    for (const uint8_t note : {48, 55, 60, 64}) held.push_back({0, {0x90, note, 100}});
+    synth.play(held, 256, [](int64_t) {});
+    long during_runs = 0;
+    for (const float sound : {3.0f, 7.0f, 0.0f, 12.0f}) {
+        synth.setPort("sound", sound);
+        for (int block = 0; block < 3; ++block) {
+            allocations = 0;
+            counting = true;
+            synth.runAlone({}, 256);
+            counting = false;
+            during_runs += allocations.load();
+            synth.serviceWorker();
+        }
+    }
+    EXPECT_EQ(during_runs, 0);
+    EXPECT_GT(*std::max_element(synth.left().begin(), synth.left().end()), 0.01f);
 }
 
 // MIDI messages as a keyboard sends them, through the router into every voice: note-ons

@@ -1,10 +1,15 @@
 #pragma once
 // "Vorlane Synth" run by lilv as a host runs it: a MIDI sequence of atoms built for each run
 // call from a list of timed messages, the stereo output gathered, controls at their defaults.
+// Its worker runs what a run scheduled right after that run, and hands the responses over
+// before the next one, as a host's worker thread would between two runs.
 #include <lv2/atom/util.h>
 #include <lv2/midi/midi.h>
 
+#include <lv2/worker/worker.h>
+
 #include <array>
+#include <cstring>
 #include <span>
 #include <stdexcept>
 #include <vector>
@@ -39,9 +44,12 @@ public:
                                          sizeof(int32_t), map_.map(LV2_ATOM__Int), &max_block},
                                         {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr}};
         const LV2_Feature options_feature{LV2_OPTIONS__options, options};
-        const LV2_Feature* features[] = {map_.feature(), &options_feature, nullptr};
+        const LV2_Feature schedule_feature{LV2_WORKER__schedule, &schedule_};
+        const LV2_Feature* features[] = {map_.feature(), &options_feature, &schedule_feature, nullptr};
         instance_ = lilv_plugin_instantiate(plugin, rate, features);
         if (instance_ == nullptr) throw std::runtime_error("cannot instantiate the synth");
+        worker_ = static_cast<const LV2_Worker_Interface*>(
+            lilv_instance_get_extension_data(instance_, LV2_WORKER__interface));
         const uint32_t ports = lilv_plugin_get_num_ports(plugin);
         controls_.assign(ports, 0.0f);
         lilv_plugin_get_port_ranges_float(plugin, nullptr, nullptr, controls_.data());
@@ -92,6 +100,7 @@ public:
             next = fillSequence(next, messages.end(), start, count);
             clearNotify();
             lilv_instance_run(instance_, count);
+            serviceWorker();
             left.insert(left.end(), left_.begin(), left_.begin() + count);
             right.insert(right.end(), right_.begin(), right_.begin() + count);
         }
@@ -107,13 +116,57 @@ public:
         fillSequence(messages.begin(), messages.end(), 0, count);
         clearNotify();
         lilv_instance_run(instance_, count);
+        serviceWorker();
     }
+
+    // One run call without the worker's turn after it (serviceWorker() then gives it).
+    void runAlone(std::span<const Message> messages, uint32_t count) {
+        fillSequence(messages.begin(), messages.end(), 0, count);
+        clearNotify();
+        lilv_instance_run(instance_, count);
+    }
+    // What the runs scheduled, done; then the responses handed over.
+    void serviceWorker() {
+        if (worker_ == nullptr) return;
+        LV2_Handle handle = lilv_instance_get_handle(instance_);
+        for (std::size_t i = 0; i < scheduled_.count; ++i)
+            worker_->work(handle, respond, this, scheduled_.slots[i].size, scheduled_.slots[i].data.data());
+        scheduled_.count = 0;
+        for (std::size_t i = 0; i < responses_.count; ++i)
+            worker_->work_response(handle, responses_.slots[i].size, responses_.slots[i].data.data());
+        responses_.count = 0;
+    }
+
+    // Every port's value by symbol (a preset's, for instance).
+    void setPort(const std::string& symbol, float value) { controls_[symbols_.at(symbol)] = value; }
 
     // What the last run call wrote to the panel's notify port.
     const LV2_Atom_Sequence& notify() const { return *reinterpret_cast<const LV2_Atom_Sequence*>(notify_.data()); }
     LV2_URID map(const char* uri) { return map_.map(uri); }
 
 private:
+    // Fixed room, so that scheduling from run allocates nothing.
+    struct Slot {
+        uint32_t size = 0;
+        std::array<uint8_t, 64> data{};
+    };
+    struct Queue {
+        std::array<Slot, 16> slots;
+        std::size_t count = 0;
+        LV2_Worker_Status push(uint32_t size, const void* data) {
+            if (count == slots.size() || size > slots[0].data.size()) return LV2_WORKER_ERR_NO_SPACE;
+            slots[count].size = size;
+            std::memcpy(slots[count].data.data(), data, size);
+            ++count;
+            return LV2_WORKER_SUCCESS;
+        }
+    };
+    static LV2_Worker_Status schedule(LV2_Worker_Schedule_Handle handle, uint32_t size, const void* data) {
+        return static_cast<SynthRun*>(handle)->scheduled_.push(size, data);
+    }
+    static LV2_Worker_Status respond(LV2_Worker_Respond_Handle handle, uint32_t size, const void* data) {
+        return static_cast<SynthRun*>(handle)->responses_.push(size, data);
+    }
     // As a host does before each run: the whole buffer offered to the plug-in.
     void clearNotify() {
         auto* port = reinterpret_cast<LV2_Atom*>(notify_.data());
@@ -165,6 +218,10 @@ private:
     const LV2_URID sequence_type_ = map_.map(LV2_ATOM__Sequence);  // mapped once: a run maps nothing
     const LV2_URID midi_type_ = map_.map(LV2_MIDI__MidiEvent);
     LilvInstance* instance_ = nullptr;
+    LV2_Worker_Schedule schedule_{this, schedule};
+    const LV2_Worker_Interface* worker_ = nullptr;
+    Queue scheduled_;
+    Queue responses_;
     std::array<uint64_t, kSequenceBytes / 8> sequence_{};  // 8-byte aligned, as atoms need
     static constexpr uint32_t kNotifyBytes = 16384;
     const LV2_URID chunk_type_ = map_.map(LV2_ATOM__Chunk);

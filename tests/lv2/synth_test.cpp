@@ -39,11 +39,11 @@ TEST(Synth, PlaysAMidiSequenceAsVorlaneRenderPlaysTheBundledPatch) {
         SynthRun synth(world, c.rate, c.block);
         const std::vector<Message> messages = melody(c.rate);
         const auto samples = static_cast<int64_t>(0.5 * c.rate);
-        // Cutoff, mode and wave (now mostly the square) change at the start of this run call.
+        // Cutoff (4.5 V), mode and wave (now mostly the square) change at the start of this run call.
         const int64_t change_block = 30;
         const auto [left, right] = synth.play(messages, samples, [&](int64_t b) {
             if (b != change_block) return;
-            synth.control("cutoff") = 4.5f;
+            synth.control("cutoff") = 311.12698f;
             synth.control("filter_mode") = 21.0f;
             synth.control("wave") = 2.5f;
         });
@@ -58,12 +58,13 @@ TEST(Synth, PlaysAMidiSequenceAsVorlaneRenderPlaysTheBundledPatch) {
         patch["duration"] = static_cast<double>(samples) / c.rate;
         nlohmann::json events = nlohmann::json::array();
         for (const Message& m : messages)
-            events.push_back({{"time", static_cast<double>(m.at) / c.rate},
-                              {"pin", "router.MIDI In"},
-                              {"value", nlohmann::json::array({m.bytes[0], m.bytes[1], m.bytes[2]})}});
+            for (const nlohmann::json& input : patch["lv2"]["midi_in"])
+                events.push_back({{"time", static_cast<double>(m.at) / c.rate},
+                                  {"pin", input},
+                                  {"value", nlohmann::json::array({m.bytes[0], m.bytes[1], m.bytes[2]})}});
         const double change_time = static_cast<double>(change_block * c.block) / c.rate;
         for (const nlohmann::json& pin : patch["lv2"]["controls"][0]["pins"])
-            events.push_back({{"time", change_time}, {"pin", pin}, {"value", patchValue(4.5f, true)}});
+            events.push_back({{"time", change_time}, {"pin", pin}, {"value", cutoffVolts(311.12698f)}});
         for (const nlohmann::json& pin : patch["lv2"]["controls"][2]["pins"])
             events.push_back({{"time", change_time}, {"pin", pin}, {"value", 21}});
         for (const nlohmann::json& pin : patch["lv2"]["controls"][5]["pins"])
@@ -157,6 +158,33 @@ TEST(Synth, IsDescribedAsAnInstrumentWithTheBundledPatchsControls) {
     LilvScalePoints* points = lilv_port_get_scale_points(plugin, mode);
     EXPECT_EQ(lilv_scale_points_size(points), 32u);
     lilv_scale_points_free(points);
+
+    // Standard units where one exists; the sounds as the Sound port's scale points.
+    const std::pair<const char*, const char*> units[] = {{"cutoff", LV2_UNITS__hz},
+                                                         {"level", LV2_UNITS__db},
+                                                         {"master", LV2_UNITS__db},
+                                                         {"attack", LV2_UNITS__s},
+                                                         {"release", LV2_UNITS__s},
+                                                         {"velocity_cutoff", LV2_UNITS__oct},
+                                                         {"bend_range", LV2_UNITS__semitone12TET}};
+    for (const auto& [symbol, unit] : units) {
+        SCOPED_TRACE(symbol);
+        LilvNode* wanted = lilv_new_string(world.get(), symbol);
+        const LilvPort* port = lilv_plugin_get_port_by_symbol(plugin, wanted);
+        lilv_node_free(wanted);
+        ASSERT_NE(port, nullptr);
+        LilvNode* found = lilv_port_get(plugin, port, world.uri(LV2_UNITS__unit));
+        ASSERT_NE(found, nullptr);
+        EXPECT_STREQ(lilv_node_as_uri(found), unit);
+        lilv_node_free(found);
+    }
+    LilvNode* sound_symbol = lilv_new_string(world.get(), "sound");
+    const LilvPort* sound = lilv_plugin_get_port_by_symbol(plugin, sound_symbol);
+    lilv_node_free(sound_symbol);
+    ASSERT_NE(sound, nullptr);
+    LilvScalePoints* sounds = lilv_port_get_scale_points(plugin, sound);
+    EXPECT_EQ(lilv_scale_points_size(sounds), 13u);  // the patch's own and the twelve designs
+    lilv_scale_points_free(sounds);
 }
 
 }  // namespace

@@ -203,7 +203,7 @@ TEST(JalvPanel, ShowsTheKnobsMovesThePortAndTheScope) {
     note.note({45, 0.10, 0.90, 127});
     const hosts::Recording open = jalv.play(note, 1.2);
 
-    // Cutoff dragged down from 6.5 V by 60 pixels: 3.15 V lower.
+    // Cutoff dragged down from 1.2 kHz by 60 pixels: 3.15 octaves lower.
     jalv.drag(knob.cx, knob.cy, 60);
     const Screenshot dragged = jalv.screenshot("dragged");
     // The knob turned on screen: its picture changed.

@@ -5,11 +5,15 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 #include "tests/panel/panel_rig.h"
 
 namespace vorlane::test::panel {
 namespace {
+
+// The cutoff port's Hz for the filter's volts.
+float hertz(double volts) { return static_cast<float>(440.0 * std::exp2(volts - 5.0)); }
 
 using lv2::ui::kKnobStart;
 using lv2::ui::kKnobSweep;
@@ -20,11 +24,15 @@ TEST(PanelPorts, ComeFromThePluginsDescription) {
     EXPECT_EQ(ports.plugin_name, "Vorlane Synth");
     std::vector<std::string> symbols;
     for (const auto& port : ports.controls) symbols.push_back(port.symbol);
-    EXPECT_EQ(symbols, (std::vector<std::string>{"cutoff", "resonance", "filter_mode", "drive", "level", "wave"}));
-    EXPECT_EQ(ports.notify_port, 9u);
+    EXPECT_EQ(symbols, (std::vector<std::string>{"cutoff", "resonance", "filter_mode", "drive", "level", "wave",
+                                                 "attack", "decay", "sustain", "release", "velocity_level",
+                                                 "velocity_cutoff", "key_tracking", "bend_range", "wheel_vibrato",
+                                                 "wheel_cutoff", "master", "sound"}));
+    EXPECT_EQ(ports.notify_port, 21u);
     const auto& cutoff = ports.controls[rig.control("cutoff")];
     EXPECT_EQ(cutoff.index, 3u);
-    EXPECT_EQ(cutoff.text(4.5f), "4.50 V");
+    EXPECT_EQ(cutoff.text(440.0f), "440.00 Hz");
+    EXPECT_TRUE(cutoff.logarithmic);
     const auto& mode = ports.controls[rig.control("filter_mode")];
     EXPECT_TRUE(mode.integer);
     EXPECT_EQ(mode.scale_points.size(), 32u);
@@ -43,7 +51,7 @@ TEST(PanelKnobs, ArcEndsAtTheValue) {
         int width, height;
         double scale;
     };
-    const std::vector<std::pair<std::string, float>> values{{"cutoff", 2.0f},       {"resonance", 0.8f},
+    const std::vector<std::pair<std::string, float>> values{{"cutoff", 55.0f},      {"resonance", 0.8f},
                                                             {"filter_mode", 20.0f}, {"drive", 0.3f},
                                                             {"level", 0.6f},        {"wave", 2.5f}};
     for (const Size size : {Size{760, 440, 1.0}, Size{1520, 880, 2.0}}) {
@@ -56,8 +64,11 @@ TEST(PanelKnobs, ArcEndsAtTheValue) {
             const std::size_t c = rig.control(symbol);
             const auto& port = rig.panel.ports().controls[c];
             const auto knob = rig.panel.knob(c);
-            const double at =
-                kKnobStart + kKnobSweep * static_cast<double>((value - port.minimum) / (port.maximum - port.minimum));
+            const double fraction = port.logarithmic
+                                        ? std::log(static_cast<double>(value / port.minimum)) /
+                                              std::log(static_cast<double>(port.maximum / port.minimum))
+                                        : static_cast<double>((value - port.minimum) / (port.maximum - port.minimum));
+            const double at = kKnobStart + kKnobSweep * fraction;
             const auto point = [&](double angle) {
                 return picture.at(knob.cx + knob.radius * std::cos(angle), knob.cy + knob.radius * std::sin(angle));
             };
@@ -90,10 +101,11 @@ TEST(PanelKnobs, TheMouseWritesThePort) {
         };
     };
     const std::vector<Case> cases{
-        {"drag down half the span", "cutoff", 1.0, drag(100, false), 6.5f - 5.25f},
-        {"drag up past the top", "cutoff", 1.0, drag(-300, false), 10.5f},
-        {"fine drag", "cutoff", 1.0, drag(100, true), 6.5f - 0.525f},
-        {"drag at scale 2 covers twice the pixels", "cutoff", 2.0, drag(200, false), 6.5f - 5.25f},
+        // The cutoff in Hz turns by ratios: its knob moves as the filter's volts would.
+        {"drag down half the span", "cutoff", 1.0, drag(100, false), hertz(6.5 - 5.25)},
+        {"drag up past the top", "cutoff", 1.0, drag(-300, false), 19912.127f},
+        {"fine drag", "cutoff", 1.0, drag(100, true), hertz(6.5 - 0.525)},
+        {"drag at scale 2 covers twice the pixels", "cutoff", 2.0, drag(200, false), hertz(6.5 - 5.25)},
         {"wheel", "resonance", 1.0, wheel(3, false), 0.28f},
         {"fine wheel", "resonance", 1.0, wheel(-5, true), 0.245f},
         {"wheel on a choice steps by one", "filter_mode", 1.0, wheel(1, false), 13.0f},
@@ -106,8 +118,9 @@ TEST(PanelKnobs, TheMouseWritesThePort) {
         c.act(rig.panel, rig.panel.knob(control));
         ASSERT_FALSE(rig.writes.empty());
         EXPECT_EQ(rig.writes.back().first, rig.panel.ports().controls[control].index);
-        EXPECT_NEAR(rig.writes.back().second, c.expected, 1e-4);
-        EXPECT_NEAR(rig.panel.value(control), c.expected, 1e-4);
+        const double tolerance = 1e-4 * std::max(1.0, static_cast<double>(c.expected));
+        EXPECT_NEAR(rig.writes.back().second, c.expected, tolerance);
+        EXPECT_NEAR(rig.panel.value(control), c.expected, tolerance);
     }
 }
 
@@ -115,9 +128,9 @@ TEST(PanelKnobs, HostValuesMoveKnobsWithoutWritingBackAndDoubleClickResets) {
     PanelRig rig;
     const std::size_t drive = rig.control("drive");
     rig.set("drive", 0.9f);
-    rig.set("cutoff", 20.0f);  // beyond the range: held at its end
+    rig.set("cutoff", 30000.0f);  // beyond the range: held at its end
     EXPECT_FLOAT_EQ(rig.panel.value(drive), 0.9f);
-    EXPECT_FLOAT_EQ(rig.panel.value(rig.control("cutoff")), 10.5f);
+    EXPECT_FLOAT_EQ(rig.panel.value(rig.control("cutoff")), 19912.127f);
     EXPECT_TRUE(rig.writes.empty());
     const auto knob = rig.panel.knob(drive);
     rig.panel.press(knob.cx, knob.cy, true);
@@ -184,7 +197,7 @@ TEST(PanelResponse, PeaksAtTheCutoffWithHighResonance) {
     for (const float cutoff : {4.0f, 6.5f, 8.0f}) {
         SCOPED_TRACE(cutoff);
         PanelRig rig;
-        rig.set("cutoff", cutoff);
+        rig.set("cutoff", hertz(cutoff));
         rig.set("resonance", 0.9f);
         const CurveShape shape = curveShape(rig);
         const auto area = rig.panel.responseArea();
@@ -213,18 +226,20 @@ TEST(PanelPlayer, SixteenMacrosInTwoRowsTitledByWhatTheyDo) {
     ASSERT_EQ(ports.controls.size(), 16u);
     EXPECT_EQ(ports.control_port, 0u);
     EXPECT_EQ(ports.notify_port, 1u);
-    // Eight a row, none overlapping, all inside the panel and above the modules.
+    // kKnobsPerRow a row, none overlapping, all inside the panel and above the modules.
+    constexpr std::size_t kRow = lv2::ui::kKnobsPerRow;
+    static_assert(kRow < 16 && 2 * kRow >= 16);
     for (std::size_t c = 0; c < 16; ++c) {
         SCOPED_TRACE(c);
         const auto cell = rig.panel.knob(c).cell;
-        EXPECT_EQ(cell.y, rig.panel.knob(c < 8 ? 0 : 8).cell.y);
+        EXPECT_EQ(cell.y, rig.panel.knob(c < kRow ? 0 : kRow).cell.y);
         EXPECT_LE(cell.x + cell.width, rig.panel.width());
         EXPECT_LE(cell.y + cell.height, rig.panel.scopeArea().y);
-        if (c % 8 != 0) {
+        if (c % kRow != 0) {
             EXPECT_GE(cell.x, rig.panel.knob(c - 1).cell.x + rig.panel.knob(c - 1).cell.width - 1e-9);
         }
     }
-    EXPECT_GT(rig.panel.knob(8).cell.y, rig.panel.knob(0).cell.y);
+    EXPECT_GT(rig.panel.knob(kRow).cell.y, rig.panel.knob(0).cell.y);
     EXPECT_GT(rig.panel.scopeArea().height, 100.0);
 
     EXPECT_EQ(rig.panel.knobTitle(0), "Macro 1");
