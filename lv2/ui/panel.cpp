@@ -52,14 +52,14 @@ std::optional<std::size_t> findControl(const PanelPorts& ports, std::initializer
 }
 
 double fractionOf(const PanelPort& port, float value) {
-    const double low = port.minimum;
+    const double low = static_cast<double>(port.minimum);
     const double span = static_cast<double>(port.maximum) - low;
     return span > 0 ? std::clamp((static_cast<double>(value) - low) / span, 0.0, 1.0) : 0.0;
 }
 
 float valueAt(const PanelPort& port, double fraction) {
-    const double low = port.minimum;
-    const double high = port.maximum;
+    const double low = static_cast<double>(port.minimum);
+    const double high = static_cast<double>(port.maximum);
     return port.fit(static_cast<float>(low + std::clamp(fraction, 0.0, 1.0) * (high - low)));
 }
 

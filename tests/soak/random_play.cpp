@@ -116,15 +116,15 @@ void RandomPlay::allNotesOff(std::vector<TimedMidi>& out) {
 float RandomPlay::controlValue(const ControlPortInfo& port) {
     const int pick = between(0, 99);
     if (port.toggled) return chance(0.5) ? 1.0f : 0.0f;
-    const double low = port.minimum;
-    const double high = port.maximum;
+    const double low = static_cast<double>(port.minimum);
+    const double high = static_cast<double>(port.maximum);
     double value = 0.0;
     if (pick < 5)
         value = low;
     else if (pick < 10)
         value = high;
     else if (pick < 15)
-        value = port.default_value;
+        value = static_cast<double>(port.default_value);
     else if (pick < 19)  // beyond the range, which the plug-in holds at its ends
         value = chance(0.5) ? low - (high - low) * 0.5 - 1.0 : high + (high - low) * 0.5 + 1.0;
     else
