@@ -209,7 +209,9 @@ HostedPlugin::HostedPlugin(const PluginInfo& info, UridTable& uris, LogSink& log
       patch_property_(uris.map(LV2_PATCH__property)),
       patch_value_(uris.map(LV2_PATCH__value)),
       atom_path_(uris.map(LV2_ATOM__Path)),
-      file_property_(uris.map(kFileProperty)) {
+      file_property_(uris.map(kFileProperty)),
+      object_type_(uris.map(LV2_ATOM__Object)),
+      urid_type_(uris.map(LV2_ATOM__URID)) {
     options_[0] = {LV2_OPTIONS_INSTANCE,    0,          uris.map(LV2_BUF_SIZE__maxBlockLength), sizeof(int32_t),
                    uris.map(LV2_ATOM__Int), &max_block_};
     options_[1] = {LV2_OPTIONS_INSTANCE, 0, 0, 0, 0, nullptr};
@@ -321,6 +323,24 @@ void HostedPlugin::run(uint32_t samples) {
         out->size = kAtomOutBytes - sizeof(LV2_Atom);
     }
     info_.descriptor->run(handle_, samples);
+}
+
+int HostedPlugin::fileNotices() const {
+    if (!info_.atom_out) return 0;
+    const auto* sequence = reinterpret_cast<const LV2_Atom_Sequence*>(atom_out_.data());
+    if (sequence->atom.type != sequence_type_) return 0;
+    int notices = 0;
+    LV2_ATOM_SEQUENCE_FOREACH(sequence, event) {
+        if (event->body.type != object_type_) continue;
+        const auto* object = reinterpret_cast<const LV2_Atom_Object*>(&event->body);
+        if (object->body.otype != patch_set_) continue;
+        const LV2_Atom* property = nullptr;
+        lv2_atom_object_get(object, patch_property_, &property, 0);
+        if (property != nullptr && property->type == urid_type_ &&
+            reinterpret_cast<const LV2_Atom_URID*>(property)->body == file_property_)
+            ++notices;
+    }
+    return notices;
 }
 
 void HostedPlugin::deliverResponses() {

@@ -172,6 +172,9 @@ public:
 
     // The run itself, and after it the worker's answers, as a host's audio thread does both.
     void run(uint32_t samples);
+    // How many patch:Set messages of the file property the last run sent on its atom output:
+    // the player says so after each handover.
+    int fileNotices() const;
     void deliverResponses();
     // Waits until the worker did all it was given, then hands its answers over.
     void settleWorker();
@@ -189,7 +192,7 @@ private:
     double rate_;
     int32_t max_block_;
     LV2_URID sequence_type_, chunk_type_, midi_type_;
-    LV2_URID patch_set_, patch_property_, patch_value_, atom_path_, file_property_;
+    LV2_URID patch_set_, patch_property_, patch_value_, atom_path_, file_property_, object_type_, urid_type_;
     LV2_Options_Option options_[2]{};
     LV2_Worker_Schedule schedule_{this, schedule};
     std::array<LV2_Feature, 5> features_{};

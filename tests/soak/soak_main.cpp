@@ -41,6 +41,7 @@ struct Counts {
     MidiCounts midi;
     uint64_t patch_switches = 0;
     uint64_t refused_switches = 0;
+    uint64_t handovers = 0;  // handovers the players announced on their notify port
     uint64_t preset_switches = 0;
     uint64_t activations = 0;
     uint64_t instances = 0;
@@ -58,6 +59,7 @@ struct Counts {
         midi.messages += other.midi.messages;
         patch_switches += other.patch_switches;
         refused_switches += other.refused_switches;
+        handovers += other.handovers;
         preset_switches += other.preset_switches;
         activations += other.activations;
         instances += other.instances;
@@ -75,19 +77,22 @@ struct Counts {
 
 void printCounts(const char* label, const Counts& c) {
     std::printf(
-        "%s: %llu runs, %llu samples, %llu notes of %llu MIDI messages, %llu patch switches (%llu refused), %llu "
-        "preset switches, %llu activations, %llu new instances; in run: %llu allocations, %llu frees, %llu locks, "
+        "%s: %llu runs, %llu samples, %llu notes of %llu MIDI messages, %llu patch switches (%llu refused, %llu "
+        "handovers notified), %llu preset switches, %llu activations, %llu new instances; in run: %llu allocations, "
+        "%llu "
+        "frees, %llu locks, "
         "%llu file opens; %llu non-finite samples; %llu silence checks (longest release %.3f s), %llu still "
         "sounding; %llu unexpected log messages\n",
         label, static_cast<unsigned long long>(c.runs), static_cast<unsigned long long>(c.samples),
         static_cast<unsigned long long>(c.midi.notes), static_cast<unsigned long long>(c.midi.messages),
         static_cast<unsigned long long>(c.patch_switches), static_cast<unsigned long long>(c.refused_switches),
-        static_cast<unsigned long long>(c.preset_switches), static_cast<unsigned long long>(c.activations),
-        static_cast<unsigned long long>(c.instances), static_cast<unsigned long long>(c.events[0]),
-        static_cast<unsigned long long>(c.events[1]), static_cast<unsigned long long>(c.events[2]),
-        static_cast<unsigned long long>(c.events[3]), static_cast<unsigned long long>(c.non_finite),
-        static_cast<unsigned long long>(c.silence_checks), c.longest_release,
-        static_cast<unsigned long long>(c.still_sounding), static_cast<unsigned long long>(c.unexpected_logs));
+        static_cast<unsigned long long>(c.handovers), static_cast<unsigned long long>(c.preset_switches),
+        static_cast<unsigned long long>(c.activations), static_cast<unsigned long long>(c.instances),
+        static_cast<unsigned long long>(c.events[0]), static_cast<unsigned long long>(c.events[1]),
+        static_cast<unsigned long long>(c.events[2]), static_cast<unsigned long long>(c.events[3]),
+        static_cast<unsigned long long>(c.non_finite), static_cast<unsigned long long>(c.silence_checks),
+        c.longest_release, static_cast<unsigned long long>(c.still_sounding),
+        static_cast<unsigned long long>(c.unexpected_logs));
     std::fflush(stdout);
 }
 
@@ -150,6 +155,11 @@ public:
         }
         if (minute_.runs > 0) endMinute(minute == 1 ? "run" : ("minute " + std::to_string(minute)).c_str());
         printCounts("total", total_);
+        // Players that were sent playable patches and never took one over do not load at all.
+        if (total_.patch_switches > total_.refused_switches && total_.handovers == 0) {
+            std::printf("no patch switch was handed over\n");
+            return 1;
+        }
         return total_.faults() == 0 ? 0 : 1;
     }
 
@@ -239,6 +249,7 @@ private:
             plugin.deliverResponses();
         }
         noteTally(slot);
+        minute_.handovers += static_cast<uint64_t>(plugin.fileNotices());
         checkOutputs(slot, samples);
         checkLog();
         slot.clock += samples;
