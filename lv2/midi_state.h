@@ -10,6 +10,10 @@ namespace vorlane::lv2 {
 
 class MidiState {
 public:
+    // The most messages a replay sends: every controller and every note of every channel, a
+    // pedalled note twice.
+    static constexpr std::size_t kMostReplayed = 16 * (1 + 3 + 2 * 128);
+
     // Notes a message of 1 to 3 bytes.
     void note(const uint8_t* bytes, uint32_t size);
     // Calls `send(frame, message)` (three bytes, frame 0 or 1) for each controller that has left its rest and each note held.
@@ -36,6 +40,7 @@ private:
     static constexpr uint8_t kKeys = 128;
     static constexpr int kBendRest = 8192;
     static constexpr std::array<uint8_t, 3> kControllers{1, 11, 64};  // wheel, expression, pedal
+    static_assert(kMostReplayed == kChannels * (1 + kControllers.size() + 2 * kKeys));
     struct Channel {
         std::array<uint8_t, kKeys> velocity{};           // 0: not held
         std::array<uint8_t, kKeys> pedalled{};           // let go while the pedal is down: its velocity

@@ -10,6 +10,7 @@
 
 #include "host/live/live_patch.h"
 #include "lv2/control_port.h"
+#include "lv2/midi_state.h"
 #include "lv2/synth_patch.h"
 
 namespace vorlane::lv2 {
@@ -27,7 +28,9 @@ public:
     SynthEngine(SynthPatch& synth, int sound, const SynthSettings& settings, const std::vector<const float*>& controls);
 
     int sound() const { return sound_; }
-    void start() { live_->start(); }
+    // A new engine is handed what the MIDI left standing (midi_state.h) in its first run: room
+    // for that besides a run's own MIDI.
+    void start() { live_->start(host::kMidiRoom + MidiState::kMostReplayed); }
     bool started() { return live_->host().engine().started(); }
     void connectControl(std::size_t index, const float* data) { controls_[index].connect(data); }
 

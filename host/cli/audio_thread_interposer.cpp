@@ -6,6 +6,10 @@
 // own entry points (__libc_malloc …). Under AddressSanitizer the sanitizer owns malloc, so
 // its allocation hooks report instead. Locks and file opens pass on to the next definition
 // (the sanitizer's interceptor or the C library), found with dlsym(RTLD_NEXT).
+//
+// Under ThreadSanitizer there are none: its runtime, linked into the program, owns malloc and
+// must see every lock itself (a definition here would hide its own from it), so the watch
+// reports that it sees nothing in such a build (prepare()).
 #include <dlfcn.h>
 #include <fcntl.h>
 #include <pthread.h>
@@ -17,6 +21,11 @@
 #include <atomic>
 
 #include "host/engine/audio_thread_watch.h"
+
+#if !defined(__has_feature)
+#define __has_feature(x) 0  // NOLINT(readability-identifier-naming): GCC has no such test
+#endif
+#if !defined(__SANITIZE_THREAD__) && !__has_feature(thread_sanitizer)
 
 using vorlane::host::audio_thread::counting;
 using vorlane::host::audio_thread::Event;
@@ -210,3 +219,5 @@ FILE* freopen(const char* path, const char* mode, FILE* stream) {
     return real(path, mode, stream);
 }
 }
+
+#endif  // not ThreadSanitizer

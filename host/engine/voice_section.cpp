@@ -262,9 +262,11 @@ void VoiceSection::runBlock(int64_t clock, int count) {
 
     if (awake_count_ == 0) {
         if (sum_state_ == SumState::kStreaming) {
+            // The whole buffer: a static output is read at any length later, and a shorter
+            // last block would leave the end of an earlier one sounding there.
             for (int s = 0; s < sum_count_; ++s) {
                 float* out = pins_[static_cast<std::size_t>(kFirstSum + s)].buffer;
-                std::fill(out, out + count, 0.0f);
+                std::fill(out, out + engine_.blockSize(), 0.0f);
             }
             sum_state_ = SumState::kZeroWritten;
         } else if (sum_state_ == SumState::kZeroWritten) {

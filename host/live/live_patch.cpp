@@ -35,8 +35,8 @@ std::size_t LivePatch::addOutput(const std::vector<std::string>& pins) {
     return outputs_.size() - 1;
 }
 
-void LivePatch::start() {
-    reserveMidiRoom(host_->engine(), kMidiRoom);
+void LivePatch::start(std::size_t midi_room) {
+    reserveMidiRoom(host_->engine(), midi_room);
     host_->start();
 }
 

@@ -31,8 +31,9 @@ public:
     void addMidiInput(const std::string& pin);
     // An output, the sum of these audio output pins in the order given; returns its index.
     std::size_t addOutput(const std::vector<std::string>& pins);
-    // Reserves room for a cycle's MIDI and starts the modules.
-    void start();
+    // Reserves room for a cycle's MIDI (`midi_room` events for every instance MIDI reaches) and
+    // starts the modules.
+    void start(std::size_t midi_room = kMidiRoom);
 
     bool hasMidiInput() const { return !midi_in_.empty(); }
     std::size_t outputCount() const { return outputs_.size(); }

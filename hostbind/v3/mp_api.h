@@ -110,7 +110,7 @@ protected:
 class IMpFactory : public IMpUnknown {
 public:
     virtual int32_t createModuleObject(const char16_t* id, int32_t kind, IMpUnknown* host,
-                                       void** object) = 0;  // [main]
+                                       void** object) = 0;  // [any thread]
 };
 
 // One row of a module's pin table (names and defaults in UTF-8).
@@ -133,7 +133,7 @@ class IMpFactoryInfo : public IMpUnknown {
 public:
     virtual int32_t getModuleCount() = 0;                                            // [main]
     virtual int32_t getModule(int32_t index, MpModuleDescription* description) = 0;  // [main] MP_OK or MP_FAIL
-    // Why the last createModuleObject failed ("" if it did not).                       [main]
+    // Why the calling thread's last createModuleObject failed ("" if it did not).       [any thread]
     virtual const char* lastError() = 0;
 };
 

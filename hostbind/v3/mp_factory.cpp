@@ -17,6 +17,10 @@ std::vector<MpRegistration>& registry() {
     return registrations;
 }
 
+// Per thread: hosts make modules on several threads at once (an LV2 host's instances, their
+// workers), and each asks why its own call failed.
+thread_local const char* t_last_error = "";
+
 bool sameId(const char16_t* a, const char16_t* b) {
     if (a == nullptr || b == nullptr) return false;
     return std::u16string_view(a) == std::u16string_view(b);
@@ -40,7 +44,7 @@ public:
     int32_t release() override { return 1; }
 
     int32_t createModuleObject(const char16_t* id, int32_t kind, IMpUnknown* host, void** object) override {
-        last_error_ = "";
+        t_last_error = "";
         if (object == nullptr) return MP_FAIL;
         *object = nullptr;
         for (const MpRegistration& registration : registry()) {
@@ -52,7 +56,7 @@ public:
                 made = {nullptr, kit::kConstructionThrew};
             }
             if (made.object == nullptr) {
-                last_error_ = made.error;
+                t_last_error = made.error;
                 return MP_FAIL;
             }
             *object = made.object;
@@ -73,10 +77,7 @@ public:
         description->pin_count = registration.pin_count;
         return MP_OK;
     }
-    const char* lastError() override { return last_error_; }
-
-private:
-    const char* last_error_ = "";
+    const char* lastError() override { return t_last_error; }
 };
 
 }  // namespace

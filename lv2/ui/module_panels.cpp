@@ -126,7 +126,7 @@ void ModulePanels::makeScope(float sample_rate) {
     tap_ = nullptr;
     host::HostOptions options;
     options.plugin_folder = bundle_ / kModuleFolder;
-    options.sample_rate = sample_rate;
+    options.sample_rate = static_cast<double>(sample_rate);
     options.block_size = kScopeBlock;
     options.data_root = bundle_;
     auto scope = std::make_unique<host::Host>(options);

@@ -63,7 +63,7 @@ double fractionOf(const PanelPort& port, float value) {
         const double ratio = std::log(static_cast<double>(port.maximum) / low);
         return std::clamp(std::log(static_cast<double>(port.fit(value)) / low) / ratio, 0.0, 1.0);
     }
-    const double low = port.minimum;
+    const double low = static_cast<double>(port.minimum);
     const double span = static_cast<double>(port.maximum) - low;
     return span > 0 ? std::clamp((static_cast<double>(value) - low) / span, 0.0, 1.0) : 0.0;
 }
@@ -74,8 +74,8 @@ float valueAt(const PanelPort& port, double fraction) {
         const double ratio = static_cast<double>(port.maximum) / low;
         return port.fit(static_cast<float>(low * std::pow(ratio, std::clamp(fraction, 0.0, 1.0))));
     }
-    const double low = port.minimum;
-    const double high = port.maximum;
+    const double low = static_cast<double>(port.minimum);
+    const double high = static_cast<double>(port.maximum);
     return port.fit(static_cast<float>(low + std::clamp(fraction, 0.0, 1.0) * (high - low)));
 }
 

@@ -49,7 +49,7 @@ double scaleFrom(const LV2_Feature* const* features, const LV2_URID_Map& map) {
     for (const LV2_Options_Option* option = options; option != nullptr && option->key != 0; ++option)
         if (option->key == scale_factor && option->type == atom_float && option->value != nullptr) {
             const float scale = *static_cast<const float*>(option->value);
-            if (scale > 0.0f) return scale;
+            if (scale > 0.0f) return static_cast<double>(scale);
         }
     if (const char* setting = std::getenv("VORLANE_UI_SCALE")) {
         const double scale = std::atof(setting);

@@ -124,6 +124,28 @@ TEST(Synth, SystemExclusiveMessagesChangeNothingInThePlaying) {
     EXPECT_EQ(played.second, played_with_sysex.second);
 }
 
+// Once the last voice's release has ended the outputs are silent in runs of every length:
+// a run shorter than the block, as the voices fall asleep, must not leave the end of an
+// earlier block to sound in the longer runs after it.
+TEST(Synth, FallsSilentAfterTheReleaseWhateverTheRunLengths) {
+    World world;
+    SynthRun synth(world, 44100.0, 256);
+    const std::vector<Message> chord{{0, {0x90, 60, 100}}, {0, {0x90, 67, 100}}};
+    synth.runWith(chord, 256);
+    for (int run = 0; run < 20; ++run) synth.runSilently(256);
+    const std::vector<Message> release{{0, {0x80, 60, 0}}, {0, {0x80, 67, 0}}};
+    synth.runWith(release, 256);
+    // Runs of 175 samples while the release (0.25 s) ends and the voices fall asleep, then
+    // whole blocks: 0.6 s later nothing may sound.
+    for (int run = 0; run < 100; ++run) synth.runSilently(175);
+    float late_peak = 0.0f;
+    for (int run = 0; run < 20; ++run) {
+        synth.runSilently(256);
+        for (const float s : synth.left()) late_peak = std::max(late_peak, std::abs(s));
+    }
+    EXPECT_EQ(late_peak, 0.0f);
+}
+
 TEST(Synth, IsDescribedAsAnInstrumentWithTheBundledPatchsControls) {
     World world;
     const LilvPlugin* plugin = world.plugin(kSynthUri);
