@@ -14,6 +14,8 @@
 // the data file allows: a quality of 1-3 becomes 0 (the lengths are then the block's own), at
 // most 4 tables of at most 32 samples, a frequency limit of at most 2000 Hz and, for an LFO
 // table, a lowest-frequency multiplier of at least 8. Every other value reaches the run as given.
+// The runs share one working storage (RunStorage), zeroed for each as a fresh one would be, and
+// the scratch folder lies in memory (fuzz_folder.h).
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -107,6 +109,8 @@ void makeDataFile(const fs::path& path, int kind, const std::vector<uint8_t>& da
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, std::size_t size) {
     static const vorlane::generator::FastSynthesizer kSynthesizer(1);
+    static vorlane::generator::RunStorage
+        storage;  // one for every run: allocating 4 MB a run costs more than most runs
     static std::FILE* const kConsole = std::fopen("/dev/null", "w");
     const fs::path& folder = scratch().path();
     vorlane::fuzz::InputReader reader(input, size);
@@ -132,7 +136,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, std::size_t size) {
         if (!missing) vorlane::fuzz::writeFile(folder / name, mix.data(), mix.size(), length);
     }
 
-    const int status = vorlane::generator::runGenerator((folder / "QzTonecaster.exe").string(), kConsole, kSynthesizer);
+    const int status =
+        vorlane::generator::runGenerator((folder / "QzTonecaster.exe").string(), kConsole, kSynthesizer, storage);
     if (status != 0 && status != 1) std::abort();  // the program's exit status is 0 or 1
     return 0;
 }

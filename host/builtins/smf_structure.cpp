@@ -74,7 +74,7 @@ int dataBytesOf(uint8_t status) {
 std::string trackProblem(Reader track, int number) {
     const std::string where = "track " + std::to_string(number);
     uint64_t ticks = 0;
-    uint8_t running = 0;  // the last channel status, for running status (kept across meta events)
+    uint8_t running = 0;  // the last channel status, for running status
     while (!track.done()) {
         const std::string at = where + " at byte " + std::to_string(track.position());
         uint32_t delta = 0;
@@ -94,7 +94,9 @@ std::string trackProblem(Reader track, int number) {
             if (!track.dataBytes(dataBytesOf(status))) return at + ": a message cut short or with a bad data byte";
             continue;
         }
-        if (status == 0xF0) running = 0;  // running status ends at system exclusive
+        // Running status ends at system exclusive and at meta events (libsmf would take a data
+        // byte after a meta event for another meta event and read past the track's end).
+        running = 0;
         uint8_t type = 0;
         if (status == 0xFF && !track.byte(type)) return at + ": a meta event cut short";
         if (status != 0xFF && status != 0xF0) return at + ": a system message (" + std::to_string(status) + ")";

@@ -77,6 +77,14 @@ TEST_F(MidiFile, AMissingOrMalformedFileIsABadPatchAndNothingIsWritten) {
         {"data byte of 128 or more", with_track({{0, {0x90, 60, 0xFC}}}),
          "a message cut short or with a bad data byte"},
         {"running status first", with_track({{0, {60, 100}}}), "a data byte where a status byte is due"},
+        // A meta event ends running status; libsmf read the data bytes after one as further meta
+        // events, past End Of Track, and stopped the program.
+        {"running status after a meta event",
+         with_track({{0, {0x90, 60, 100}}, {0, {0xFF, 0x01, 0}}, {2, {62, 0}}, {60, {0, 4}}}),
+         "a data byte where a status byte is due"},
+        {"running status after system exclusive",
+         with_track({{0, {0x90, 60, 100}}, {0, {0xF0, 1, 0xF7}}, {2, {62, 0}}}),
+         "a data byte where a status byte is due"},
         {"escape 0xF7", with_track({{0, {0xF7, 1, 0x7E}}}), "a system message (247)"},
         {"short tempo", with_track({{0, {0xFF, 0x51, 2, 7, 0xA1}}}), "a tempo change of 2 bytes"},
         {"ticks beyond 2^31",
