@@ -35,8 +35,10 @@ using Buffers = RunStorage::Buffers;
 
 // A zeroed piece of `storage`, `count` floats long (the storage grows to hold it).
 std::span<float> zeroed(std::vector<float>& storage, std::size_t count) {
-    if (storage.size() < count) storage.resize(count);
-    std::memset(storage.data(), 0, count * sizeof(float));
+    if (storage.size() < count)
+        storage.assign(count, 0.0f);
+    else
+        std::memset(storage.data(), 0, count * sizeof(float));
     return {storage.data(), count};
 }
 
