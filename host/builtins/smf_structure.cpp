@@ -101,8 +101,13 @@ std::string trackProblem(Reader track, int number) {
         if (status == 0xFF && !track.byte(type)) return at + ": a meta event cut short";
         if (status != 0xFF && status != 0xF0) return at + ": a system message (" + std::to_string(status) + ")";
         uint32_t length = 0;
+        const std::size_t length_at = track.position();
         if (!track.variableLength(length) || !track.skip(length)) return at + ": an event longer than its track";
         if (status != 0xFF) continue;
+        // libsmf takes a meta event's length from one byte alone and reads on from there.
+        if (const std::size_t written = track.position() - length - length_at; written > 1)
+            return at + ": a meta event whose length is written in " + std::to_string(written) +
+                   " bytes (only one-byte lengths, up to 127, are read)";
         if (type == 0x51 && length != 3) return at + ": a tempo change of " + std::to_string(length) + " bytes";
         if (type == 0x58 && length != 4) return at + ": a time signature of " + std::to_string(length) + " bytes";
         if (type == 0x2F) {
