@@ -8,7 +8,8 @@
 //
 // Paths: the first four lines of the settings file are file names in the scratch folder,
 // written "@name" ("@" stands for the folder); a line naming anything else (another folder, a
-// name starting with ".") is not run, so a run never touches a file outside the folder.
+// name starting with ".") is not run, so a run never touches a file outside the folder; nor is
+// one whose data file is another file of the folder than "data.qzw".
 //
 // Speed: the data file chooses the sizes, so the target keeps each run small by choosing what
 // the data file allows: a quality of 1-3 becomes 0 (the lengths are then the block's own), at
@@ -121,6 +122,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, std::size_t size) {
     const vorlane::SettingsFilePaths paths = vorlane::parseSettingsFile(text);
     for (const std::string* path : {&paths.data, &paths.target, &paths.mix_wave2, &paths.mix_wave1})
         if (!insideFolder(*path, folder.string())) return -1;  // not run, and not kept
+    // The sizes are kept small in the data file only: a settings file that takes another file
+    // (a mix file, itself) for the data file would run whole wave sets, seconds each.
+    if (!paths.data.empty() && paths.data != (folder / "data.qzw").string()) return -1;
 
     const auto data_piece = reader.piece();
     std::vector<uint8_t> data(data_piece.begin(), data_piece.end());
