@@ -1,6 +1,8 @@
 #pragma once
 // A private scratch folder for one fuzz process, removed when the process ends: the targets
-// write their inputs there as files, so that the readers see them as the programs would.
+// write their inputs there as files, so that the readers see them as the programs would. It lies
+// in memory (/dev/shm, a tmpfs) where the system has one: an input written to a disk's file
+// system costs more than most readers spend on it (truncations, block discards).
 #include <unistd.h>
 
 #include <cstdint>
@@ -16,7 +18,7 @@ namespace vorlane::fuzz {
 
 class ScratchFolder {
 public:
-    explicit ScratchFolder(const char* name) : folder_(std::string("vorlane-fuzz-") + name, error_) {
+    explicit ScratchFolder(const char* name) : folder_(std::string("vorlane-fuzz-") + name, error_, parent()) {
         if (error_) {
             std::fprintf(stderr, "mkdtemp: %s\n", error_.message().c_str());
             std::abort();
@@ -26,6 +28,12 @@ public:
     const std::filesystem::path& path() const { return folder_.path(); }
 
 private:
+    static std::filesystem::path parent() {
+        std::error_code error;
+        if (std::filesystem::is_directory("/dev/shm", error)) return "/dev/shm";
+        return std::filesystem::temp_directory_path();
+    }
+
     std::error_code error_;  // declared before the folder, so that it is there when the folder is made
     vorlane::host::TemporaryFolder folder_;
 };

@@ -8,12 +8,15 @@
 //
 // Paths: the first four lines of the settings file are file names in the scratch folder,
 // written "@name" ("@" stands for the folder); a line naming anything else (another folder, a
-// name starting with ".") is not run, so a run never touches a file outside the folder.
+// name starting with ".") is not run, so a run never touches a file outside the folder; nor is
+// one whose data file is another file of the folder than "data.qzw".
 //
 // Speed: the data file chooses the sizes, so the target keeps each run small by choosing what
 // the data file allows: a quality of 1-3 becomes 0 (the lengths are then the block's own), at
 // most 4 tables of at most 32 samples, a frequency limit of at most 2000 Hz and, for an LFO
 // table, a lowest-frequency multiplier of at least 8. Every other value reaches the run as given.
+// The runs share one working storage (RunStorage), zeroed for each as a fresh one would be, and
+// the scratch folder lies in memory (fuzz_folder.h).
 #include <sys/stat.h>
 
 #include <algorithm>
@@ -107,6 +110,8 @@ void makeDataFile(const fs::path& path, int kind, const std::vector<uint8_t>& da
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, std::size_t size) {
     static const vorlane::generator::FastSynthesizer kSynthesizer(1);
+    static vorlane::generator::RunStorage
+        storage;  // one for every run: allocating 4 MB a run costs more than most runs
     static std::FILE* const kConsole = std::fopen("/dev/null", "w");
     const fs::path& folder = scratch().path();
     vorlane::fuzz::InputReader reader(input, size);
@@ -117,6 +122,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, std::size_t size) {
     const vorlane::SettingsFilePaths paths = vorlane::parseSettingsFile(text);
     for (const std::string* path : {&paths.data, &paths.target, &paths.mix_wave2, &paths.mix_wave1})
         if (!insideFolder(*path, folder.string())) return -1;  // not run, and not kept
+    // The sizes are kept small in the data file only: a settings file that takes another file
+    // (a mix file, itself) for the data file would run whole wave sets, seconds each.
+    if (!paths.data.empty() && paths.data != (folder / "data.qzw").string()) return -1;
 
     const auto data_piece = reader.piece();
     std::vector<uint8_t> data(data_piece.begin(), data_piece.end());
@@ -132,7 +140,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* input, std::size_t size) {
         if (!missing) vorlane::fuzz::writeFile(folder / name, mix.data(), mix.size(), length);
     }
 
-    const int status = vorlane::generator::runGenerator((folder / "QzTonecaster.exe").string(), kConsole, kSynthesizer);
+    const int status =
+        vorlane::generator::runGenerator((folder / "QzTonecaster.exe").string(), kConsole, kSynthesizer, storage);
     if (status != 0 && status != 1) std::abort();  // the program's exit status is 0 or 1
     return 0;
 }

@@ -31,7 +31,7 @@ def piece(data, width=2):
 # --- patch_file: the bundled examples that are small, and a few patches of every pin kind.
 def patch_seeds():
     for example in ["designer/export.json", "designer/preview.json", "osc-display/osc-display.json",
-                    "scope/scope.json", "two-notes/two-notes.json", "first-sound/melody.json"]:
+                    "scope/scope.json", "two-notes/two-notes.json", "first-sound/melody.json", "midi/voices.json"]:
         write("patch_file", example.replace("/", "-"), (ROOT / "examples" / example).read_text())
     patches = {
         "signal-wav.json": {
@@ -50,6 +50,21 @@ def patch_seeds():
             "events": [{"time": 0.01, "pin": "r.MIDI In", "value": [144, 60, 100]},
                        {"time": 0.02, "pin": "r.MIDI In", "value": [128, 60, 0]},
                        {"time": 0.03, "pin": "r.Voices", "value": 3}]},
+        # A voice section fed by events, with the section's own Channel pin, a voice's pin set on
+        # one copy, a wire from a shared instance and two sums.
+        "voice-events.json": {
+            "duration": 0.1,
+            "modules": [{"name": "ld", "module": "INIT QZ Oscillator 2", "pins": {"Wave Quality": 2}}],
+            "voice": {"name": "v", "count": 3, "pins": {"Channel": 2},
+                      "modules": [{"name": "osc", "module": "QZ Oscillator 2 nosync", "pins": {"Wide mod": 0.25}},
+                                  {"name": "env", "module": "envelope", "pins": {"Attack": 0.01}}],
+                      "connections": [["note.Pitch", "osc.Volt in"], ["ld.Test1", "osc.Test1"],
+                                      ["note.Gate", "env.Gate"]],
+                      "sums": {"Out": "osc.Mix out", "Env": "env.Out"}},
+            "events": [{"time": 0.01, "pin": "v.MIDI In", "value": [146, 60, 100]},
+                       {"time": 0.02, "pin": "v.osc[2].Wide mod", "value": 0.5},
+                       {"time": 0.05, "pin": "v.MIDI In", "value": [130, 60, 0]}],
+            "outputs": {"wav": [{"file": "v.wav", "pins": ["v.Out", "v.Env"]}]}},
         "loader-enum.json": {
             "duration": 0.2,
             "modules": [{"name": "ld", "module": "INIT QZ Oscillator 2", "pins": {"Wave Quality": "HI", "Waveform 1": 2,
@@ -188,11 +203,53 @@ def midi_file_seeds():
     shutil.copy(ROOT / "examples" / "midi" / "song.mid", CORPUS / "midi_file" / "song")
 
 
+# --- player_state: flags, three MIDI bytes, the macros' value, then the patch the state names.
+def player_input(patch, flags=0, midi=(0x90, 60, 100), macro=128):
+    return bytes([flags, *midi, macro]) + json.dumps({"duration": 1, **patch}, indent=1).encode()
+
+
+def player_seeds():
+    signal = {"modules": [{"name": "sig", "module": "signal", "pins": {"Level": 0.5}}],
+              "lv2": {"left": ["sig.Out"], "right": ["sig.Out"]}}
+    macros = {
+        "modules": [{"name": "sig", "module": "signal", "pins": {"Shape": "saw"}},
+                    {"name": "flt", "module": "QZ-LPF over Vorlane", "pins": {"Mode": 12}}],
+        "connections": [["sig.Out", "flt.In"]],
+        "lv2": {"left": ["flt.Out"], "right": ["flt.Out", "sig.Out"],
+                "macros": [{"macro": 1, "name": "Cutoff", "pins": ["flt.Cutoff"], "unit": "V", "minimum": 2,
+                            "maximum": 9},
+                           {"macro": 2, "name": "Mode", "pins": ["flt.Mode"], "minimum": 12, "maximum": 19},
+                           {"macro": 16, "name": "Res", "pins": ["flt.Res"], "unit": "coef", "minimum": 0.1,
+                            "maximum": 0.9, "curve": "exponential"}]}}
+    effect = {"modules": [{"name": "fl", "module": "QZ-LPF over Vorlane"},
+                          {"name": "fr", "module": "QZ-LPF over Vorlane"}],
+              "lv2": {"left": ["fl.Out"], "right": ["fr.Out"], "inputs": {"left": ["fl.In"], "right": ["fr.In"]}}}
+    voices = {
+        "modules": [{"name": "router", "module": "QZ-MOD VORLANE", "pins": {"Voices": 2}}],
+        "voice": {"count": 2, "modules": [{"name": "env", "module": "envelope"},
+                                          {"name": "sig", "module": "signal"}],
+                  "connections": [["note.Gate", "env.Gate"]], "sums": {"Out": "env.Out", "Tone": "sig.Out"}},
+        "connections": [["router.MIDI Out", "voice.MIDI In"]],
+        "lv2": {"midi_in": "router.MIDI In", "left": ["voice.Out"], "right": ["voice.Tone"],
+                "macros": [{"macro": 3, "name": "Attack", "pins": ["voice.env.Attack"], "unit": "coef",
+                            "minimum": 0.001, "maximum": 0.1}]}}
+    write("player_state", "signal", player_input(signal))
+    write("player_state", "signal-mapped-path", player_input(signal, flags=4))
+    write("player_state", "no-value", player_input(signal, flags=1))
+    write("player_state", "string-value", player_input(signal, flags=2))
+    write("player_state", "path-without-nul", player_input(signal, flags=3))
+    write("player_state", "macros", player_input(macros, macro=200))
+    write("player_state", "effect-inputs", player_input(effect, flags=8))
+    write("player_state", "voices-midi", player_input(voices, midi=(0x90, 64, 90)))
+    write("player_state", "no-lv2-object", player_input({"modules": signal["modules"]}))
+
+
 if __name__ == "__main__":
-    for target in ["patch_file", "generator_run", "wave_file", "note_router", "midi_file"]:
+    for target in ["patch_file", "generator_run", "wave_file", "note_router", "midi_file", "player_state"]:
         shutil.rmtree(CORPUS / target, ignore_errors=True)
     patch_seeds()
     generator_seeds()
     wave_seeds()
     router_seeds()
     midi_file_seeds()
+    player_seeds()

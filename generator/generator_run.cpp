@@ -34,16 +34,16 @@ constexpr long kLfoBufferFloats = vorlane::kLfoFileMaxFloats;       // 264 + 819
 constexpr int kOscMaxLength = 4096;
 constexpr int kLfoMaxLength = 8192;
 
-// The working storage of one run, allocated once before anything is computed.
-struct Buffers {
-    explicit Buffers(bool osc)
-        : output(osc ? kOscBufferFloats : kLfoBufferFloats, 0.0f),
-          mix(output.size(), 0.0f),
-          rotation(osc ? kOscMaxLength + 2 : kLfoMaxLength + 2, 0.0f) {}
-    std::vector<float> output;
-    std::vector<float> mix;
-    std::vector<float> rotation;
-};
+using Buffers = RunStorage::Buffers;
+
+// A zeroed piece of `storage`, `count` floats long (the storage grows to hold it).
+std::span<float> zeroed(std::vector<float>& storage, std::size_t count) {
+    if (storage.size() < count)
+        storage.assign(count, 0.0f);
+    else
+        std::memset(storage.data(), 0, count * sizeof(float));
+    return {storage.data(), count};
+}
 
 class Console {
 public:
@@ -66,8 +66,8 @@ bool readFloats(const std::string& path, float* into, long count) {
 long clampCount(long count, long capacity) { return std::clamp(count, 0L, capacity); }
 
 void loadMixSources(const vorlane::SettingsBlock& block, const BlockSizes& sizes, const MixSettings& mix,
-                    const vorlane::SettingsFilePaths& paths, Buffers& buffers, Console& console) {
-    std::fill(buffers.mix.begin(), buffers.mix.end(), 0.0f);
+                    const vorlane::SettingsFilePaths& paths, const Buffers& buffers, Console& console) {
+    // Both buffers come zeroed (RunStorage::prepare): what a short file leaves unread stays 0.
     auto copy = [&](int from, int to) {
         for (int i = from; i <= to; ++i) buffers.output[i] = block[i];
     };
@@ -119,7 +119,18 @@ int finishWithFile(const std::string& target, const float* data, long count, Con
 
 }  // namespace
 
+RunStorage::Buffers RunStorage::prepare(bool osc) {
+    const auto length = static_cast<std::size_t>(osc ? kOscBufferFloats : kLfoBufferFloats);
+    const auto rotation = static_cast<std::size_t>(osc ? kOscMaxLength + 2 : kLfoMaxLength + 2);
+    return {zeroed(output_, length), zeroed(mix_, length), zeroed(rotation_, rotation)};
+}
+
 int runGenerator(std::string_view program_path, std::FILE* out, const Synthesizer& synthesizer) {
+    RunStorage storage;
+    return runGenerator(program_path, out, synthesizer, storage);
+}
+
+int runGenerator(std::string_view program_path, std::FILE* out, const Synthesizer& synthesizer, RunStorage& storage) {
     Console console(out);
     console.line("Qz-Tonecaster - TALVERNA");
     console.line("Version 2.1 SSE2 - 03 2014");
@@ -170,7 +181,7 @@ int runGenerator(std::string_view program_path, std::FILE* out, const Synthesize
     const MixSettings mix = readMixSettings(block);
     console.blankLine();
 
-    Buffers buffers(block_sizes.osc_family);
+    const Buffers buffers = storage.prepare(block_sizes.osc_family);
     if (mix.mode == 0) {
         std::copy(block.begin(), block.end(), buffers.output.begin());
         console.line("MIX WF OFF -> Off or Mix WF levels=0");

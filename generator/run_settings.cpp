@@ -54,7 +54,9 @@ MixSettings readMixSettings(const vorlane::SettingsBlock& block) {
     const float w = bandWidth(truncateTo<int>(block[idx::kTableCount]));
     m.lo = truncateTo<int>(static_cast<double>(lo_volts) / static_cast<double>(w));
     m.hi = truncateTo<int>(static_cast<double>(hi_volts) / static_cast<double>(w));
-    m.span = static_cast<float>(m.hi - m.lo);
+    // Both ends may lie anywhere in int (a table count far outside its range makes w tiny): the
+    // difference is taken in 64 bits, where it always fits.
+    m.span = static_cast<float>(static_cast<std::int64_t>(m.hi) - m.lo);
 
     if (m.level == 0.0f && m.start == 0.0f)
         m.mode = 0;

@@ -12,7 +12,7 @@ namespace vorlane::host {
 
 Host::Host(HostOptions options)
     : options_(options),
-      plugins_(options.plugin_folder),
+      plugins_(options.plugins ? options.plugins : std::make_shared<PluginFolder>(options.plugin_folder)),
       engine_(EngineSettings{options.sample_rate, options.block_size, options.data_root}) {
     engine_.onWarning(options_.on_warning);
 }
@@ -21,7 +21,7 @@ Host::~Host() { engine_.stop(); }
 
 std::unique_ptr<Instance> Host::make(const std::string& instance, const std::string& module) {
     if (const BuiltinModule* builtin = findBuiltin(module)) return builtin->make(engine_, instance);
-    auto library = plugins_.find(module, builtinNames());
+    auto library = plugins_->find(module, builtinNames());
     if (library->info().version == 3) return std::make_unique<InstanceV3>(engine_, instance, library);
     return std::make_unique<InstanceV2>(engine_, instance, library);
 }

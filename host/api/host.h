@@ -48,6 +48,9 @@ namespace vorlane::host {
 
 struct HostOptions {
     std::filesystem::path plugin_folder = defaultPluginFolder();
+    // Set: the plug-in files come from this folder, shared with other hosts, so that each file
+    // is loaded and described once for all of them (plugin_folder is then not read).
+    std::shared_ptr<PluginFolder> plugins = nullptr;
     double sample_rate = 44100.0;
     int block_size = 1024;
     std::filesystem::path data_root;  // empty: names resolve against the working folder
@@ -123,7 +126,7 @@ private:
     std::unique_ptr<Instance> make(const std::string& instance, const std::string& module);
 
     HostOptions options_;
-    PluginFolder plugins_;
+    std::shared_ptr<PluginFolder> plugins_;
     Engine engine_;
     std::map<std::string, std::vector<float>> recordings_;
     std::map<std::string, std::vector<std::string>> voice_members_;  // section: its instances' names

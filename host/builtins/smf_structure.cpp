@@ -74,7 +74,7 @@ int dataBytesOf(uint8_t status) {
 std::string trackProblem(Reader track, int number) {
     const std::string where = "track " + std::to_string(number);
     uint64_t ticks = 0;
-    uint8_t running = 0;  // the last channel status, for running status (kept across meta events)
+    uint8_t running = 0;  // the last channel status, for running status
     while (!track.done()) {
         const std::string at = where + " at byte " + std::to_string(track.position());
         uint32_t delta = 0;
@@ -94,13 +94,20 @@ std::string trackProblem(Reader track, int number) {
             if (!track.dataBytes(dataBytesOf(status))) return at + ": a message cut short or with a bad data byte";
             continue;
         }
-        if (status == 0xF0) running = 0;  // running status ends at system exclusive
+        // Running status ends at system exclusive and at meta events (libsmf would take a data
+        // byte after a meta event for another meta event and read past the track's end).
+        running = 0;
         uint8_t type = 0;
         if (status == 0xFF && !track.byte(type)) return at + ": a meta event cut short";
         if (status != 0xFF && status != 0xF0) return at + ": a system message (" + std::to_string(status) + ")";
         uint32_t length = 0;
+        const std::size_t length_at = track.position();
         if (!track.variableLength(length) || !track.skip(length)) return at + ": an event longer than its track";
         if (status != 0xFF) continue;
+        // libsmf takes a meta event's length from one byte alone and reads on from there.
+        if (const std::size_t written = track.position() - length - length_at; written > 1)
+            return at + ": a meta event whose length is written in " + std::to_string(written) +
+                   " bytes (only one-byte lengths, up to 127, are read)";
         if (type == 0x51 && length != 3) return at + ": a tempo change of " + std::to_string(length) + " bytes";
         if (type == 0x58 && length != 4) return at + ": a time signature of " + std::to_string(length) + " bytes";
         if (type == 0x2F) {

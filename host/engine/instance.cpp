@@ -96,4 +96,16 @@ void Instance::fail(const std::string& what) {
     engine_.warn("instance \"" + name_ + "\" (" + info_.name + ") stopped: " + what);
 }
 
+void Instance::holdOutputs() {
+    if (outputs_held_ || written_end_ <= 0) return;
+    outputs_held_ = true;
+    const auto end = static_cast<std::size_t>(blockSize());
+    for (PinState& state : pins_) {
+        if (state.info->direction != Direction::kOut || state.info->kind != PinKind::kAudio || state.buffer == nullptr)
+            continue;
+        const float held = state.buffer[written_end_ - 1];
+        std::fill(state.buffer + written_end_, state.buffer + end, held);
+    }
+}
+
 }  // namespace vorlane::host

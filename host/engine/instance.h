@@ -99,6 +99,16 @@ protected:
     void applyConstant(PinState& state, double number, int offset);
     void fail(const std::string& what);
     int blockSize() const;
+    // A module that sleeps leaves its outputs as it last wrote them, which it wrote static. The
+    // buffers past that point still hold an earlier, longer block: once asleep, each audio
+    // output's last written sample is copied to the buffer's end, so that a longer block than
+    // the last one written reads the static value throughout. `noteWritten` after each process
+    // call (the end of what it wrote), `holdOutputs` when a call is skipped for sleep.
+    void noteWritten(int end) {
+        written_end_ = end;
+        outputs_held_ = false;
+    }
+    void holdOutputs();
 
     EngineServices& engine_;
     std::string name_;
@@ -109,6 +119,8 @@ protected:
     std::vector<PanelMessage> panel_log_;
     bool constants_dirty_ = false;  // some unwired audio input needs a refill
     bool sleeping_ = false;
+    int written_end_ = 0;        // where the module's last process call stopped writing
+    bool outputs_held_ = false;  // the outputs past written_end_ hold the last sample
     Instance* section_ = nullptr;
     bool suspended_ = false;
     int64_t process_calls_ = 0;

@@ -153,7 +153,11 @@ void InstanceV2::runBlock(int64_t clock, int count) {
 }
 
 void InstanceV2::processRange(int from, int to) {
-    if (from >= to || sleeping_ || failed_) return;
+    if (from >= to || failed_) return;
+    if (sleeping_) {
+        holdOutputs();
+        return;
+    }
     current_clock_ = block_clock_ + from;
     ++process_calls_;
     int32_t answer = kCallOk;
@@ -161,6 +165,7 @@ void InstanceV2::processRange(int from, int to) {
         const audio_thread::ProcessCall watched;
         answer = calls_->process(calls_, from, to - from);
     }
+    noteWritten(to);
     check(answer, "process");
 }
 

@@ -220,7 +220,10 @@ void InstanceV3::runBlock(int64_t clock, int count) {
     refreshConstantInputs();
     takeDueEvents(clock + count, due_);
     if (failed_ || plugin_ == nullptr) return;
-    if (sleeping_ && due_.empty()) return;
+    if (sleeping_ && due_.empty()) {
+        holdOutputs();
+        return;
+    }
     sleeping_ = false;
     events_.clear();
     payload_count_ = 0;
@@ -232,6 +235,7 @@ void InstanceV3::runBlock(int64_t clock, int count) {
         const audio_thread::ProcessCall watched;
         plugin_->process(count, events_.empty() ? nullptr : events_.data());
     }
+    noteWritten(count);
     checkDiagnostics();
 }
 

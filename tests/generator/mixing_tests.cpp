@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
 #include <vector>
 
 #include "common/wave_file.h"
@@ -60,6 +61,18 @@ TEST(MixRamp, RisesFromLoToHiOnRoundedBands) {
     EXPECT_FLOAT_EQ(levels[24], 1.0f / 12.0f);
     EXPECT_LT(levels[34], 1.0f);
     for (int t = 35; t < 60; ++t) EXPECT_EQ(levels[t], 1.0f) << t;
+}
+
+// A table count far below its range makes w a tiny negative number: lo is the lowest int and
+// hi 0, and hi - lo (2^31) no longer fits an int. The ramp still rises from "Mix WF Start".
+TEST(MixRamp, EndsAtTheFarEndsOfIntStillGiveTheirDistance) {
+    vorlane::SettingsBlock b = mixBlock(2, 10, 0, 1.0f, 0.0f, 1);
+    b[idx::kTableCount] = -3.0e9f;
+    const MixSettings mix = readMixSettings(b);
+    EXPECT_EQ(mix.lo, std::numeric_limits<int>::min());
+    EXPECT_EQ(mix.hi, 0);
+    EXPECT_EQ(mix.span, 2147483648.0f);
+    EXPECT_EQ(rampLevels(b, 60)[0], 0.0f);
 }
 
 TEST(MixRamp, FallsWhenHiIsBelowLo) {

@@ -168,7 +168,8 @@ TEST(Realtime, AThrowInRunSilencesTheSynthUntilItIsActivatedAgain) {
     ASSERT_TRUE(sounds());
 
     std::vector<Message> burst;
-    for (int m = 0; m < 600; ++m) burst.push_back({m % 256, {static_cast<uint8_t>(m % 2 == 0 ? 0x90 : 0x80), 72, 90}});
+    // More than the room reserved for a run's MIDI and what a new sound replays (lv2/midi_state.h).
+    for (int m = 0; m < 6000; ++m) burst.push_back({m % 256, {static_cast<uint8_t>(m % 2 == 0 ? 0x90 : 0x80), 72, 90}});
     std::stable_sort(burst.begin(), burst.end(), [](const Message& a, const Message& b) { return a.at < b.at; });
     testing::internal::CaptureStderr();
     failing = true;

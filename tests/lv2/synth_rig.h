@@ -212,7 +212,7 @@ private:
 
     static constexpr std::size_t kLongestSysex = 8192;
     std::array<uint64_t, (sizeof(LV2_Atom_Event) + kLongestSysex) / 8 + 1> long_event_{};
-    static constexpr uint32_t kSequenceBytes = 32768;  // room for 1300 messages in one run
+    static constexpr uint32_t kSequenceBytes = 262144;  // room for 10000 messages in one run
     int block_;
     UridMap map_;
     const LV2_URID sequence_type_ = map_.map(LV2_ATOM__Sequence);  // mapped once: a run maps nothing

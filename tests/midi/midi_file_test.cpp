@@ -80,6 +80,25 @@ TEST_F(MidiFile, AMissingOrMalformedFileIsABadPatchAndNothingIsWritten) {
         {"system exclusive with a status byte inside", with_track({{0, {0xF0, 3, 0x7E, 0x90, 0xF7}}}),
          "byte 3 of a system-exclusive message is 144"},
         {"running status first", with_track({{0, {60, 100}}}), "a data byte where a status byte is due"},
+        // A meta event ends running status; libsmf read the data bytes after one as further meta
+        // events, past End Of Track, and stopped the program.
+        {"running status after a meta event",
+         with_track({{0, {0x90, 60, 100}}, {0, {0xFF, 0x01, 0}}, {2, {62, 0}}, {60, {0, 4}}}),
+         "a data byte where a status byte is due"},
+        {"running status after system exclusive",
+         with_track({{0, {0x90, 60, 100}}, {0, {0xF0, 1, 0xF7}}, {2, {62, 0}}}),
+         "a data byte where a status byte is due"},
+        // libsmf reads a meta event's length from one byte: a longer one (or one written in more
+        // bytes than it needs) made it read past End Of Track.
+        {"long meta event",
+         [&] {
+             Bytes text = {0xFF, 0x01, 0x81, 0x00};  // 128 bytes of text
+             text.insert(text.end(), 128, 'a');
+             return with_track({{0, text}, {0, {0x90, 60, 100}}});
+         }(),
+         "a meta event whose length is written in 2 bytes"},
+        {"meta length written long", with_track({{0, {0xFF, 0x06, 0x80, 0x01, 'm'}}, {0, {0x90, 60, 100}}}),
+         "a meta event whose length is written in 2 bytes"},
         {"escape 0xF7", with_track({{0, {0xF7, 1, 0x7E}}}), "a system message (247)"},
         {"short tempo", with_track({{0, {0xFF, 0x51, 2, 7, 0xA1}}}), "a tempo change of 2 bytes"},
         {"ticks beyond 2^31",
