@@ -84,7 +84,9 @@ void readPresets(const json& lv2, SynthPatch& synth) {
         preset.sound = static_cast<int>(named - synth.sounds.begin());
         const json& values = need(presets[i], "values", where);
         if (!values.is_object()) throw host::HostError(where + ".values must be an object");
-        for (const auto& [symbol, value] : values.items()) {
+        for (const auto& item : values.items()) {
+            const std::string& symbol = item.key();
+            const json& value = item.value();
             const auto control = std::find_if(synth.controls.begin(), synth.controls.end(),
                                               [&](const SynthControl& entry) { return entry.symbol == symbol; });
             if (control == synth.controls.end())
