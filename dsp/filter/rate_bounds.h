@@ -79,7 +79,7 @@ inline float threePolePosition(double f) {
 }
 
 inline RateBounds rateBounds(float fs) {
-    const double rate = fs;
+    const auto rate = static_cast<double>(fs);
     RateBounds b;
     b.four_pole = pitchPosition(kFourPoleTop * rate);
     b.four_pole_oversampled = pitchPosition(kOversampledFourPoleTop * 2.0 * rate);
