@@ -7,7 +7,9 @@
 // minute; the exit status says whether anything of that happened.
 //
 //   lv2_soak BUNDLE SECONDS [SEED]
+#include <unistd.h>
 #include <algorithm>
+
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -115,7 +117,9 @@ public:
     Soak(const std::string& bundle_folder, uint64_t seed)
         : bundle_(bundle_folder),
           play_(seed),
-          patch_folder_(std::filesystem::temp_directory_path() / ("vorlane-soak-" + std::to_string(seed))),
+          // A folder of this process's own: two soaks of one seed at once must not share it.
+          patch_folder_(std::filesystem::temp_directory_path() /
+                        ("vorlane-soak-" + std::to_string(seed) + "-" + std::to_string(getpid()))),
           patches_(writeSoakPatches(bundle_folder, patch_folder_)) {
         midi_.reserve(256);
         for (const PluginInfo& info : bundle_.plugins()) {
