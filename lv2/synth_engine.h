@@ -41,6 +41,8 @@ public:
     void postMidi(const host::ByteList& bytes, int64_t frame) { live_->postMidi(bytes, frame); }
     // Posts each control's value at the present clock when it changed.
     void updateControls();
+    // The engine's outputs are one value throughout a run that starts and ends with this true.
+    bool outputsAsleep() const { return live_->outputsAsleep(); }
     // Runs `samples` samples in blocks, writing the outputs' sums into `left` and `right`.
     void run(uint32_t samples, float* left, float* right);
 

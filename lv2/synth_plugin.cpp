@@ -161,9 +161,13 @@ void SynthPlugin::deliverMidi(uint32_t samples) {
 }
 
 void SynthPlugin::holdWithinCeiling(uint32_t samples) const {
+    // A NaN becomes 0 and the clamp takes the infinities to the ceiling, written without a call
+    // or a branch so that the compiler makes vector code of it (CMakeLists.txt says how).
     for (float* out : {left_port_, right_port_})
-        for (uint32_t i = 0; i < samples; ++i)
-            out[i] = std::isfinite(out[i]) ? std::clamp(out[i], -kCeiling, kCeiling) : 0.0f;
+        for (uint32_t i = 0; i < samples; ++i) {
+            const float v = out[i] == out[i] ? out[i] : 0.0f;
+            out[i] = std::min(std::max(v, -kCeiling), kCeiling);
+        }
 }
 
 // Silence where the engine wrote nothing: all of a run without a successful activate or without
@@ -180,8 +184,22 @@ void SynthPlugin::run(uint32_t samples) noexcept {
             for (SynthEngine* engine : {current_, fading_})
                 if (engine != nullptr) engine->updateControls();
             deliverMidi(samples);
+            // An instrument at rest (its output modules asleep through the run) writes one value:
+            // its first sample stands for the run's.
+            const bool asleep_before = fading_ == nullptr && current_->outputsAsleep();
             runEngines(samples);
-            holdWithinCeiling(samples);
+            const bool constant = asleep_before && fading_ == nullptr && current_->outputsAsleep();
+            if (!constant) {
+                holdWithinCeiling(samples);
+            } else if (samples > 0) {
+                const float left = left_port_[0];
+                const float right = right_port_[0];
+                holdWithinCeiling(1);
+                if (left_port_[0] != left || right_port_[0] != right || left != left || right != right) {
+                    std::fill(left_port_, left_port_ + samples, left_port_[0]);
+                    std::fill(right_port_, right_port_ + samples, right_port_[0]);
+                }
+            }
             written = true;
         } catch (...) {
             failure_.note();

@@ -36,6 +36,14 @@ public:
 
     void runBlock(int64_t clock, int count) override {
         takeDueEvents(clock + count, due_);
+        if (due_.empty()) {
+            // Nothing changed: once the outputs fill their buffers to the end, a block without
+            // events costs nothing.
+            if (!held_) fill(0, blockSize());
+            held_ = true;
+            return;
+        }
+        held_ = false;
         int position = 0;
         for (const PinEvent& event : due_) {
             const int at = static_cast<int>(std::clamp<int64_t>(event.clock - clock, position, count - 1));
@@ -90,6 +98,7 @@ private:
 
     const int first_output_;
     Outputs outputs_{};
+    bool held_ = false;  // every output buffer holds outputs_ to its end
 };
 
 // A patch's "Channel" for a MIDI follower: -1 (every channel) or 0..15, else HostError naming

@@ -65,4 +65,11 @@ void LivePatch::run(uint32_t count) {
     for (Output& output : outputs_) sumPins(output.pins, output.samples.data(), count);
 }
 
+bool LivePatch::outputsAsleep() const {
+    for (const Output& output : outputs_)
+        for (const auto& [instance, pin] : output.pins)
+            if (!instance->sleeping()) return false;
+    return true;
+}
+
 }  // namespace vorlane::host

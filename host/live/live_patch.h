@@ -47,6 +47,9 @@ public:
     // Runs `count` samples (at most the block size) and sums every output.
     void run(uint32_t count);
     const float* output(std::size_t index) const { return outputs_[index].samples.data(); }
+    // Every pin the outputs sum belongs to a module that sleeps: its buffers hold one value to
+    // their ends (Instance::holdOutputs), so a block run now is that value throughout.
+    bool outputsAsleep() const;
 
 private:
     struct Output {

@@ -12,7 +12,7 @@ which restarts the oscillator's phase and clears the filter's and the distortion
 
 The performance controls come from "midi-controls", which the plug-in's MIDI reaches beside the
 router (the router passes only notes): the pitch is the note plus the bend plus a vibrato (a
-5.5 Hz sine scaled by the mod wheel); the cutoff is the Cutoff control (at A4) plus key
+5.5 Hz sine in each voice, scaled by the mod wheel); the cutoff is the Cutoff control (at A4) plus key
 tracking, velocity and the mod wheel, each by its own amount; velocity scales the envelope by
 "Velocity to Level"; the sustain pedal holds the envelopes ("Hold").
 
@@ -62,7 +62,6 @@ modules = [
      "pins": {"Datas Path": "waves/data.qzw", "Wave Quality": "MED", "Waveform 1": "sine", "Wave Number 1": 255,
               "Waveform 2": "sqr", "Wave Number 2": 42, "Sub": "sine", "Sub Number": 255}},
     {"name": "ctl", "module": "midi-controls", "pins": {"Channel": -1, "Bend Range": BEND_RANGE}},
-    {"name": "lfo", "module": "signal", "pins": {"Shape": "sine", "Frequency": VIBRATO_HZ, "Level": SEMITONE}},
     {"name": "vibrato", "module": "QZ MM", "pins": {"Val": WHEEL_VIBRATO, "Mod On": 0.0}},
     {"name": "master", "module": "QZ MM", "pins": {"Val": 1.0, "Mod On": 0.0}},
 ]
@@ -70,6 +69,9 @@ voice = {
     "name": "voice",
     "count": VOICES,
     "modules": [
+        # The vibrato's sine, one in each voice: it streams, so a shared one would keep the
+        # instrument busy while every voice sleeps.
+        {"name": "lfo", "module": "signal", "pins": {"Shape": "sine", "Frequency": VIBRATO_HZ, "Level": SEMITONE}},
         # The pitch: note + bend + vibrato; the vibrato always streams, so the sum does.
         {"name": "pitch", "module": "QZ-4-ALLMOD", "pins": {"1": 1.0, "2": 1.0, "On": 1}},
         # The cutoff: Cutoff + key tracking x (pitch - A4) + velocity x amount + wheel x amount.
