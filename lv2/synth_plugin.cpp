@@ -162,7 +162,7 @@ void SynthPlugin::deliverMidi(uint32_t samples) {
 
 void SynthPlugin::holdWithinCeiling(uint32_t samples) const {
     // A NaN becomes 0 and the clamp takes the infinities to the ceiling, written without a call
-    // or a branch so that the compiler makes vector code of it (CMakeLists.txt says how).
+    // or a branch so that a compiler may make vector code of it.
     for (float* out : {left_port_, right_port_})
         for (uint32_t i = 0; i < samples; ++i) {
             const float v = out[i] == out[i] ? out[i] : 0.0f;
