@@ -31,6 +31,7 @@ PanelTap::PanelTap(const LV2_URID_Map& map, double sample_rate)
 void PanelTap::tap(const float* left, uint32_t samples) noexcept {
     if (since_last_ < interval_) since_last_ += samples;
     if (left == nullptr) return;
+    same_run_ = 0;  // what tapConstant knows of the ring no longer holds
     // Only the last ring's worth of a long run can stay.
     const std::size_t skip = samples > kPanelTapSamples ? samples - kPanelTapSamples : 0;
     const float* from = left + skip;
@@ -43,6 +44,20 @@ void PanelTap::tap(const float* left, uint32_t samples) noexcept {
         from += part;
         count -= part;
     }
+}
+
+void PanelTap::tapConstant(float value, uint32_t samples) noexcept {
+    if (since_last_ < interval_) since_last_ += samples;
+    if (value == last_value_ && same_run_ >= ring_.size()) return;
+    std::size_t count = std::min<std::size_t>(samples, ring_.size());
+    while (count > 0) {
+        const std::size_t part = std::min(count, ring_.size() - next_);
+        std::fill(ring_.data() + next_, ring_.data() + next_ + part, value);
+        next_ = next_ + part == ring_.size() ? 0 : next_ + part;
+        count -= part;
+    }
+    same_run_ = std::min<std::size_t>((value == last_value_ ? same_run_ : 0) + samples, ring_.size());
+    last_value_ = value;
 }
 
 void PanelTap::append(LV2_Atom_Forge& forge, std::string_view name, std::string_view error,

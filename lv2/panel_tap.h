@@ -21,6 +21,9 @@ public:
 
     // In run, after the output is written: keeps its samples and counts the time.
     void tap(const float* left, uint32_t samples) noexcept;
+    // The same for a run whose every sample is `value`: once the ring holds nothing else, a run
+    // of it only counts the time.
+    void tapConstant(float value, uint32_t samples) noexcept;
     // Appends a message when one is due and the forge's buffer has room for it; `error` names
     // a failure that silenced the plug-in, `problem` what it refused while playing on (both
     // empty while all is well).
@@ -39,7 +42,9 @@ private:
     uint32_t since_last_ = 0;  // samples since the last message
     std::array<float, kPanelTapSamples> ring_{};
     std::array<float, kPanelTapSamples> ordered_{};
-    std::size_t next_ = 0;  // where the next sample goes in the ring
+    std::size_t next_ = 0;      // where the next sample goes in the ring
+    float last_value_ = 0.0f;   // the latest sample taken
+    std::size_t same_run_ = 0;  // how many of the latest samples equal last_value_
 };
 
 }  // namespace vorlane::lv2

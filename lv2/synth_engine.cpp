@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "lv2/wave_set_check.h"
 
@@ -37,11 +38,21 @@ SynthEngine::SynthEngine(SynthPatch& synth, int sound, const SynthSettings& sett
                                control.maximum, control.default_value, pin_range);
         controls_.back().connect(i < controls.size() ? controls[i] : nullptr);
     }
+    port_data_.assign(controls_.size(), nullptr);
+    for (std::size_t i = 0; i < controls_.size() && i < controls.size(); ++i) port_data_[i] = controls[i];
+    // NaN compares unequal to everything: every control is looked at in the first run.
+    port_seen_.assign(controls_.size(), std::numeric_limits<float>::quiet_NaN());
 }
 
 void SynthEngine::updateControls() {
     const int64_t clock = live_->host().engine().clock();
-    for (ControlPort& control : controls_) control.update(clock);
+    for (std::size_t i = 0; i < controls_.size(); ++i) {
+        if (port_data_[i] == nullptr) continue;
+        const float now = *port_data_[i];
+        if (now == port_seen_[i]) continue;
+        port_seen_[i] = now;
+        controls_[i].update(clock);
+    }
 }
 
 void SynthEngine::run(uint32_t samples, float* left, float* right) {

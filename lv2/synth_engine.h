@@ -32,7 +32,10 @@ public:
     // for that besides a run's own MIDI.
     void start() { live_->start(host::kMidiRoom + MidiState::kMostReplayed); }
     bool started() { return live_->host().engine().started(); }
-    void connectControl(std::size_t index, const float* data) { controls_[index].connect(data); }
+    void connectControl(std::size_t index, const float* data) {
+        controls_[index].connect(data);
+        port_data_[index] = data;
+    }
 
     // The rest runs on the audio thread and allocates nothing.
     // A MIDI message `frame` samples after the present clock, to every MIDI input of the patch.
@@ -41,8 +44,8 @@ public:
     void postMidi(const host::ByteList& bytes, int64_t frame) { live_->postMidi(bytes, frame); }
     // Posts each control's value at the present clock when it changed.
     void updateControls();
-    // The engine's outputs are one value throughout a run that starts and ends with this true.
-    bool outputsAsleep() const { return live_->outputsAsleep(); }
+    // Unchanged over a run: the engine's outputs were one value throughout it.
+    int64_t loudBlocks() const { return live_->loudBlocks(); }
     // Runs `samples` samples in blocks, writing the outputs' sums into `left` and `right`.
     void run(uint32_t samples, float* left, float* right);
 
@@ -50,6 +53,10 @@ private:
     int sound_;
     std::unique_ptr<host::LivePatch> live_;
     std::vector<ControlPort> controls_;
+    // The ports' values as last seen, side by side, so that a run in which no control moved
+    // looks at one small array rather than at every control port.
+    std::vector<const float*> port_data_;
+    std::vector<float> port_seen_;
 };
 
 }  // namespace vorlane::lv2

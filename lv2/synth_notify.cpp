@@ -11,6 +11,15 @@ SynthNotify::SynthNotify(const LV2_URID_Map& map, double sample_rate, std::strin
 
 void SynthNotify::run(const float* left, uint32_t samples, const char* error) noexcept {
     tap_.tap(left, samples);
+    write(error);
+}
+
+void SynthNotify::runConstant(float left, uint32_t samples, const char* error) noexcept {
+    tap_.tapConstant(left, samples);
+    write(error);
+}
+
+void SynthNotify::write(const char* error) noexcept {
     if (port_ == nullptr) return;
     lv2_atom_forge_set_buffer(&forge_, reinterpret_cast<uint8_t*>(port_), port_->atom.size);
     LV2_Atom_Forge_Frame sequence;

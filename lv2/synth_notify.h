@@ -20,8 +20,12 @@ public:
     // In run, after the output is written: keeps its samples and fills the port. `error` is
     // null or empty while all is well.
     void run(const float* left, uint32_t samples, const char* error) noexcept;
+    // The same for a run whose left output is one value throughout.
+    void runConstant(float left, uint32_t samples, const char* error) noexcept;
 
 private:
+    void write(const char* error) noexcept;
+
     LV2_Atom_Forge forge_{};
     PanelTap tap_;
     std::string name_;

@@ -176,6 +176,7 @@ void SynthPlugin::holdWithinCeiling(uint32_t samples) const {
 void SynthPlugin::run(uint32_t samples) noexcept {
     host::touchThreadState();
     bool written = false;
+    bool constant = false;  // the run's output is one value throughout
     if (current_ != nullptr && current_->started() && left_port_ != nullptr && right_port_ != nullptr &&
         !failure_.failed()) {
         try {
@@ -186,9 +187,10 @@ void SynthPlugin::run(uint32_t samples) noexcept {
             deliverMidi(samples);
             // An instrument at rest (its output modules asleep through the run) writes one value:
             // its first sample stands for the run's.
-            const bool asleep_before = fading_ == nullptr && current_->outputsAsleep();
+            const SynthEngine* before = fading_ == nullptr ? current_ : nullptr;  // no fade runs
+            const int64_t loud_before = current_->loudBlocks();
             runEngines(samples);
-            const bool constant = asleep_before && fading_ == nullptr && current_->outputsAsleep();
+            constant = current_ == before && fading_ == nullptr && current_->loudBlocks() == loud_before;
             if (!constant) {
                 holdWithinCeiling(samples);
             } else if (samples > 0) {
@@ -208,7 +210,11 @@ void SynthPlugin::run(uint32_t samples) noexcept {
     if (!written)
         for (float* out : {left_port_, right_port_})
             if (out != nullptr) std::fill(out, out + samples, 0.0f);
-    notify_.run(left_port_, samples, failure_.failed() ? failure_.text() : nullptr);
+    const char* failure = failure_.failed() ? failure_.text() : nullptr;
+    if (constant && samples > 0)
+        notify_.runConstant(left_port_[0], samples, failure);
+    else
+        notify_.run(left_port_, samples, failure);
 }
 
 LV2_Worker_Status SynthPlugin::work(LV2_Worker_Respond_Function respond, LV2_Worker_Respond_Handle handle,

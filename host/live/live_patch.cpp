@@ -61,7 +61,22 @@ void LivePatch::postMidi(const ByteList& bytes, int64_t frame) {
 }
 
 void LivePatch::run(uint32_t count) {
+    const bool asleep_before = outputsAsleep();
+    const int64_t calls_before = outputCalls();
     host_->engine().run(count);
+    // Output modules asleep before and after the block and not called in it slept through it
+    // and hold one value to their buffers' ends (Instance::holdOutputs): summed once over a
+    // whole block, the sums stand until one of them runs again. (The host's own modules never
+    // sleep, so outputs of theirs are summed every block.)
+    const bool quiet = asleep_before && outputsAsleep() && outputCalls() == calls_before;
+    if (!quiet) ++loud_blocks_;
+    if (quiet) {
+        if (sums_held_) return;
+        for (Output& output : outputs_) sumPins(output.pins, output.samples.data(), static_cast<uint32_t>(block_size_));
+        sums_held_ = true;
+        return;
+    }
+    sums_held_ = false;
     for (Output& output : outputs_) sumPins(output.pins, output.samples.data(), count);
 }
 
@@ -70,6 +85,13 @@ bool LivePatch::outputsAsleep() const {
         for (const auto& [instance, pin] : output.pins)
             if (!instance->sleeping()) return false;
     return true;
+}
+
+int64_t LivePatch::outputCalls() const {
+    int64_t calls = 0;
+    for (const Output& output : outputs_)
+        for (const auto& [instance, pin] : output.pins) calls += instance->processCalls();
+    return calls;
 }
 
 }  // namespace vorlane::host

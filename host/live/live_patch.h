@@ -47,9 +47,9 @@ public:
     // Runs `count` samples (at most the block size) and sums every output.
     void run(uint32_t count);
     const float* output(std::size_t index) const { return outputs_[index].samples.data(); }
-    // Every pin the outputs sum belongs to a module that sleeps: its buffers hold one value to
-    // their ends (Instance::holdOutputs), so a block run now is that value throughout.
-    bool outputsAsleep() const;
+    // Blocks so far in which a module whose output is summed was called. Between two runs that
+    // leave this unchanged, those modules slept: every output held one value throughout.
+    int64_t loudBlocks() const { return loud_blocks_; }
 
 private:
     struct Output {
@@ -61,6 +61,10 @@ private:
     int block_size_;
     std::vector<PinAt> midi_in_;
     std::vector<Output> outputs_;
+    bool sums_held_ = false;  // the sums hold their sleeping pins' one value over the whole block
+    int64_t loud_blocks_ = 0;
+    bool outputsAsleep() const;   // every summed pin's module sleeps
+    int64_t outputCalls() const;  // process calls of the summed pins' modules, added up
 };
 
 }  // namespace vorlane::host
