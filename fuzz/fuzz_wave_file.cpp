@@ -15,6 +15,7 @@
 // it is made anew every kInputsPerHost inputs, so the panels' message logs stay small.
 #include <unistd.h>
 
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -96,7 +97,12 @@ float expectedLoaderGain(int quality, std::span<const uint8_t> file, std::size_t
     if (vorlane::truncateTo<int>(floatAt(file, vorlane::settings::kQuality)) != quality) return kNotLoaded;
     const std::size_t needed = 4 * (vorlane::kOscTablesStart + static_cast<std::size_t>(sizes->osc_length) *
                                                                    static_cast<std::size_t>(sizes->table_count));
-    return file_length >= needed ? kLoaded : kNotLoaded;
+    if (file_length < needed) return kNotLoaded;
+    // Tables holding a NaN or an infinity are refused like another quality (the zeros the file
+    // is padded with are numbers).
+    for (std::size_t f = vorlane::kOscTablesStart; f < needed / 4 && 4 * (f + 1) <= file.size(); ++f)
+        if (!std::isfinite(floatAt(file, static_cast<int>(f)))) return kNotLoaded;
+    return kLoaded;
 }
 
 }  // namespace
