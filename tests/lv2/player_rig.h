@@ -37,6 +37,7 @@
 
 #include "host/engine/audio_thread_watch.h"
 #include "tests/lv2/lilv_rig.h"
+#include "tests/support/message_ring.h"
 
 namespace vorlane::test::lv2 {
 
@@ -105,39 +106,7 @@ private:
     std::array<LV2_Feature, kCount> features_;
 };
 
-// A queue of messages from one thread to another, storage reserved in advance.
-class MessageRing {
-public:
-    bool push(uint32_t size, const void* data) {
-        const std::size_t tail = tail_.load(std::memory_order_relaxed);
-        if (size > kMessageBytes || tail - head_.load(std::memory_order_acquire) == kSlots) return false;
-        Slot& slot = slots_[tail % kSlots];
-        slot.size = size;
-        std::memcpy(slot.bytes.data(), data, size);
-        tail_.store(tail + 1, std::memory_order_release);
-        return true;
-    }
-    template <typename Take>
-    bool pop(Take take) {
-        const std::size_t head = head_.load(std::memory_order_relaxed);
-        if (head == tail_.load(std::memory_order_acquire)) return false;
-        const Slot& slot = slots_[head % kSlots];
-        take(slot.size, slot.bytes.data());
-        head_.store(head + 1, std::memory_order_release);
-        return true;
-    }
-
-private:
-    static constexpr std::size_t kSlots = 64;
-    static constexpr std::size_t kMessageBytes = 4200;
-    struct Slot {
-        uint32_t size = 0;
-        std::array<uint8_t, kMessageBytes> bytes{};
-    };
-    std::array<Slot, kSlots> slots_{};
-    std::atomic<std::size_t> head_{0};
-    std::atomic<std::size_t> tail_{0};
-};
+using test::MessageRing;
 
 struct Midi {
     int64_t frame;  // in the run

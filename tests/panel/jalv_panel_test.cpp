@@ -157,6 +157,19 @@ private:
     int x0_ = 0, y0_ = 0;
 };
 
+// Not blank: each of the panel's knobs shows its track arc on screen.
+void expectKnobsShown(const JalvPanel& jalv, const lv2::ui::Panel& layout, const Screenshot& shot) {
+    for (std::size_t c = 0; c < layout.ports().controls.size(); ++c) {
+        const auto k = layout.knob(c);
+        const int size = static_cast<int>(2 * k.radius + k.line_width) + 2;
+        EXPECT_GT(shot.count(jalv.x0() + static_cast<int>(k.cx - k.radius) - 2,
+                             jalv.y0() + static_cast<int>(k.cy - k.radius) - 2, size, size, kTrackArc, 10),
+                  30u)
+            << "knob " << c << "\n"
+            << jalv.logs();
+    }
+}
+
 // Pixels of an area (below its text line) that differ between two screenshots.
 std::size_t changes(const JalvPanel& jalv, const lv2::ui::Rect& area, const Screenshot& a, const Screenshot& b) {
     std::size_t changed = 0;
@@ -188,16 +201,7 @@ TEST(JalvPanel, ShowsTheKnobsMovesThePortAndTheScope) {
     const auto scope = layout.panel.scopeArea();
 
     const Screenshot first = jalv.screenshot("first");
-    // Not blank: the panel's knobs, each with its value arc.
-    for (std::size_t c = 0; c < layout.panel.ports().controls.size(); ++c) {
-        const auto k = layout.panel.knob(c);
-        const int size = static_cast<int>(2 * k.radius + k.line_width) + 2;
-        EXPECT_GT(first.count(jalv.x0() + static_cast<int>(k.cx - k.radius) - 2,
-                              jalv.y0() + static_cast<int>(k.cy - k.radius) - 2, size, size, kTrackArc, 10),
-                  30u)
-            << "knob " << c << "\n"
-            << jalv.logs();
-    }
+    expectKnobsShown(jalv, layout.panel, first);
 
     hosts::MidiSequence note;
     note.note({45, 0.10, 0.90, 127});
@@ -261,15 +265,7 @@ TEST(JalvPanel, ShowsVorlanePatchWithItsPatchsWavesAndSound) {
     ASSERT_EQ(layout.panel.ports().controls.size(), 16u);
     // The patch's name reaches the panel with its first message; its waves with the patch:Get's answer.
     const Screenshot first = jalv.screenshot("first");
-    for (std::size_t c = 0; c < 16; ++c) {
-        const auto k = layout.panel.knob(c);
-        const int size = static_cast<int>(2 * k.radius + k.line_width) + 2;
-        EXPECT_GT(first.count(jalv.x0() + static_cast<int>(k.cx - k.radius) - 2,
-                              jalv.y0() + static_cast<int>(k.cy - k.radius) - 2, size, size, kTrackArc, 10),
-                  30u)
-            << "knob " << c << "\n"
-            << jalv.logs();
-    }
+    expectKnobsShown(jalv, layout.panel, first);
     ASSERT_EQ(layout.panel.waveCount(), 2u);
     for (std::size_t w = 0; w < 2; ++w) EXPECT_GT(lit(jalv, layout.panel.waveArea(w), first), 20u) << "wave " << w;
 

@@ -187,16 +187,6 @@ const std::map<std::string, float>& Bundle::presetValues(const std::string& pres
     return values;
 }
 
-bool MessageQueue::push(uint32_t size, const void* data) {
-    const std::size_t tail = tail_.load(std::memory_order_relaxed);
-    if (size > kMessageBytes || tail - head_.load(std::memory_order_acquire) == kSlots) return false;
-    Slot& slot = slots_[tail % kSlots];
-    slot.size = size;
-    std::memcpy(slot.bytes.data(), data, size);
-    tail_.store(tail + 1, std::memory_order_release);
-    return true;
-}
-
 HostedPlugin::HostedPlugin(const PluginInfo& info, UridTable& uris, LogSink& log, double rate, int max_block)
     : info_(info),
       uris_(uris),

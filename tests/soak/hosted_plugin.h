@@ -25,6 +25,8 @@
 #include <thread>
 #include <vector>
 
+#include "tests/support/message_ring.h"
+
 namespace vorlane::test::soak {
 
 // URIs to numbers and back, one table for every instance and thread, as one host keeps.
@@ -115,31 +117,7 @@ private:
     std::map<std::string, std::map<std::string, float>> preset_values_;
 };
 
-// A queue of messages from one thread to another, storage reserved in advance.
-class MessageQueue {
-public:
-    static constexpr std::size_t kMessageBytes = 4200;
-    bool push(uint32_t size, const void* data);
-    template <typename Take>
-    bool pop(Take take) {
-        const std::size_t head = head_.load(std::memory_order_relaxed);
-        if (head == tail_.load(std::memory_order_acquire)) return false;
-        const Slot& slot = slots_[head % kSlots];
-        take(slot.size, slot.bytes.data());
-        head_.store(head + 1, std::memory_order_release);
-        return true;
-    }
-
-private:
-    static constexpr std::size_t kSlots = 64;
-    struct Slot {
-        uint32_t size = 0;
-        std::array<uint8_t, kMessageBytes> bytes{};
-    };
-    std::array<Slot, kSlots> slots_{};
-    std::atomic<std::size_t> head_{0};
-    std::atomic<std::size_t> tail_{0};
-};
+using test::MessageRing;
 
 // One instance. The audio-thread calls (beginEvents, add…, run, deliverResponses) come from one
 // thread at a time; the worker runs on its own thread.
@@ -204,8 +182,8 @@ private:
     std::vector<float> values_;                 // control ports
     std::vector<uint64_t> atom_in_, atom_out_;  // 8-byte aligned, as atoms need
 
-    std::unique_ptr<MessageQueue> requests_ = std::make_unique<MessageQueue>();
-    std::unique_ptr<MessageQueue> responses_ = std::make_unique<MessageQueue>();
+    std::unique_ptr<MessageRing> requests_ = std::make_unique<MessageRing>();
+    std::unique_ptr<MessageRing> responses_ = std::make_unique<MessageRing>();
     std::counting_semaphore<> wake_{0};
     std::atomic<long> scheduled_{0};
     std::atomic<long> done_{0};
